@@ -1,0 +1,45 @@
+# Shared set-up of scripts/play and scripts/test: installs the Debian packages
+# listed in scripts/packages.txt that are missing, then configures and builds
+# one build tree. Sourced, not run.
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+install_missing_packages() {
+    local missing=()
+    local pkg
+    while read -r pkg; do
+        [ -z "$pkg" ] && continue
+        case "$pkg" in \#*) continue ;; esac
+        if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+            missing+=("$pkg")
+        fi
+    done < "$ROOT/scripts/packages.txt"
+    [ ${#missing[@]} -eq 0 ] && return 0
+
+    local sudo=()
+    if [ "$(id -u)" -ne 0 ]; then
+        if command -v sudo >/dev/null 2>&1; then
+            sudo=(sudo)
+        else
+            echo "These packages are missing and I am not root (and there is no sudo): ${missing[*]}" >&2
+            return 1
+        fi
+    fi
+    echo "Installing missing packages: ${missing[*]}"
+    # Package lists on a fresh machine may be empty or stale: refresh once, only when needed.
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q || return 1
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
+        apt-get install -y -q --no-install-recommends "${missing[@]}" || return 1
+}
+
+# build_tree DIR [cmake options...]: configure DIR once, then build it.
+build_tree() {
+    local dir="$1"
+    shift
+    local jobs
+    jobs="$(nproc 2>/dev/null || echo 2)"
+    if [ ! -f "$dir/CMakeCache.txt" ]; then
+        cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" || return 1
+    fi
+    cmake --build "$dir" -j "$jobs" || return 1
+}
