@@ -26,6 +26,8 @@
 #include <iosfwd>
 #include <string>
 
+#include <GL/glut.h> // GLUT_STROKE_ROMAN for widthOfText; the window system for applications
+
 typedef std::string AnsiString;
 
 // ===========================================================================
@@ -90,32 +92,576 @@ struct TRect {
     double Left, Top, Width, Height;
 };
 
-// (core: scalar helpers, point arithmetic, coordinate-system state and
-// operations follow here)
+// ---------------------------------------------------------------------------
+// Scalar helpers and point arithmetic
+//
+// SameValue, SamePoint and == on points compare within EPS (strictly: a
+// difference of exactly EPS is not the same). Round adds 0.5 and truncates
+// toward zero, so negative values do not round symmetrically (-1.2 gives 0).
+// Min and Max return the first argument on a tie; the mixed int/double forms
+// convert the int first and return a double. Arithmetic on invalid points
+// yields invalid points (NaN in, NaN out).
+// ---------------------------------------------------------------------------
+
+bool SameValue(double a, double b);
+bool SamePoint(const TypePoint& A, const TypePoint& B);
+bool operator==(const TypePoint& A, const TypePoint& B);
+
+int Abs(int a);
+double Abs(double a);
+int Round(double x);
+int Min(int a, int b);
+int Max(int a, int b);
+double Min(double a, double b);
+double Max(double a, double b);
+double Min(int ia, double b);
+double Min(double a, int ib);
+double Max(int ia, double b);
+double Max(double a, int ib);
+void Swap(int& a, int& b);
+void Swap(double& a, double& b);
+void Swap(TypePoint& a, TypePoint& b);
+double LerpValue(double x0, double x1, double lambda); // (1 - lambda) x0 + lambda x1
+
+TypePoint operator+(const TypePoint& P, const TypePoint& Q);
+TypePoint operator-(const TypePoint& P, const TypePoint& Q);
+TypePoint operator*(double Factor, const TypePoint& P);
+TypePoint operator*(const TypePoint& P, double Factor);
+TypePoint operator/(const TypePoint& P, double Divisor);
+void operator+=(TypePoint& P, const TypePoint& Q);
+void operator-=(TypePoint& P, const TypePoint& Q);
+void operator*=(TypePoint& P, double Factor);
+
+// ---------------------------------------------------------------------------
+// Coordinate systems
+//
+// User coordinates: the rectangle chosen with DefineUserCoordinates fills the
+// whole window, y upward, with no aspect-ratio correction. Until an
+// application chooses one (or when it chooses exactly the window's pixel
+// rectangle) the library is in pixel mode: each reshape makes the user
+// rectangle and the clipping rectangle the window's 0..width by 0..height.
+// Hardware coordinates are window pixels, y downward from the top; window
+// sizes are asked of the window system at every call, never cached.
+// A user rectangle of zero width or height makes the conversions divide by
+// zero (infinite or NaN results): choose a non-empty one. A minimum larger
+// than its maximum mirrors the picture.
+// ---------------------------------------------------------------------------
+
+extern double UserCoordXMin, UserCoordYMin, UserCoordXMax, UserCoordYMax; // 0 until set
+// Clipping rectangle of DrawLineSegClipped, user coordinates (see
+// SetClippingRectangle). The HC copies are window pixels, written on reshape
+// in pixel mode only and read by nothing in the library.
+extern double ClipRectXMin, ClipRectYMin, ClipRectXMax, ClipRectYMax;
+extern int ClipRectHCXMin, ClipRectHCYMin, ClipRectHCXMax, ClipRectHCYMax;
+// P1 = upper-left (x min, y max), P2 = lower-right (x max, y min); invalid
+// until the first reshape in pixel mode or SetClippingRectangle.
+extern TypePointPair ClipBox;
+
+void DefineUserCoordinates(double UCxmin, double UCymin, double UCxmax, double UCymax);
+double xMin();
+double xMax();
+double yMin();
+double yMax();
+double HCxMax(); // window width in pixels
+double HCyMax(); // window height in pixels
+TypePoint HCToTypePoint(double X, double Y); // window pixels to user coordinates
+TypePoint CentrePoint();                     // centre of the user rectangle
+double MaximumRadius();                      // half the smaller side of the user rectangle
+TypePointPair GetGDA();                      // (0, 0) and (HCxMax(), HCyMax())
+bool PointInGDA(const TypePoint& P);         // inside the window, border included
+TypePoint NearestGridPosition(const TypePoint& P); // snapped to GridXSpacing x GridYSpacing
 
 // ===========================================================================
 // Window, event loop, input and timers
-// ===========================================================================
+//
+// Usage:
+//     int main(int argc, char** argv) {
+//         InitGraphics(argc, argv);             // window, GL state, defaults
+//         DefineUserCoordinates(0, 0, 1024, 768);
+//         SetPaintFunction(paint);              // draws one frame, no swap needed
+//         SetKeyPressFunction(keyDown);
+//         SetRegularTimerFunction(update, 0.04); // update returns true to repaint
+//         RunGraphics();                        // never returns
+//     }
+//
+// InitGraphics must come first (without a display the window system ends
+// the process; a failed window creation aborts with an assertion message).
+// Every callback runs on the event-loop thread. Keys arrive as a char:
+// special keys (arrows, function and page keys) as the low byte of their
+// GLUT code, so Left (100) is the same char as 'd'. Mouse positions arrive
+// in user coordinates; buttons are 0 left, 1 middle, 2 right. A null
+// function unregisters the matching window-system handler, except for
+// SetMenuActionFunction, which ignores a null.
+//
+// The regular timer calls its function once for every period that has fully
+// elapsed at each firing (catching up when the window system is late, with a
+// warning on standard output), keeps its due times on a fixed grid of
+// periods, and repaints once when any call returned true. Setting it again
+// starts a further chain of firings sharing the same state; setting a null
+// function stops every chain at its next firing.
+// ---------------------------------------------------------------------------
+
+extern bool WOBClosed; // set by CloseGraphics; the library never reads it
+
+void InitGraphics(int argc, char** argv);
+void InitGraphics(long BackColor, int argc, char** argv); // then clears to BackColor
+void RunGraphics();    // the event loop; never returns
+void ShowGraphics();   // finishes drawing and swaps the buffers
+void CloseGraphics();  // sets WOBClosed; closes nothing
+void ResizeWOB();      // does nothing
+void restoreKeyRepeatSettings(); // prints a line; changes nothing
+void RunFullScreen();  // remembers the window size, goes full screen, hides the pointer
+void RunWindowed();    // back to the remembered size (640 x 480 if never full screen), shows the pointer
+
+void SetPaintFunction(void (*func)());
+void SetKeyPressFunction(void (*func)(char));
+void SetKeyReleaseFunction(void (*func)(char));
+void SetButtonDownFunction(void (*func)(int button, double x, double y));
+void SetButtonUpFunction(void (*func)(int button, double x, double y));
+void SetMouseMovedFunction(void (*func)(double x, double y));
+void SetMouseDraggedFunction(void (*func)(double x, double y));
+void SetIdleFunction(void (*func)());
+void SetMenuActionFunction(void (*func)(int));
+void SetRegularTimerFunction(bool (*func)(), double periodInSeconds);
+// Calls func(uniqueID) once, periodInSeconds from now (whole milliseconds).
+void SetOnceOffTimerFunction(void (*func)(int), double periodInSeconds, int uniqueID);
+
+// Pop-up menus. Without a menu action function CreateMenu and AddMenuItem
+// create nothing and return 0. Item identifiers count 1, 2, 3, ... across
+// all menus; a menu keeps the action function set when it was created.
+int CreateMenu();
+int AddMenuItem(int menu, const char* title);
+void AddSubMenu(int menu, const char* title, int submenu);
+void SetMenuBar(int menu); // attaches the menu to the middle mouse button
+
+// Milliseconds since the epoch, sub-millisecond resolution; 0.0 (and a line
+// on standard error) when the time of day cannot be read. Safe from any thread.
+double ReadMilliseconds();
+void Delay(int NrMilliseconds); // sleeps the calling thread
+
+// The library's own window-system handlers, registered by InitGraphics and
+// the setters above. Applications do not call them; tests may, to feed
+// events exactly as the event loop would.
+void windowReshaped(int width, int height);
+void redisplayEvent();
+void keyPressed(unsigned char key, int x, int y);
+void keyReleased(unsigned char key, int x, int y);
+void specialEvent(int key, int x, int y);
+void specialEventUp(int key, int x, int y);
+void mouseEvent(int button, int state, int x, int y);
+void mouseMoved(int x, int y);
+void mouseDragged(int x, int y);
+void timerEvent(int timer);
 
 // ===========================================================================
 // Drawing attributes and basic primitives
-// ===========================================================================
+//
+// Appearance is never passed to a drawing call: each family of primitives
+// reads its colour and thickness from the globals below at every call, and
+// the application assigns them directly (LineColor = RED;). InitGraphics sets
+// every default; before it they are zero. Colours are 0xRRGGBBAA in the low
+// 32 bits of a long; alpha below 255 draws translucently. Thicknesses are
+// pixels; MarkerSize, ArrowWidth, AxesTickSize, the tick separations and the
+// grid spacings are user units. Styles and MarkerType are kept for
+// applications only: every line is solid and every marker a cross, except
+// that ArrowStyle 1 gives arrows a closed head.
+//
+// Primitives come in forms taking separate doubles, points, or a pair,
+// triple or quadruple; all forms of one primitive behave alike and each call
+// is complete in itself. Every fill draws the shape in FillColor and then,
+// only when FillColor differs from its family's outline colour, the outline.
+// Only DrawLineSegClipped clips (to the clipping rectangle); everything else
+// is trimmed by the window edge alone. Nothing here reports errors: counts of
+// zero or less draw nothing.
+// ---------------------------------------------------------------------------
+
+extern const long RED, GREEN, BLUE, YELLOW, MAGENTA, PURPLE, CYAN, BLACK, WHITE, PINK;
+
+extern long LineColor;          // BLACK; segments, triangles, quadrilateral outlines
+extern double LineThickness;    // 1.0
+extern int LineStyle;           // 1
+extern long PixelColor;         // WHITE
+extern double PixelThickness;   // 1.0 (point size)
+extern int PixelStyle;          // 1
+extern long RectangleColor;     // BLACK
+extern double RectangleThickness; // 1.0
+extern int RectangleStyle;      // 1
+extern long PolyColor;          // BLACK; polygon outlines (and so filled quadrilaterals)
+extern double PolyThickness;    // 1.0
+extern int PolyStyle;           // 1
+extern long FillColor;          // YELLOW; every filled shape
+extern long MarkerColor;        // RED
+extern double MarkerThickness;  // 3.0
+extern double MarkerSize;       // 6.0 user units: the cross is twice this wide and high
+extern int MarkerStyle;         // 1
+extern int MarkerType;          // 0
+extern long CircleColor;        // BLACK; circles and ellipses
+extern double CircleThickness;  // 1.0
+extern int CircleStyle;         // 1
+extern long EllipseColor;       // BLACK; read by nothing (ellipses use the Circle family)
+extern double EllipseThickness; // 1.0
+extern int EllipseStyle;        // 1
+extern long ArcColor;           // BLACK
+extern double ArcThickness;     // 1.0
+extern int ArcStyle;            // 0
+extern long ArrowColor;         // BLACK
+extern double ArrowThickness;   // 2.0
+extern int ArrowLineStyle;      // 0
+extern int ArrowStyle;          // 0: open head; 1: closed triangle
+extern double ArrowWidth;       // 20.0 user units, length and width of the head
+extern long AxesColor;          // RED
+extern double AxesThickness;    // 1.0
+extern int AxesLineStyle;       // 0
+extern double AxesXTickSeparation; // 50.0
+extern double AxesYTickSeparation; // 50.0
+extern double AxesTickSize;     // 5.0
+extern bool ShowAxesTicks;      // true
+extern TypePoint AxesOrigin;    // (0, 0); invalid before InitGraphics
+extern AnsiString XAxisLabel;   // "x-axis"
+extern AnsiString YAxisLabel;   // "y-axis"
+extern AnsiString AxesTitle;    // ""
+extern long GridColor;          // 0x64C8C8FF
+extern double GridThickness;    // 1.0
+extern int GridStyle;           // 1
+extern double GridXSpacing;     // 20.0, must not be 0 for NearestGridPosition
+extern double GridYSpacing;     // 20.0
+
+void DrawPixelAt(double Px, double Py);
+void DrawPixelAt(const TypePoint& P);
+// One point primitive of `number` points taken in index order.
+void DrawPixelsAt(double* Px, double* Py, unsigned int number);
+void DrawPixelsAt(TypePoint* P, unsigned int number);
+
+void DrawLineSeg(double P1x, double P1y, double P2x, double P2y);
+void DrawLineSeg(const TypePoint& P1, const TypePoint& P2);
+void DrawLineSeg(const TypePointPair& Line);
+
+// Sum of 8 (left of), 4 (right of), 2 (below), 1 (above) the clipping
+// rectangle; 0 inside, the border included.
+int ClippingCode(double x, double y);
+void DrawLineSegClipped(double Px, double Py, double Qx, double Qy);
+void DrawLineSegClipped(const TypePoint& P1, const TypePoint& P2);
+void DrawLineSegClipped(const TypePointPair& Pair);
+// Corners in any order; ClipBox follows, the HC copies do not.
+void SetClippingRectangle(double CRx1, double CRy1, double CRx2, double CRy2);
+void SetClippingRectangle(const TypePoint& LLCorner, const TypePoint& URCorner);
+void SetClippingRectangle(const TypePointPair& Box);
+
+void DrawTriangle(double Ax, double Ay, double Bx, double By, double Cx, double Cy);
+void DrawTriangle(const TypePoint& A, const TypePoint& B, const TypePoint& C);
+void DrawTriangle(const TypePointTriple& Triple);
+void FillTriangle(const TypePoint& A, const TypePoint& B, const TypePoint& C); // outline: LineColor
+void FillTriangle(const TypePointTriple& Triple);
+
+void DrawQuadrilateral(double Ax, double Ay, double Bx, double By, double Cx, double Cy, double Dx,
+                       double Dy);
+void DrawQuadrilateral(const TypePoint& A, const TypePoint& B, const TypePoint& C,
+                       const TypePoint& D);
+void DrawQuadrilateral(const TypePointQuadruple& Quad);
+// FillPolygon of A, B, C, D: convex quadrilaterals only; outline: PolyColor.
+void FillQuadrilateral(double Ax, double Ay, double Bx, double By, double Cx, double Cy, double Dx,
+                       double Dy);
+void FillQuadrilateral(const TypePoint& A, const TypePoint& B, const TypePoint& C,
+                       const TypePoint& D);
+void FillQuadrilateral(const TypePointQuadruple& Quad);
+
+// Corners in any order.
+void DrawRectangle(double x1, double y1, double x2, double y2);
+void DrawRectangle(const TypePoint& P1, const TypePoint& P2);
+void DrawRectangle(const TypePointPair& Box);
+void FillRectangle(double x1, double y1, double x2, double y2); // outline: RectangleColor
+void FillRectangle(const TypePoint& P1, const TypePoint& P2);
+void FillRectangle(const TypePointPair& Box);
+
+// The caller owns the vertex array; fills are correct for convex polygons only.
+void DrawPolygon(int NrVertices, TypePoint* Vertex);
+void FillPolygon(int NrVertices, TypePoint* Vertex);
+
+// A cross in the Marker family; the Line family is borrowed and restored.
+void DrawMarkerAt(const TypePoint& P);
+void DrawMarkerAt(double x, double y);
+
+// Clears the window to the clear colour, then draws the backdrop, if one is
+// set, stretched over the user rectangle. The colour form also makes
+// BackColor the clear colour for later calls.
+void EraseGraphics();
+void EraseGraphics(long BackColor);
+
+// Not implemented: each says so on standard error and draws nothing.
+void DrawSmoothCurve(int NrVertices, TypePoint* Vertex);
+void PaintFrom(const TypePoint& P);
 
 // ===========================================================================
 // Curves, arrows, axes and grid
 // ===========================================================================
+//
+// Circles and circular arcs are GLU disk quadrics made of straight pieces;
+// ellipses and elliptic arcs are circles drawn under a scaling, so their
+// outline keeps its pixel thickness. Colours and widths come from the Circle
+// family (circles and ellipses; FillColor for fills), the Arc family (arcs),
+// the Line family (rays, infinite lines), the Arrow, Axes and Grid families.
+// `segments` is the number of straight pieces; 0 or less asks for a count that
+// grows with the radius (radius x pi for a circle, never fewer than one piece
+// per 30 degrees). Degenerate input (zero radius, an ellipse box of no width
+// or height, radial points that fix no ellipse) draws nothing and reports
+// nothing; identical points for a ray or an infinite line are reported on
+// standard error. Tick separations and grid spacings that are zero, negative
+// or NaN draw nothing; so does a spacing that would give more than 100000
+// lines (reported once per call on standard error).
+
+void DrawCircle(const TypePoint& Centre, double radius, int segments = 0);
+// Filled disk in FillColor, then an outline (default count) when FillColor
+// differs from CircleColor.
+void FillCircle(const TypePoint& Centre, double radius, int segments = 0);
+void DrawCircleByCentre(const TypePoint& C, const TypePoint& P, int segments = 0);
+void FillCircleByCentre(const TypePoint& C, const TypePoint& P, int segments = 0);
+void DrawCircleByDiameter(const TypePoint& P, const TypePoint& Q, int segments = 0);
+void FillCircleByDiameter(const TypePoint& P, const TypePoint& Q, int segments = 0);
+
+// Axis-aligned ellipse inscribed in the box with opposite corners P1, P2.
+void DrawEllipse(const TypePoint& P1, const TypePoint& P2);
+void DrawEllipse(const TypePointPair& Pair);
+void FillEllipse(const TypePoint& P1, const TypePoint& P2);
+void FillEllipse(const TypePointPair& Pair);
+// Axis-aligned ellipse centred at Centre through both radial points.
+void DrawEllipseByCentre(const TypePoint& Centre, const TypePoint& RadialP1,
+                         const TypePoint& RadialP2);
+void DrawEllipseByCentre(const TypePointTriple& Triple);
+void FillEllipseByCentre(const TypePoint& Centre, const TypePoint& RadialP1,
+                         const TypePoint& RadialP2);
+void FillEllipseByCentre(const TypePointTriple& Triple);
+// R ends the horizontal semi-axis and S the vertical one: centre (S.x, R.y).
+void DrawEllipseByAxes(const TypePoint& R, const TypePoint& S);
+void FillEllipseByAxes(const TypePoint& R, const TypePoint& S);
+
+// Counter-clockwise from ArcStart to the ray from Centre towards ArcEndLine.
+void DrawCircularArc(const TypePoint& Centre, const TypePoint& ArcStart,
+                     const TypePoint& ArcEndLine, int segments = 0);
+void DrawCircularArc(const TypePointTriple& Triple, int segments = 0);
+// Arc of the ellipse inscribed in the box (lower-left and upper-right corners,
+// not sorted), counter-clockwise between the directions of the two points.
+void DrawEllipticArc(const TypePoint& LLCorner, const TypePoint& URCorner,
+                     const TypePoint& ArcStartLine, const TypePoint& ArcEndLine);
+void DrawEllipticArc(const TypePointQuadruple& Quad);
+
+// Half-line from P through Q, and the whole line through P and Q, reaching
+// past the user rectangle (unclipped, Line family).
+void DrawRay(const TypePoint& P, const TypePoint& Q);
+void DrawRay(const TypePointPair& Line);
+void DrawInfiniteLine(const TypePoint& P, const TypePoint& Q);
+void DrawInfiniteLine(const TypePointPair& Pair);
+
+// Arrow from P with its head at Q; the head is ArrowWidth long and wide in
+// user units; ArrowStyle 1 closes it. The Line family is restored afterwards.
+void DrawArrow(const TypePoint& P, const TypePoint& Q);
+void DrawArrow(const TypePointPair& Pair);
+
+// Axes through AxesOrigin across the user rectangle, with ticks (when
+// ShowAxesTicks), XAxisLabel, YAxisLabel and AxesTitle (text attributes).
+void DrawAxes();
+// Ticks every AxesXTickSeparation (AxesYTickSeparation) from origin, rising
+// AxesTickSize above the x axis (to the right of the y axis).
+void DrawXTicks(const TypePoint& origin);
+void DrawYTicks(const TypePoint& origin);
+// Grid lines from the user rectangle's minimum corner every GridXSpacing and
+// GridYSpacing, drawn at the minimum edges but not at the maximum ones.
+void DrawGrid();
 
 // ===========================================================================
 // Text
-// ===========================================================================
+//
+// All text is GLUT's stroke font GLUT_STROKE_ROMAN scaled into user units:
+// s = (MyTextSize / 14) x 0.1 user units per font unit, so a capital 'A'
+// (80 font units) is 8 units wide at the default size. P is the left end of
+// the baseline. With wrapWidth > 0, DrawTextAt breaks lines after white
+// space (or inside a word wider than wrapWidth) and a newline starts a new
+// line, 180 x s below; otherwise the text is one line and a newline draws
+// nothing. A tab draws as 8 spaces, but widthOfText counts it with its own
+// width, so left-of and centred placements of texts with tabs use that.
+// Text needs the window: stroke-font calls before InitGraphics end the
+// process. After any text call the current matrix mode is the projection.
+// ---------------------------------------------------------------------------
+
+extern long TextColor;            // WHITE
+extern double MyTextSize;         // 14.0
+extern AnsiString MyTextFont;     // "MS Sans Serif"; kept for applications, not drawn with
+extern bool TextStyleBold;        // false; true strokes 2 pixels wide instead of 1
+extern bool TextStyleItalic;      // false; kept for applications
+extern bool TextStyleUnderline;   // false; kept for applications
+extern bool TextStyleStrikeThrough; // false; kept for applications
+
+// Width of a one-line text in user units at MyTextSize; 0.0 for an empty or
+// null text. font is a GLUT stroke font such as GLUT_STROKE_ROMAN.
+double widthOfText(void* font, const char* text);
+void DrawTextAt(const TypePoint& P, const AnsiString& Text, double wrapWidth);
+void DrawTextLeftOf(const TypePoint& P, const AnsiString& Text);    // ends at P
+void DrawTextCentredAt(const TypePoint& P, const AnsiString& Text); // centred on P's x
+void DrawTextAtCentreTop(const AnsiString& Text); // baseline 1.4 x MyTextSize below the top
 
 // ===========================================================================
 // Geometry queries
-// ===========================================================================
+//
+// Pure functions of their arguments and the global EPS (read at each call).
+// Angles are radians in [0, 2 pi) unless noted. Where a query has no answer
+// the result is an invalid point (test with valid()). Lambda parameters are 0
+// at a line's first point and 1 at its second. Boxes are two opposite
+// corners in any order unless noted; box and containment tests include the
+// edges, the triangle and left-of tests are strict.
+// ---------------------------------------------------------------------------
+
+double DotProduct(const TypePoint& Vector1, const TypePoint& Vector2);
+double operator*(const TypePoint& Vector1, const TypePoint& Vector2); // dot product
+double Norm(const TypePoint& Vector);
+TypePoint Normalize(const TypePoint& Vector); // unchanged when the norm is <= EPS
+double Distance(const TypePoint& P, const TypePoint& Q);
+
+double RadianAngleBetween(const TypePoint& V1, const TypePoint& V2); // [0, pi]; NaN for a zero vector
+double RadianAngleOf(const TypePoint& P, const TypePoint& Q);        // direction of Q from P
+// Direction of a vector; exactly horizontal vectors give 0 whichever way they point.
+double RadianAngleOfSlope(double DeltaX, double DeltaY);
+double RadianAngleOfSlope(const TypePoint& P1, const TypePoint& P2);
+double RadianAngleOfSlope(const TypePoint& P1);
+// Counter-clockwise angle at P2 from the ray P2->P1 to P2->P3 (0 for exact
+// right angles, straight lines and reversals).
+double RadianAngle(const TypePoint& P1, const TypePoint& P2, const TypePoint& P3);
+void StandardizeAngle(double& Radians); // into [0, 2 pi]
+
+TypePoint LerpPoint(const TypePoint& P1, const TypePoint& P2, double Lambda);
+TypePoint LerpPoint(const TypePointPair& Edge, double Lambda);
+// `distance` from P1 towards P2; P2 when the two coincide.
+TypePoint LerpPointByDistance(const TypePoint& P1, const TypePoint& P2, double distance);
+TypePoint DisplacePoint(const TypePoint& P, double DeltaX, double DeltaY);
+TypePoint RadialPointInRadians(const TypePoint& P, double radius, double radians);
+TypePoint RadialPointInDegrees(const TypePoint& P, double radius, double degrees);
+// Counter-clockwise rotation about Pivot given the angle's cosine and sine.
+TypePoint RotatePointAbout(const TypePoint& P, const TypePoint& Pivot, double costheta,
+                           double sintheta);
+// Foot of the perpendicular from R; lambda receives its parameter (clamped
+// to [0, 1] by the segment form). A line of two equal points gives NaN.
+TypePoint NearestPointOnLineTo(const TypePointPair& Line, const TypePoint& R, double& lambda);
+TypePoint NearestPointOnLineSegTo(const TypePointPair& Line, const TypePoint& R, double& lambda);
+TypePoint PerpendicularBasePoint(const TypePointPair& Line, const TypePoint& OffLine);
+TypePoint PerpendicularBasePoint(const TypePoint& LineP1, const TypePoint& LineP2,
+                                 const TypePoint& OffLine);
+// The point `distance` from the line's second point, square to the line, on
+// its left (a negative distance: on its right).
+TypePoint PerpendicularByDistance(const TypePointPair& Line, double distance);
+TypePoint PerpendicularByDistance(const TypePoint& P, const TypePoint& Q, double distance);
+
+// 1 counter-clockwise, -1 clockwise, 0 collinear (exact).
+int TriangleOrientation(const TypePoint& A, const TypePoint& B, const TypePoint& C);
+int TriangleOrientation(const TypePointTriple& Triple);
+bool PointLeftOfLine(const TypePoint& P, const TypePoint& LineP1, const TypePoint& LineP2);
+bool PointLeftOfLine(const TypePoint& P, const TypePointPair& Line);
+bool OnTheLeftOf(const TypePoint& P, const TypePointPair& Line);
+bool OnTheLeftOf(const TypePoint& P, const TypePoint& LineP1, const TypePoint& LineP2);
+// Either winding; edges and corners are outside.
+bool PointInTriangle(const TypePoint& P, const TypePoint& Vert1, const TypePoint& Vert2,
+                     const TypePoint& Vert3);
+bool PointInTriangle(const TypePoint& P, const TypePointTriple& Triple);
+// Counter-clockwise triangles only.
+bool PointInTriangleZQ(const TypePoint& P, const TypePoint& TriangleP1,
+                       const TypePoint& TriangleP2, const TypePoint& TriangleP3);
+bool PointInTriangleZQ(const TypePoint& P, const TypePointTriple& Triangle);
+bool PointInTriangleArray(const TypePoint& P, int NrTriangles, TypePointTriple* Triangle);
+// Convex counter-clockwise quadrilaterals only.
+bool PointInQuadrilateral(const TypePoint& P, const TypePoint& Vert1, const TypePoint& Vert2,
+                          const TypePoint& Vert3, const TypePoint& Vert4);
+bool PointInQuadrilateral(const TypePoint& P, const TypePointQuadruple& Quad);
+bool PointInBox(const TypePoint& P, const TypePoint& LLCorner, const TypePoint& URCorner);
+bool PointInBox(const TypePoint& P, const TypePointPair& Box);
+bool PointInPolygon(const TypePoint& P, int NrVertices, TypePoint* Vertex); // false for <= 0 vertices
+// Bounding box of the vertices; with NrVertices < 1 the corners are left untouched.
+void PolygonMinMaxBox(int NrVertices, TypePoint* Vertex, TypePoint& LLCorner,
+                      TypePoint& URCorner);
+
+bool BoxesOverlap(const TypePoint& LLBox1, const TypePoint& URBox1, const TypePoint& LLBox2,
+                  const TypePoint& URBox2); // touching boxes overlap
+bool BoxesOverlap(const TypePointPair& Box1, const TypePointPair& Box2);
+// The overlap test; the (possibly empty) intersection corners are always written.
+bool BoxIntersection(const TypePoint& LLBox1, const TypePoint& URBox1, const TypePoint& LLBox2,
+                     const TypePoint& URBox2, TypePoint& LLResult, TypePoint& URResult);
+bool BoxIntersection(const TypePointPair& Box1, const TypePointPair& Box2,
+                     TypePointPair& Result);
+TypePointPair IntersectBoxes(const TypePointPair& Box1, const TypePointPair& Box2); // invalid when disjoint
+TypePointPair BoxToPointPair(const TypePoint& Centre, double width, double height);
+TypePointQuadruple PointPairToQuadruple(const TypePointPair& Pair); // counter-clockwise from lower-left
+TypePointTriple PointPairToTriple(const TypePointPair& Pair); // right triangle on the pair
+void GetTriangleEdges(const TypePointTriple& Triangle, TypePointPair& Edge1, TypePointPair& Edge2,
+                      TypePointPair& Edge3);
+void GetQuadrilateralEdges(const TypePointQuadruple& Quadrilateral, TypePointPair& Edge1,
+                           TypePointPair& Edge2, TypePointPair& Edge3, TypePointPair& Edge4);
+
+// Intersection of two infinite lines; invalid, with both lambdas -1, when
+// they are parallel or nearly so (|denominator| < EPS).
+TypePoint IntersectLineAndLine(const TypePointPair& Line1, const TypePointPair& Line2,
+                               double& Lambda1, double& Lambda2);
+TypePoint IntersectLineAndLine(const TypePointPair& Line, const TypePoint& P2, const TypePoint& Q2,
+                               double& Lambda1, double& Lambda2);
+TypePoint IntersectLineAndLine(const TypePoint& P1, const TypePoint& Q1, const TypePointPair& Line,
+                               double& Lambda1, double& Lambda2);
+TypePoint IntersectLineAndLine(const TypePoint& P1, const TypePoint& Q1, const TypePoint& P2,
+                               const TypePoint& Q2, double& Lambda1, double& Lambda2);
+TypePoint IntersectLineSegAndLineSeg(const TypePointPair& Line1, const TypePointPair& Line2);
+bool IntersectLineSegAndLineSeg(const TypePointPair& Line1, const TypePointPair& Line2,
+                                double& Lambda1, double& Lambda2);
+bool LineSegInBox(const TypePointPair& LSeg, const TypePointPair& Box);
+bool LineSegInBox(const TypePoint& LSegP1, const TypePoint& LSegP2, const TypePointPair& Box);
+bool LineSegInCircle(const TypePointPair& LSeg, const TypePoint& Centre, double radius);
+bool ThickLineSegInCircle(const TypePointPair& LSeg, double Thickness, const TypePoint& Centre,
+                          double radius);
 
 // ===========================================================================
 // Matrices and random numbers
-// ===========================================================================
+//
+// TypeMatrix is a 3 x 3 homogeneous 2-D transform held in rows and columns
+// 1..3 of Element (row 0 and column 0 are never read). Points are column
+// vectors (x, y, 1) multiplied on the left, so in A * B the right-hand
+// matrix acts first. No perspective division: the third component is
+// dropped. Invalid points stay invalid.
+//
+// The random functions use POSIX random(), seeded from the clock by
+// InitGraphics (SetRandomSeed); each Random call draws exactly one value and
+// point functions draw x before y, so srandom(seed) reproduces a sequence.
+// ---------------------------------------------------------------------------
+
+class TypeMatrix {
+  public:
+    double Element[4][4];
+    TypeMatrix(); // all zero
+};
+
+TypeMatrix ZeroMatrix();
+TypeMatrix IdentityMatrix(); // Element[0][0] stays 0
+TypeMatrix TranslationMatrix(double DisplacementX, double DisplacementY);
+TypeMatrix RotationMatrix(double Radians); // counter-clockwise about the origin
+TypeMatrix RotationMatrixInDegrees(double Degrees);
+TypeMatrix ScaleMatrix(double ScaleFactorX, double ScaleFactorY);
+TypeMatrix RotationMatrixAbout(const TypePoint& Fulcrum, double Radians);
+TypeMatrix RotationMatrixInDegreesAbout(const TypePoint& Fulcrum, double Degrees);
+TypeMatrix ScaleMatrixAbout(const TypePoint& Centre, double ScaleFactorX, double ScaleFactorY);
+TypeMatrix MultiplyMatrix(const TypeMatrix& M1, const TypeMatrix& M2);
+TypeMatrix operator*(const TypeMatrix& Mat1, const TypeMatrix& Mat2);
+
+TypePoint ApplyMatrix(const TypeMatrix& M, const TypePoint& P);
+TypePointPair ApplyMatrix(const TypeMatrix& M, const TypePointPair& P);
+TypePointTriple ApplyMatrix(const TypeMatrix& M, const TypePointTriple& P);
+TypePointQuadruple ApplyMatrix(const TypeMatrix& M, const TypePointQuadruple& P);
+TypePoint operator*(const TypeMatrix& M, const TypePoint& P);
+TypePointPair operator*(const TypeMatrix& M, const TypePointPair& P);
+TypePointTriple operator*(const TypeMatrix& M, const TypePointTriple& P);
+TypePointQuadruple operator*(const TypeMatrix& M, const TypePointQuadruple& P);
+
+void SetRandomSeed();  // srandom(time(0))
+double RandomVariate(); // uniform in [0, 1], both ends possible
+double Random(double min, double max);
+double Random(double max);
+int RandomIntegerBetween(int LowNr, int HiNr); // inclusive, bounds in either order
+bool Event(double prob);                         // true with probability prob
+bool Poisson(double freq, double frameTime);     // an event of rate freq/s within frameTime s
+TypePoint RandomPoint();                         // anywhere in the user rectangle
+TypePoint RandomPointInBox(double x1, double y1, double x2, double y2);
+TypePoint RandomPointInBox(TypePointPair Box);
 
 // ===========================================================================
 // Polygons (TypePoly), smoothing
@@ -132,10 +678,151 @@ struct TRect {
 // ===========================================================================
 // Generic images
 // ===========================================================================
+//
+// A generic image is a small vector picture: points, lines, ellipses, arcs and
+// filled polygons, each with its own colour and pixel thickness, read from a
+// text stream and drawn at any position, scale and rotation. A sequence is a
+// flip-book of images, each shown for a number of frames.
+//
+// Image record (white-space separated): the primitive count, then for each
+// primitive its letter (case-insensitive), colour, thickness and fields:
+//   P x y | L x1 y1 x2 y2 | E cx cy rx ry rotation fill
+//   A cx cy rx ry sx sy ex ey rotation fill | O fill n x1 y1 ... xn yn
+// Sequence record: the image count, then each image record followed by the
+// number of frames it is shown for (at least 1).
+//
+// Reading never fails: problems are reported on standard error, the values
+// read so far are kept and the object stays usable. Missing or unreadable
+// numbers count as invalid (NaN) and draw the group's warning; invalid
+// polygon points are left out. Objects own their polygon point vectors and
+// images and cannot be copied.
+//
+// Ellipses keep their historical placement: the circle is moved by
+// (centreX / (2 radiiX), centreY / (2 radiiY)) in user units, outside the
+// image's scale and rotation, and their own rotation has no visible effect.
+// Arcs are not drawn (a message says so at every drawing). Ellipses whose
+// radii are zero or NaN are skipped.
+
+#include <utility>
+#include <vector>
+
+enum WOFType { WOFPoint = 0, WOFLine = 1, WOFEllipse = 2, WOFArc = 3, WOFPolygon = 4 };
+
+struct WOFPointData {
+    double x, y;
+};
+struct WOFLineData {
+    double x1, y1, x2, y2;
+};
+struct WOFEllipseData {
+    double centreX, centreY, radiiX, radiiY, rotation; // rotation in degrees
+    long fillColour;                                   // kept, not drawn
+};
+struct WOFArcData {
+    double centreX, centreY, radiiX, radiiY, startX, startY, endX, endY, rotation;
+    long fillColour;
+};
+struct WOFPolygonData {
+    std::vector<TypePoint>* points; // owned by the image holding the primitive
+    long fillColour;                // kept, not drawn: the polygon fills in colour
+};
+
+struct WOFPrimitive {
+    WOFType type;
+    long colour;    // 0xRRGGBBAA
+    long thickness; // line width and point size in pixels
+    union {
+        WOFPointData point;
+        WOFLineData line;
+        WOFEllipseData ellipse;
+        WOFArcData arc;
+        WOFPolygonData polygon;
+    } data;
+};
+
+class TypeGenericImage {
+  public:
+    std::vector<WOFPrimitive> components; // in file order
+
+    TypeGenericImage();
+    explicit TypeGenericImage(std::istream& input);
+    ~TypeGenericImage();
+    TypeGenericImage(const TypeGenericImage&) = delete;
+    TypeGenericImage& operator=(const TypeGenericImage&) = delete;
+
+    // An image point p lands at position + scale * R(rotation degrees) * p.
+    void drawAt(const TypePoint& position, double scale, double rotation);
+};
+
+class TypeGenericImageSequence {
+  public:
+    std::vector<std::pair<TypeGenericImage*, int>> images; // image, frames shown
+    int frameCount;                                        // frames of one cycle
+
+    TypeGenericImageSequence();
+    explicit TypeGenericImageSequence(std::istream& input);
+    ~TypeGenericImageSequence();
+    TypeGenericImageSequence(const TypeGenericImageSequence&) = delete;
+    TypeGenericImageSequence& operator=(const TypeGenericImageSequence&) = delete;
+
+    // Draws the image shown at frame `time` (the sequence repeats every
+    // frameCount frames); nothing when there are no images.
+    void drawAt(const TypePoint& position, int time, double scale, double rotation);
+};
 
 // ===========================================================================
 // Move-draw-paint graphics
 // ===========================================================================
+//
+// A line drawing kept as pen commands: move to, draw to (Line family) and
+// paint from the current point in a colour given in percent (which sets
+// FillColor and calls PaintFrom). The extent (xmin .. ymax) follows the points
+// as appended; transformations move the points but not the extent, and
+// ShowRescaled maps by the extent. A drawing with no width (or no height)
+// keeps that axis unscaled in ShowRescaled.
+//
+// File format: white-space separated commands "M x y", "D x y" and
+// "P red green blue" (percent); letters are case-sensitive and any other
+// character is skipped. Reading stops where a command's numbers cannot be
+// read; a file that cannot be opened reads as empty. No operation reports
+// an error. The drawing owns its commands and cannot be copied.
+
+struct MDPNode {
+    char cmd;            // 'M' move to, 'D' draw to, 'P' paint from
+    double x, y;         // point of 'M' and 'D'
+    double rpc, gpc, bpc; // colour of 'P', percent 0..100
+    MDPNode* next;       // null after the last
+};
+
+class MDPGraphics {
+  public:
+    MDPNode* start; // first command, null when empty
+    MDPNode* end;   // last command
+    double xmin, ymin, xmax, ymax; // extent of the points appended
+    bool first;     // no point appended yet
+
+    MDPGraphics();
+    explicit MDPGraphics(const std::string& FileName);
+    ~MDPGraphics();
+    MDPGraphics(const MDPGraphics&) = delete;
+    MDPGraphics& operator=(const MDPGraphics&) = delete;
+
+    void AppendMoveTo(double x, double y);
+    void AppendDrawTo(double x, double y);
+    void AppendPaintFrom(double rpc, double gpc, double bpc);
+    void LoadFrom(const std::string& MDPFileName); // appends
+
+    void TranslateBy(double tx, double ty);
+    void ScaleBy(double sx, double sy);                   // about the origin
+    void RotateAbout(const TypePoint& Pivot, double radians); // counter-clockwise
+    TypePoint Centroid() const; // mean of the points; invalid without points
+    void PlaceAt(const TypePoint& P); // moves the centroid to P
+
+    void Show() const;
+    // Stretches the extent over (0, 0)..(UserCoordXMax, UserCoordYMax) inside
+    // a border of margin.
+    void ShowRescaled(double margin) const;
+};
 
 // ===========================================================================
 // Sprites and the window backdrop

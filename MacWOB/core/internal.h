@@ -1,0 +1,61 @@
+// Private state and seams of the WOB core, shared by its sources and read by
+// its tests. Nothing here is part of the public API: applications include
+// WOB.h only.
+//
+// Seams:
+// - Time. The library reads the clock only through ReadMilliseconds, which
+//   asks the current clock source. A test stands in its own clock with
+//   SetClockSource and drives timerEvent exactly; the public API is the same.
+// - One-shot timers. The regular timer arms every firing through
+//   scheduleOneShotTimer (glutTimerFunc unless a test records the delays).
+// - Backdrop. EraseGraphics calls drawBackdrop, when it is set, after
+//   clearing. The sprite and backdrop module sets it in ShowBackdrop and
+//   clears it in ClearBackdrop; the core knows nothing of bitmaps.
+#ifndef MACWOB_CORE_INTERNAL_H
+#define MACWOB_CORE_INTERNAL_H
+
+#include "WOB.h"
+
+// --- time ------------------------------------------------------------------
+
+// Milliseconds since the epoch. Called from the event loop and the audio
+// thread, so a source must be safe to call from any thread.
+typedef double (*ClockSource)();
+// nullptr returns to the time of day.
+void SetClockSource(ClockSource source);
+
+typedef void (*TimerScheduler)(unsigned int milliseconds, void (*callback)(int), int value);
+extern TimerScheduler scheduleOneShotTimer;
+
+// --- backdrop --------------------------------------------------------------
+
+// Draws the backdrop stretched from UpperLeft to LowerRight (user
+// coordinates: the whole user rectangle when called by EraseGraphics).
+typedef void (*BackdropDrawer)(const TypePoint& UpperLeft, const TypePoint& LowerRight);
+extern BackdropDrawer drawBackdrop;
+
+// --- coordinates -----------------------------------------------------------
+
+// True once the application chose a user rectangle other than the window's
+// own pixel rectangle; reshapes then change only the viewport.
+extern bool useCustomCoordinates;
+
+// --- window, event loop, timers ---------------------------------------------
+
+extern int glutWindow;
+extern double timerPeriod;   // seconds
+extern double nextTimerFire; // seconds since the epoch, on the grid of periods
+extern int nextMenuIdentifier;
+extern int windowedX, windowedY; // window size saved by RunFullScreen; 0 before
+
+// --- drawing ---------------------------------------------------------------
+
+// Hands a 0xRRGGBBAA colour (low 32 bits) to OpenGL as four bytes.
+void setGLColor(long colour);
+// Colours compare by their low 32 bits: a colour read back from a file as a
+// signed 32-bit value is the same colour as the named constant.
+bool sameColour(long a, long b);
+// Every attribute of every family to its default (InitGraphics).
+void setAttributeDefaults();
+
+#endif

@@ -1,0 +1,118 @@
+// Stroke-font text: GLUT_STROKE_ROMAN scaled into user units, drawn at, left
+// of, centred on a point or at the top centre, with optional word wrapping,
+// and measured. Needs the window: GLUT's stroke-font calls end the process
+// when made before InitGraphics.
+#include "internal.h"
+
+#include <GL/gl.h>
+#include <GL/glut.h>
+
+#include <cctype>
+
+// Pen advance of one tab: the width of this many spaces.
+static const int spacesPerTab = 8;
+// Baseline distance between wrapped lines, in font units.
+static const double lineSpacingFontUnits = 180.0;
+
+// User units per font unit at the current text size.
+static double textScale() { return (MyTextSize / 14.0) * 0.1; }
+
+static int advanceOf(unsigned char c) {
+    if (c == '\t') {
+        return spacesPerTab * glutStrokeWidth(GLUT_STROKE_ROMAN, ' ');
+    }
+    return glutStrokeWidth(GLUT_STROKE_ROMAN, c);
+}
+
+// Characters of [begin, end), a tab as spaces; each advances the pen.
+static void strokeCharacters(const char* begin, const char* end) {
+    for (const char* p = begin; p != end; ++p) {
+        unsigned char c = static_cast<unsigned char>(*p);
+        if (c == '\t') {
+            for (int i = 0; i < spacesPerTab; ++i) {
+                glutStrokeCharacter(GLUT_STROKE_ROMAN, ' ');
+            }
+        } else {
+            glutStrokeCharacter(GLUT_STROKE_ROMAN, c);
+        }
+    }
+}
+
+// One past the last character of the wrapped line starting at `start`: at
+// the end of the text, just after a newline, or, once the width reaches
+// wrapWidth, just after the line's last white space (else just after the
+// character that reached it). Never empty unless at the end of the text.
+static const char* endOfWrappedLine(const char* start, double wrapWidth, double scale) {
+    const char* lastBreak = nullptr;
+    double width = 0.0;
+    const char* p = start;
+    while (width < wrapWidth) {
+        unsigned char c = static_cast<unsigned char>(*p);
+        if (c == '\0') {
+            return p;
+        }
+        if (c == '\n') {
+            return p + 1;
+        }
+        if (isspace(c)) {
+            lastBreak = p + 1;
+        }
+        width += advanceOf(c) * scale;
+        ++p;
+    }
+    return lastBreak ? lastBreak : p;
+}
+
+double widthOfText(void* font, const char* text) {
+    if (text == nullptr) {
+        return 0.0;
+    }
+    int sum = 0;
+    for (const char* p = text; *p; ++p) {
+        sum += glutStrokeWidth(font, static_cast<unsigned char>(*p));
+    }
+    return static_cast<double>(sum) * 0.1 * (MyTextSize / 14.0);
+}
+
+void DrawTextAt(const TypePoint& P, const AnsiString& Text, double wrapWidth) {
+    double s = textScale();
+    setGLColor(TextColor);
+    glLineWidth(TextStyleBold ? 2.0f : 1.0f);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glTranslated(P.x, P.y, 0);
+    glScaled(s, s, 1.0);
+
+    const char* text = Text.c_str();
+    if (!(wrapWidth > 0.0)) {
+        const char* end = text;
+        while (*end) {
+            ++end;
+        }
+        strokeCharacters(text, end);
+    } else {
+        const char* start = text;
+        while (*start) {
+            glPushMatrix();
+            const char* end = endOfWrappedLine(start, wrapWidth, s);
+            strokeCharacters(start, end);
+            glPopMatrix();
+            glTranslated(0, -lineSpacingFontUnits, 0);
+            start = end;
+        }
+    }
+    glPopMatrix();
+}
+
+void DrawTextLeftOf(const TypePoint& P, const AnsiString& Text) {
+    DrawTextAt(TypePoint(P.x - widthOfText(GLUT_STROKE_ROMAN, Text.c_str()), P.y), Text, 0.0);
+}
+
+void DrawTextCentredAt(const TypePoint& P, const AnsiString& Text) {
+    DrawTextAt(TypePoint(P.x - 0.5 * widthOfText(GLUT_STROKE_ROMAN, Text.c_str()), P.y), Text,
+               0.0);
+}
+
+void DrawTextAtCentreTop(const AnsiString& Text) {
+    DrawTextCentredAt(TypePoint(CentrePoint().x, yMax() - 1.4 * MyTextSize), Text);
+}

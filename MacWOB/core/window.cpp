@@ -1,0 +1,241 @@
+// The window and its event loop: initialisation, frame control, full
+// screen, callback registration, pop-up menus and the handlers that turn
+// GLUT's events into calls of the application's functions. Timers and the
+// clock are in timers.cpp. Everything here runs on the event-loop thread.
+#include "internal.h"
+
+#include <GL/gl.h>
+#include <GL/freeglut.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+bool WOBClosed = false;
+
+int glutWindow = 0;
+int nextMenuIdentifier = 0;
+int windowedX = 0, windowedY = 0;
+
+static void (*paintFunction)() = nullptr;
+static void (*keyPressFunction)(char) = nullptr;
+static void (*keyReleaseFunction)(char) = nullptr;
+static void (*buttonDownFunction)(int, double, double) = nullptr;
+static void (*buttonUpFunction)(int, double, double) = nullptr;
+static void (*mouseMovedFunction)(double, double) = nullptr;
+static void (*mouseDraggedFunction)(double, double) = nullptr;
+static void (*menuFunction)(int) = nullptr;
+
+// The size RunWindowed falls back to when it has no saved size.
+static const int defaultWindowedWidth = 640, defaultWindowedHeight = 480;
+
+void InitGraphics(int argc, char** argv) {
+    glutInit(&argc, argv);
+    glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_ALPHA);
+    if ((glutWindow = glutCreateWindow("Window")) == 0) {
+        fprintf(stderr, "%s:%u: failed assertion `%s'\n", "WOB", static_cast<unsigned>(__LINE__),
+                "glutWindow = glutCreateWindow(\"Window\")");
+        abort();
+    }
+    glutReshapeFunc(windowReshaped);
+    glutDisplayFunc(redisplayEvent);
+
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_LINE_SMOOTH);
+    glEnable(GL_POINT_SMOOTH);
+
+    // Holding a key gives one press and one release. Repeats are ignored for
+    // this window only: switching the X server's auto-repeat off would
+    // outlast the program for every other one.
+    glutIgnoreKeyRepeat(1);
+
+    setAttributeDefaults();
+    WOBClosed = false;
+    SetRandomSeed();
+}
+
+void InitGraphics(long BackColor, int argc, char** argv) {
+    InitGraphics(argc, argv);
+    unsigned long c = static_cast<unsigned long>(BackColor) & 0xFFFFFFFFul;
+    glClearColor(((c >> 24) & 0xFF) / 255.0f, ((c >> 16) & 0xFF) / 255.0f,
+                 ((c >> 8) & 0xFF) / 255.0f, (c & 0xFF) / 255.0f);
+}
+
+void RunGraphics() { glutMainLoop(); }
+
+void ShowGraphics() {
+    glFinish();
+    glutSwapBuffers();
+}
+
+void CloseGraphics() { WOBClosed = true; }
+
+void ResizeWOB() {}
+
+void restoreKeyRepeatSettings() {
+    printf("This is where I *would* be resetting key repeat settings...\n");
+}
+
+void RunFullScreen() {
+    windowedX = Round(HCxMax());
+    windowedY = Round(HCyMax());
+    glutFullScreen();
+    glutSetCursor(GLUT_CURSOR_NONE);
+}
+
+void RunWindowed() {
+    int width = windowedX, height = windowedY;
+    bool fullScreen = glutGet(GLUT_FULL_SCREEN) != 0;
+    if (width <= 0 || height <= 0) {
+        // Never full screen through RunFullScreen: keep a window as it is,
+        // give one made full screen some other way a usable size.
+        width = fullScreen ? defaultWindowedWidth : glutGet(GLUT_WINDOW_WIDTH);
+        height = fullScreen ? defaultWindowedHeight : glutGet(GLUT_WINDOW_HEIGHT);
+    }
+    if (fullScreen) {
+        glutLeaveFullScreen();
+    }
+    glutReshapeWindow(width, height);
+    glutSetCursor(GLUT_CURSOR_INHERIT);
+}
+
+void SetPaintFunction(void (*func)()) {
+    paintFunction = func;
+    glutPostRedisplay();
+}
+
+void SetKeyPressFunction(void (*func)(char)) {
+    keyPressFunction = func;
+    glutKeyboardFunc(func ? keyPressed : nullptr);
+    glutSpecialFunc(func ? specialEvent : nullptr);
+}
+
+void SetKeyReleaseFunction(void (*func)(char)) {
+    keyReleaseFunction = func;
+    glutKeyboardUpFunc(func ? keyReleased : nullptr);
+    glutSpecialUpFunc(func ? specialEventUp : nullptr);
+}
+
+static void registerMouseHandler() {
+    glutMouseFunc(buttonDownFunction || buttonUpFunction ? mouseEvent : nullptr);
+}
+
+void SetButtonDownFunction(void (*func)(int, double, double)) {
+    buttonDownFunction = func;
+    registerMouseHandler();
+}
+
+void SetButtonUpFunction(void (*func)(int, double, double)) {
+    buttonUpFunction = func;
+    registerMouseHandler();
+}
+
+void SetMouseMovedFunction(void (*func)(double, double)) {
+    mouseMovedFunction = func;
+    glutPassiveMotionFunc(func ? mouseMoved : nullptr);
+}
+
+void SetMouseDraggedFunction(void (*func)(double, double)) {
+    mouseDraggedFunction = func;
+    glutMotionFunc(func ? mouseDragged : nullptr);
+}
+
+void SetIdleFunction(void (*func)()) { glutIdleFunc(func); }
+
+void SetMenuActionFunction(void (*func)(int)) {
+    if (func) {
+        menuFunction = func;
+    }
+}
+
+int CreateMenu() {
+    if (!menuFunction) {
+        return 0;
+    }
+    return glutCreateMenu(menuFunction);
+}
+
+int AddMenuItem(int menu, const char* title) {
+    if (!menuFunction) {
+        return 0;
+    }
+    glutSetMenu(menu);
+    glutAddMenuEntry(title, ++nextMenuIdentifier);
+    return nextMenuIdentifier;
+}
+
+void AddSubMenu(int menu, const char* title, int submenu) {
+    glutSetMenu(menu);
+    glutAddSubMenu(title, submenu);
+}
+
+void SetMenuBar(int menu) {
+    glutSetMenu(menu);
+    glutAttachMenu(GLUT_MIDDLE_BUTTON);
+}
+
+void redisplayEvent() {
+    if (paintFunction) {
+        paintFunction();
+    } else {
+        EraseGraphics(BLACK);
+        TextColor = WHITE;
+        DrawTextAtCentreTop("No display function.");
+    }
+    ShowGraphics();
+}
+
+void keyPressed(unsigned char key, int, int) {
+    if (keyPressFunction) {
+        keyPressFunction(static_cast<char>(key));
+    }
+}
+
+void keyReleased(unsigned char key, int, int) {
+    if (keyReleaseFunction) {
+        keyReleaseFunction(static_cast<char>(key));
+    }
+}
+
+// Special keys reach the application as the low byte of their code, so
+// they share chars with ordinary keys (Left is 'd').
+void specialEvent(int key, int, int) {
+    if (keyPressFunction) {
+        keyPressFunction(static_cast<char>(key & 0xFF));
+    }
+}
+
+void specialEventUp(int key, int, int) {
+    if (keyReleaseFunction) {
+        keyReleaseFunction(static_cast<char>(key & 0xFF));
+    }
+}
+
+void mouseEvent(int button, int state, int x, int y) {
+    TypePoint P = HCToTypePoint(x, y);
+    if (state == GLUT_DOWN) {
+        if (buttonDownFunction) {
+            buttonDownFunction(button, P.x, P.y);
+        }
+    } else if (state == GLUT_UP) {
+        if (buttonUpFunction) {
+            buttonUpFunction(button, P.x, P.y);
+        }
+    } else {
+        fprintf(stderr, "Unknown mouse state, %d, encountered.\n", state);
+    }
+}
+
+void mouseMoved(int x, int y) {
+    if (mouseMovedFunction) {
+        TypePoint P = HCToTypePoint(x, y);
+        mouseMovedFunction(P.x, P.y);
+    }
+}
+
+void mouseDragged(int x, int y) {
+    if (mouseDraggedFunction) {
+        TypePoint P = HCToTypePoint(x, y);
+        mouseDraggedFunction(P.x, P.y);
+    }
+}
