@@ -1,0 +1,227 @@
+// The image-file reader against TIFF and PNG files written here with libtiff
+// and libpng: layouts decode to the stored samples, rows top first, and bad
+// files are told apart (unreadable, invalid, no bitmap).
+#include "platform/imagefile/imagefile.h"
+#include "tests/bitmaps/tiff_fixture.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdlib>
+#include <cstring>
+
+using wobplatform::OpenImageFile;
+
+namespace {
+
+class ImageFileTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/wob-imagefile-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
+    std::string path(const std::string& name) const { return dir + "/" + name; }
+    std::string dir;
+};
+
+// The expected output of the reader: `keep` of the stored samples of each pixel.
+std::vector<uint8_t> firstSamples(const std::vector<uint8_t>& in, int stored, int keep) {
+    std::vector<uint8_t> out;
+    for (size_t i = 0; i < in.size(); i += stored)
+        out.insert(out.end(), in.begin() + i, in.begin() + i + keep);
+    return out;
+}
+
+struct LayoutCase {
+    const char* name;
+    fixture::TiffLayout layout;
+    int bitsPerPixel, samplesPerPixel;
+};
+
+TEST_F(ImageFileTest, TiffLayoutsGiveTheStoredSamplesTopRowFirst) {
+    using fixture::TiffLayout;
+    auto layout = [](int w, int h, int spp, uint16_t photometric, uint16_t compression, bool tiled,
+                     bool separate) {
+        TiffLayout l;
+        l.wide = w, l.high = h, l.samples = spp, l.photometric = photometric;
+        l.compression = compression, l.tiled = tiled, l.separatePlanes = separate;
+        l.rowsPerStrip = 3; // several strips
+        return l;
+    };
+    const LayoutCase cases[] = {
+        {"rgba strips lzw", layout(10, 20, 4, PHOTOMETRIC_RGB, COMPRESSION_LZW, false, false), 32, 4},
+        {"rgb strips", layout(10, 20, 3, PHOTOMETRIC_RGB, COMPRESSION_NONE, false, false), 24, 3},
+        {"rgba separate strips", layout(9, 7, 4, PHOTOMETRIC_RGB, COMPRESSION_LZW, false, true), 32, 4},
+        {"rgb tiles, partial edge tiles", layout(37, 21, 3, PHOTOMETRIC_RGB, COMPRESSION_NONE, true, false), 24, 3},
+        {"rgba separate tiles", layout(20, 17, 4, PHOTOMETRIC_RGB, COMPRESSION_ADOBE_DEFLATE, true, true), 32, 4},
+        {"rgb with two extra samples", layout(5, 4, 5, PHOTOMETRIC_RGB, COMPRESSION_NONE, false, false), 32, 4},
+        {"rgb, two extras, separate", layout(5, 4, 5, PHOTOMETRIC_RGB, COMPRESSION_NONE, false, true), 32, 4},
+        {"grey", layout(6, 5, 1, PHOTOMETRIC_MINISBLACK, COMPRESSION_NONE, false, false), 8, 1},
+        {"grey with alpha", layout(6, 5, 2, PHOTOMETRIC_MINISBLACK, COMPRESSION_NONE, true, false), 16, 2},
+    };
+    for (const LayoutCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TiffLayout& l = c.layout;
+        const std::vector<uint8_t> stored = fixture::PatternPixels(l.wide, l.high, l.samples);
+        const std::string file = path("layout.tiff");
+        ASSERT_TRUE(fixture::WriteTiff(file, l, stored));
+        auto image = OpenImageFile(file);
+        ASSERT_TRUE(image);
+        ASSERT_TRUE(image->valid);
+        ASSERT_TRUE(image->bitmap);
+        const wobplatform::BitmapRep& rep = *image->bitmap;
+        EXPECT_EQ(rep.pixelsWide, l.wide);
+        EXPECT_EQ(rep.pixelsHigh, l.high);
+        EXPECT_EQ(rep.bitsPerPixel, c.bitsPerPixel);
+        EXPECT_EQ(rep.samplesPerPixel, c.samplesPerPixel);
+        EXPECT_EQ(rep.pixels, firstSamples(stored, l.samples, c.samplesPerPixel));
+    }
+}
+
+TEST_F(ImageFileTest, AssociatedAlphaIsHandedOverAsStored) {
+    fixture::TiffLayout l;
+    l.wide = 2, l.high = 1, l.samples = 4, l.alphaIsAssociated = true;
+    const std::vector<uint8_t> stored = {200, 100, 50, 128, 10, 20, 30, 0};
+    ASSERT_TRUE(fixture::WriteTiff(path("a.tiff"), l, stored));
+    auto image = OpenImageFile(path("a.tiff"));
+    ASSERT_TRUE(image && image->bitmap);
+    EXPECT_EQ(image->bitmap->pixels, stored);
+}
+
+TEST_F(ImageFileTest, MinIsWhiteGreyIsInvertedAndPaletteExpandedToRgb) {
+    fixture::TiffLayout grey;
+    grey.wide = 3, grey.samples = 1, grey.photometric = PHOTOMETRIC_MINISWHITE;
+    ASSERT_TRUE(fixture::WriteTiff(path("w.tiff"), grey, std::vector<uint8_t>{0, 100, 255}));
+    auto image = OpenImageFile(path("w.tiff"));
+    ASSERT_TRUE(image && image->bitmap);
+    EXPECT_EQ(image->bitmap->pixels, (std::vector<uint8_t>{255, 155, 0}));
+
+    fixture::TiffLayout palette = grey;
+    palette.photometric = PHOTOMETRIC_PALETTE;
+    std::vector<uint16_t> colormap(3 * 256, 0);
+    colormap[1] = 0xff00, colormap[256 + 1] = 0x8000, colormap[512 + 2] = 0x1234;
+    ASSERT_TRUE(fixture::WriteTiff(path("p.tiff"), palette, std::vector<uint8_t>{1, 2, 0}, colormap));
+    image = OpenImageFile(path("p.tiff"));
+    ASSERT_TRUE(image && image->bitmap);
+    EXPECT_EQ(image->bitmap->bitsPerPixel, 24);
+    EXPECT_EQ(image->bitmap->samplesPerPixel, 3);
+    EXPECT_EQ(image->bitmap->pixels, (std::vector<uint8_t>{255, 128, 0, 0, 0, 0x12, 0, 0, 0}));
+}
+
+TEST_F(ImageFileTest, TheFirstDirectoryThatIsABitmapIsTaken) {
+    TIFF* tif = TIFFOpen(path("two.tiff").c_str(), "w");
+    ASSERT_NE(tif, nullptr);
+    fixture::TiffLayout cmyk;
+    cmyk.wide = 2, cmyk.samples = 4, cmyk.photometric = PHOTOMETRIC_SEPARATED;
+    fixture::TiffLayout rgb;
+    rgb.wide = 2;
+    EXPECT_TRUE(fixture::WriteTiffDirectory(tif, cmyk, std::vector<uint8_t>(8, 9)));
+    EXPECT_TRUE(fixture::WriteTiffDirectory(tif, rgb, std::vector<uint8_t>{1, 2, 3, 4, 5, 6}));
+    TIFFClose(tif);
+    auto image = OpenImageFile(path("two.tiff"));
+    ASSERT_TRUE(image && image->bitmap);
+    EXPECT_EQ(image->bitmap->pixels, (std::vector<uint8_t>{1, 2, 3, 4, 5, 6}));
+}
+
+TEST_F(ImageFileTest, ReadableFilesWithoutABitmapAreValidButEmpty) {
+    fixture::TiffLayout deep;
+    deep.wide = 2, deep.bitsPerSample = 16;
+    ASSERT_TRUE(fixture::WriteTiff(path("deep.tiff"), deep, std::vector<uint16_t>(6, 4000)));
+    fixture::TiffLayout cmyk;
+    cmyk.samples = 4, cmyk.photometric = PHOTOMETRIC_SEPARATED;
+    ASSERT_TRUE(fixture::WriteTiff(path("cmyk.tiff"), cmyk, std::vector<uint8_t>(4, 9)));
+    for (const char* name : {"deep.tiff", "cmyk.tiff"}) {
+        SCOPED_TRACE(name);
+        auto image = OpenImageFile(path(name));
+        ASSERT_TRUE(image);
+        EXPECT_TRUE(image->valid);
+        EXPECT_FALSE(image->bitmap);
+    }
+}
+
+TEST_F(ImageFileTest, UnreadableOrUnknownFilesGiveNoImage) {
+    ASSERT_TRUE(fixture::WriteFile(path("notes.txt"), "These are not the pixels you want.\n"));
+    ASSERT_TRUE(fixture::WriteFile(path("empty"), ""));
+    ASSERT_TRUE(fixture::WriteFile(path("short"), "II"));
+    for (const std::string& name : {path("missing.tiff"), path("notes.txt"), path("empty"),
+                                    path("short"), dir}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(OpenImageFile(name));
+    }
+}
+
+TEST_F(ImageFileTest, BrokenTiffsAreInvalid) {
+    fixture::TiffLayout l;
+    l.wide = 64, l.high = 64, l.samples = 4, l.compression = COMPRESSION_LZW;
+    ASSERT_TRUE(fixture::WriteTiff(path("whole.tiff"), l, fixture::PatternPixels(64, 64, 4)));
+    FILE* f = std::fopen(path("whole.tiff").c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    std::string bytes(1 << 16, '\0');
+    bytes.resize(std::fread(&bytes[0], 1, bytes.size(), f));
+    std::fclose(f);
+    ASSERT_TRUE(fixture::WriteFile(path("truncated.tiff"), bytes.substr(0, bytes.size() / 2)));
+    ASSERT_TRUE(fixture::WriteFile(path("headeronly.tiff"), bytes.substr(0, 8)));
+    // Directories first, pixel data short or absent:
+    ASSERT_TRUE(fixture::WriteFile(path("nodata.tiff"), fixture::HandMadeTiff(4, 4, 10)));
+    ASSERT_TRUE(fixture::WriteFile(path("zero.tiff"), fixture::HandMadeTiff(0, 4, 0)));
+    ASSERT_TRUE(fixture::WriteFile(path("huge.tiff"),
+                                   fixture::HandMadeTiff(16000, 16000, 1000)));
+    ASSERT_TRUE(fixture::WriteFile(path("toowide.tiff"),
+                                   fixture::HandMadeTiff(wobplatform::kMaxImageSide + 1, 1,
+                                                         3 * (wobplatform::kMaxImageSide + 1))));
+    for (const char* name : {"truncated.tiff", "headeronly.tiff", "nodata.tiff", "zero.tiff",
+                             "huge.tiff", "toowide.tiff"}) {
+        SCOPED_TRACE(name);
+        auto image = OpenImageFile(path(name));
+        ASSERT_TRUE(image);
+        EXPECT_FALSE(image->valid);
+        EXPECT_FALSE(image->bitmap);
+    }
+    // The hand-made header itself is sound when the data are all there.
+    auto whole = OpenImageFile(path("whole.tiff"));
+    ASSERT_TRUE(fixture::WriteFile(path("handmade.tiff"), fixture::HandMadeTiff(4, 4, 48)));
+    auto handMade = OpenImageFile(path("handmade.tiff"));
+    ASSERT_TRUE(whole && handMade);
+    EXPECT_TRUE(whole->valid && handMade->valid);
+    ASSERT_TRUE(handMade->bitmap);
+    EXPECT_EQ(handMade->bitmap->pixels, std::vector<uint8_t>(48, 0x7f));
+}
+
+bool writePng(const std::string& file, int w, int h, png_uint_32 format,
+              const std::vector<uint8_t>& pixels) {
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    png.width = png_uint_32(w), png.height = png_uint_32(h), png.format = format;
+    return png_image_write_to_file(&png, file.c_str(), 0, pixels.data(), 0, nullptr) != 0;
+}
+
+TEST_F(ImageFileTest, PngGivesStraightSamplesTopRowFirst) {
+    const std::vector<uint8_t> rgba = fixture::PatternPixels(5, 3, 4);
+    const std::vector<uint8_t> grey = fixture::PatternPixels(4, 2, 1);
+    ASSERT_TRUE(writePng(path("c.png"), 5, 3, PNG_FORMAT_RGBA, rgba));
+    ASSERT_TRUE(writePng(path("g.png"), 4, 2, PNG_FORMAT_GRAY, grey));
+    auto image = OpenImageFile(path("c.png"));
+    ASSERT_TRUE(image && image->valid && image->bitmap);
+    EXPECT_EQ(image->bitmap->bitsPerPixel, 32);
+    EXPECT_EQ(image->bitmap->samplesPerPixel, 4);
+    EXPECT_EQ(image->bitmap->pixels, rgba);
+    image = OpenImageFile(path("g.png"));
+    ASSERT_TRUE(image && image->valid && image->bitmap);
+    EXPECT_EQ(image->bitmap->bitsPerPixel, 8);
+    EXPECT_EQ(image->bitmap->pixels, grey);
+
+    FILE* f = std::fopen(path("c.png").c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    std::string bytes(4096, '\0');
+    bytes.resize(std::fread(&bytes[0], 1, bytes.size(), f));
+    std::fclose(f);
+    ASSERT_TRUE(fixture::WriteFile(path("cut.png"), bytes.substr(0, bytes.size() - 20)));
+    image = OpenImageFile(path("cut.png"));
+    ASSERT_TRUE(image);
+    EXPECT_FALSE(image->valid);
+}
+
+} // namespace
