@@ -665,15 +665,385 @@ TypePoint RandomPointInBox(TypePointPair Box);
 
 // ===========================================================================
 // Polygons (TypePoly), smoothing
+//
+// A TypePoly is a circular, doubly linked ring of PointNode vertices,
+// numbered 1 (start) to NrVertices() (end), with three drawing flags, a fill
+// colour and the parameters of its smoothing.
+//
+// Usage:
+//     TypePoly p;
+//     p.AppendVertex(TypePoint(0, 0));    // mNrSteps becomes 10 x count
+//     p.AppendVertex(TypePoint(10, 0));
+//     p.AppendVertex(TypePoint(10, 10));
+//     p.Closed = true; p.Fill = true; p.FillColour = RED;
+//     p.Display();                        // mode chosen by Closed, Fill, Smooth
+//
+// Contract:
+// - Index 0 never names a vertex (for the insertions it means "before vertex
+//   1"); an index out of range does nothing, Vertex() gives the invalid point
+//   and InsertJumpAfter gives null. Inserting into an empty poly behaves as
+//   AppendVertex.
+// - Every indexed access walks the ring from start; the drawing modes, the
+//   caches and TransformByMatrix walk it once.
+// - boundingBox gives UL = (least x, greatest y) and LR = (greatest x, least
+//   y), y growing upward; Centroid is the mean of the vertices (not the area
+//   centroid). Both are cached until an edit; an empty poly gives invalid
+//   points. TransformByMatrix transforms clean caches instead of recomputing
+//   them, so after a rotation the cached box is the image of the old box.
+// - Display chooses by Closed first: open polys draw as a polyline (smooth:
+//   rounded curve) whatever Fill says; closed ones as an outline or, with
+//   Fill, filled in FillColour (GL_POLYGON, so only convex fills are exact).
+//   Outlines use PolyColor and PolyThickness. The smooth modes cut every
+//   corner back by mLambda along both edges and round it with mNrSteps micro
+//   edges; they cost about 10 n^2 segments for n vertices.
+// - Copying a poly copies its ring (positions, flags, colour, mLambda,
+//   mNrSteps, iSelected); jump links are not copied.
+// - Jump nodes link two polys at their crossing points
+//   (FindAllPolyToPolyIntersections) until DeleteAllJumps; for everything else
+//   they are ordinary vertices. Deleting a jump node, or destroying its poly,
+//   leaves its partner's link dangling: remove jumps from both polys together.
+//   The inside and outside fills, and the crossing search, show their
+//   progress with markers, ShowGraphics and lines on standard error; a fill
+//   walk that does not lead back to its start draws nothing.
+// - TriangulatePolygon expects a simple counter-clockwise polygon. It always
+//   ends: on input with no ear left (clockwise, collinear, self-crossing) it
+//   returns the triangles found so far. The array it returns (when n >= 3)
+//   holds room for n - 2 triangles and is the caller's, freed with delete[].
 // ===========================================================================
+
+struct PointNode {
+    TypePoint P;                // vertex position, user coordinates
+    PointNode* prev = nullptr;  // previous vertex in the ring
+    PointNode* next = nullptr;  // next vertex in the ring
+    PointNode* jump = nullptr;  // for a jump node: the node at the same point in the other poly
+    bool used = false;          // scratch mark of the inside and outside fills
+};
+
+class TypePoly {
+  protected:
+    int mNrVertices;
+    PointNode* end;
+    mutable double ax, bx, cx, dx, ay, by, cy, dy; // B-spline segment being drawn
+    mutable TypePoint cachedBBUL;
+    mutable TypePoint cachedBBLR;
+    mutable TypePoint cachedCentroid;
+    mutable bool cachedBBDirty;
+    mutable bool cachedCentroidDirty;
+    double mLambda; // corner-cutting ratio of the smooth modes, 0.4
+
+  public:
+    PointNode* start;
+    int iSelected; // selected vertex, 0 for none (used by TypePolyList)
+    bool Closed;
+    bool Fill;   // fills a closed poly; no effect on an open one
+    bool Smooth;
+    long FillColour;          // BLACK until set
+    mutable double* BezCoefft; // holds an array only during DrawAsBezier
+    int mNrSteps; // micro edges per rounded corner: 5, then 10 x count at each AppendVertex
+
+    TypePoly();
+    TypePoly(const TypePoly& source);
+    TypePoly& operator=(const TypePoly& source);
+    ~TypePoly();
+
+    // Editing.
+    int NrVertices() const;
+    void AppendVertex(const TypePoint& p);
+    void InsertVertexAfter(int k, const TypePoint& p); // k in 0..NrVertices()
+    PointNode* InsertJumpAfter(int k, const TypePoint& p); // caches left as they are
+    void ChangeVertex(int k, const TypePoint& p);
+    void DeleteVertex(int k);
+    void DeleteAll(); // flags, colour and caches are kept
+    void DeleteAllJumps();
+
+    // Queries.
+    TypePoint Vertex(int k) const;
+    TypePoint* VertexArray() const; // NrVertices() points, the caller's (delete[])
+    int NearestVertexID(const TypePoint& p) const; // lowest index on ties; 0 when empty
+    void boundingBox(TypePoint& UL, TypePoint& LR) const;
+    TypePoint Centroid() const;
+
+    // Transformation and drawing.
+    void TransformByMatrix(const TypeMatrix& m);
+    void Display() const;
+    void DrawAsPolymarker() const;
+    void DrawAsPolyline() const;
+    void DrawAsPolygon() const;
+    void FillAsPolygon() const;
+    void FillOutsidePolygons(unsigned long colour) const;
+    void FillInsidePolygons(unsigned long colour) const;
+    void FillOneOutsidePolygon(PointNode* s, unsigned long colour) const;
+    void FillOneInsidePolygon(PointNode* s, unsigned long colour) const;
+
+    // Smoothing.
+    void DrawAsSmoothCurve() const; // open: from vertex 1 to vertex n; nothing below 3 vertices
+    void DrawAsSmoothShape() const; // closed outline
+    void FillAsSmoothShape() const; // closed, filled in FillColour, outlined in PolyColor
+    void DrawAsBSpline() const;     // uniform cubic B-spline; needs 4 vertices
+    void ComputeBSplineCoefficients(int i) const;
+    TypePoint BSplinePoint(double T) const;
+    void PlotBSplineSegment(double T1, double T2, int S) const;
+    void DrawAsBezier() const; // one Bezier curve with every vertex as a control point
+
+    // Text form: see "Polygon lists". LoadFromStream appends to the vertices
+    // held; LoadFrom empties the poly first and reads the first poly of a
+    // poly-list file. Nothing is reported when a file cannot be opened.
+    void SaveToStream(std::ostream& out) const;
+    void LoadFromStream(std::istream& in);
+    void SaveTo(const std::string& name) const;
+    void LoadFrom(const std::string& name);
+};
+
+// Inserts a pair of linked jump nodes at every crossing of the two outlines
+// and marks each crossing on screen (MarkerColor is left YELLOW).
+void FindAllPolyToPolyIntersections(TypePoly& A, TypePoly& B);
+void TriangulatePolygon(int n, TypePoint* pts, int& count, TypePointTriple*& triangles);
+
+// Bezier helpers of DrawAsBezier: the binomial coefficients C(nm1, k) into a
+// new BezCoefft (any previous array is released), one blending value, and
+// the curve point at u in [0, 1].
+void ComputeBezierCoefficients(TypePoly* pPoly, int nm1);
+double BezierBlendingValue(const TypePoly* pPoly, int nm1, int k, double u);
+TypePoint ComputeBezierPoint(const TypePoly* pPoly, double u);
 
 // ===========================================================================
 // Polygon lists (TypePolyList) and their file format
+//
+// An ordered, singly linked list of polys numbered 1 (start) to NrPolys(),
+// one of them current: a picture of several polygons. The editing operations
+// act on the current poly and do nothing (or return 0, false, BLACK or the
+// point (0, 0), as noted) when there is none or an index is out of range.
+//
+// Usage:
+//     TypePolyList pic("Ship.pol");       // or LoadFrom; loading appends
+//     pic.CentreOn(TypePoint(512, 100));  // mean of all vertices onto the point
+//     pic.Display();                      // later polys over earlier ones
+//
+// Contract:
+// - Every append makes the new poly current; the list owns its polys.
+// - Copying (constructor or operator=) is deep and gives polys with the
+//   source's flags, colours and positions but default mLambda, no selection
+//   and mNrSteps of 10 x count; it leaves the SOURCE's current poly at its
+//   last poly, hence the non-const reference.
+// - Centroid is the mean of all vertices of all polys. With no vertex at all
+//   it is invalid: boundingBoxAtPoint then gives invalid corners and CentreOn
+//   moves nothing. boundingBoxAtPoint(P) is the box the picture would have
+//   centred on P; it allocates nothing and reuses the polys' cached boxes.
+//
+// File format (text; a poly-list file and a poly-list stream record are the
+// same):
+//     <poly count>
+//     <empty line>
+//     then per poly:  <vertex count>[ <flag>]      flag as below
+//                     <x> <y>                      one line per vertex
+//                     <empty line>
+//   flag: none (open), "C" (open, smooth), "P" (closed), "H" (closed,
+//   smooth), "F <colour>" (closed, filled), "S <colour>" (closed, filled,
+//   smooth). Colours are the 0xRRGGBBAA pattern as a signed 32-bit decimal
+//   (RED is -16776961); either that or the unsigned form is read back, to the
+//   same low 32 bits. Coordinates have 6 significant digits. Reading skips
+//   any white space between numbers, so a first coordinate may follow the
+//   count on its line.
+// - LoadFromStream/LoadFrom append and return true only when the stream is
+//   still good afterwards, so input whose last number ends the file reports
+//   false. On a truncated or malformed record they stop at once (no count is
+//   trusted beyond the data that is there) and keep the polys and vertices
+//   read so far.
+// - LoadFrom of a missing file writes "TypePolyList::LoadFrom can't find
+//   "<name>"." to standard error and returns false; SaveTo returns false,
+//   silently, when the file cannot be written.
 // ===========================================================================
+
+struct PolyNode {
+    TypePoly Poly;
+    PolyNode* next = nullptr; // null after the last
+};
+typedef PolyNode* PolyNodePtr;
+
+class TypePolyList {
+  protected:
+    int mNrPolys;
+    PolyNode* end;
+    PolyNode* current;
+
+  public:
+    PolyNode* start;
+
+    TypePolyList();
+    explicit TypePolyList(const std::string& name); // an empty list, then LoadFrom(name)
+    TypePolyList(TypePolyList& source);
+    TypePolyList& operator=(TypePolyList& source);
+    ~TypePolyList();
+    void DeleteAll();
+
+    // Building; each makes the new poly current.
+    void AppendNewPoly();
+    void AppendNewPoly(bool closed, bool fill, long fillColour, bool smooth);
+    void AppendNewPoly(long fillColour); // sets Fill and FillColour; Closed stays false
+    void AppendNewPoly(bool fill);
+    void AppendPoly(const TypePoly& p); // a copy of p
+    void AppendVertex(const TypePoint& p); // to the current poly (a new one if none)
+
+    // The current poly and its selection.
+    int NrPolys() const;
+    void SelectPoly(int i);
+    void NextPoly();
+    void PreviousPoly(); // with no current poly: the last one
+    int GetPolyNrVertices(int i) const;
+    bool GetPolyClosedFlag(int i) const;
+    bool GetPolyFillFlag(int i) const;
+    bool GetPolySmoothingFlag(int i) const;
+    long GetPolyFillColor(int i) const; // BLACK out of range
+    bool GetClosed() const;
+    bool GetFill() const;
+    bool GetSmoothing() const;
+    void SetClosed(bool b);  // closing clears Fill
+    bool ToggleClosed();
+    void SetFill(bool b);    // filling closes
+    bool ToggleFill();
+    void SetFillColor(long c); // sets Fill and Closed too
+    void SetSmoothing(bool b);
+    bool ToggleSmoothing();
+    void SelectVertex(int k);
+    int SelectNearestVertex(const TypePoint& p);
+    void ClearVertexSelection();
+    TypePoint GetSelectedVertex() const; // (0,0) with no selection, invalid beyond the last
+    TypePoint GetVertex(int k) const;    // (0,0) out of range
+    void MoveSelectedVertexTo(const TypePoint& p);
+    void InsertAfterSelectedVertex(const TypePoint& p); // then clears the selection
+    void DeleteSelectedVertex(); // the selection keeps its number
+
+    // Drawing.
+    void Display() const;
+    void DrawAllPolys() const;
+    void DrawPoly(int i) const;
+    void DrawMarkersAtCurrentPoly() const;
+    void DrawMarkerAtSelectedVertex() const; // nothing without a selected vertex
+
+    // Whole-list geometry.
+    TypePoint Centroid() const;
+    void boundingBox(TypePoint& UL, TypePoint& LR) const;
+    void boundingBoxAtPoint(const TypePoint& P, TypePoint& UL, TypePoint& LR) const;
+    void CentreOn(const TypePoint& target);
+    void TransformByMatrix(const TypeMatrix& m);
+
+    // Streams and files.
+    bool SaveToStream(std::ostream& out) const; // false when the stream failed
+    bool LoadFromStream(std::istream& in);
+    bool SaveTo(const std::string& name) const;
+    bool LoadFrom(const std::string& name);
+};
 
 // ===========================================================================
 // Polygon animations (TypePolyAnimation)
+//
+// A looping flip-book: frames of polygon lists, each shown for a whole number
+// of ticks. The current frame follows from currentTime and the durations
+// alone: frame k is shown while d0 + ... + d(k-1) <= currentTime < d0 + ...
+// + dk, and currentPoly() folds currentTime back into one cycle.
+//
+// Usage:
+//     TypePolyAnimation a;
+//     if (!a.LoadFrom("Player.pla")) ...;   // appends the file's frames
+//     a.step();                             // once per tick
+//     a.CentreOn(position); a.Display();    // the current frame only
+//
+// Contract:
+// - Every list operation is offered and acts on the current frame's list
+//   only: moving or emptying one frame leaves the others where they are.
+//   With no frames they do nothing and return 0 or false; GetVertex,
+//   GetSelectedVertex and Centroid then return the invalid point,
+//   GetPolyFillColor 0, and boundingBox and boundingBoxAtPoint set both
+//   corners invalid.
+// - The animation owns its lists. Copies are deep (each frame's polys are
+//   copied with AppendPoly); moves take the frames over.
+// - When the durations add up to 0 or less (only possible when frames are
+//   built by hand) currentPoly() gives the first frame and resets
+//   currentTime to 0.
+//
+// File format (text):
+//     <frame count>
+//     <empty line>
+//     then per frame:  <duration in ticks, >= 1>
+//                      <poly-list record, see "Polygon lists">
+// LoadFrom appends frames and keeps those read before a failure. Its
+// messages, on standard error, each with a false result:
+//     TypePolyAnimation::LoadFrom("<name>") - Unable to open file.
+//     TypePolyAnimation::LoadFrom("<name>") - Invalid duration for TypePolyList #<k>, <d>.
+//     TypePolyAnimation::LoadFrom("<name>") - Unable to complete read.
+// (the last also for a file that ends, or holds letters, where a count or a
+// duration belongs). The last number of a file must be followed by white
+// space. A frame count of 0 or less loads nothing and gives true. SaveTo
+// returns false, silently, when the file cannot be written.
 // ===========================================================================
+
+#include <utility>
+#include <vector>
+
+class TypePolyAnimation {
+  protected:
+    std::vector<std::pair<TypePolyList*, int>> polyLists; // frames: list, duration in ticks
+    mutable int currentTime; // ticks since the start of the cycle
+
+  public:
+    TypePolyAnimation();
+    TypePolyAnimation(const TypePolyAnimation& source);
+    TypePolyAnimation(TypePolyAnimation&& source) noexcept;
+    TypePolyAnimation& operator=(const TypePolyAnimation& source);
+    TypePolyAnimation& operator=(TypePolyAnimation&& source) noexcept;
+    ~TypePolyAnimation();
+
+    void step(); // one tick
+    TypePolyList* currentPoly() const; // null without frames
+    bool LoadFrom(const std::string& name);
+    bool SaveTo(const std::string& name) const;
+
+    // Forwarded to the current frame's list.
+    int NrPolys() const;
+    void DeleteAll();
+    void AppendPoly(const TypePoly& p);
+    void AppendNewPoly();
+    void AppendNewPoly(bool closed, bool fill, long fillColour, bool smooth);
+    void AppendNewPoly(long fillColour);
+    void AppendNewPoly(bool fill);
+    void SelectPoly(int i);
+    void PreviousPoly();
+    void NextPoly();
+    int GetPolyNrVertices(int i) const;
+    void AppendVertex(const TypePoint& p);
+    bool ToggleClosed();
+    void SetClosed(bool b);
+    bool GetClosed() const;
+    bool GetPolyClosedFlag(int i) const;
+    bool ToggleFill();
+    void SetFill(bool b);
+    bool GetFill() const;
+    void SetFillColor(long c);
+    bool GetPolyFillFlag(int i) const;
+    long GetPolyFillColor(int i) const;
+    bool ToggleSmoothing();
+    void SetSmoothing(bool b);
+    bool GetSmoothing() const;
+    bool GetPolySmoothingFlag(int i) const;
+    void DrawAllPolys() const;
+    void DrawPoly(int i) const;
+    void Display() const;
+    void DrawMarkersAtCurrentPoly() const;
+    void SelectVertex(int k);
+    int SelectNearestVertex(const TypePoint& p);
+    void DrawMarkerAtSelectedVertex() const;
+    void InsertAfterSelectedVertex(const TypePoint& p);
+    TypePoint GetSelectedVertex() const;
+    TypePoint GetVertex(int k) const;
+    void MoveSelectedVertexTo(const TypePoint& p);
+    void DeleteSelectedVertex();
+    void ClearVertexSelection();
+    TypePoint Centroid() const;
+    void boundingBox(TypePoint& UL, TypePoint& LR) const;
+    void boundingBoxAtPoint(const TypePoint& P, TypePoint& UL, TypePoint& LR) const;
+    void CentreOn(const TypePoint& target);
+    void TransformByMatrix(const TypeMatrix& m);
+};
 
 // ===========================================================================
 // Generic images
