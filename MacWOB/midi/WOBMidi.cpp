@@ -1,0 +1,116 @@
+// WOBMidi over the sequencer layer (platform/sequencer). The player and the
+// sequence are created on first use and never released; every file is loaded
+// into the same sequence.
+#include "WOBMidi.h"
+
+#include "midi/WOBMidiGlobals.h"
+
+#include <cstdio>
+
+wobseq::Player* musicPlayer = nullptr;
+wobseq::Sequence* singularSequence = nullptr;
+
+namespace {
+
+// Loads the file into singularSequence and hands it to musicPlayer; false
+// when a step failed (said on standard error).
+bool loadMidi(const char* filename, bool continuously) {
+    using namespace wobseq;
+    Status err;
+    if (!musicPlayer) {
+        if ((err = NewPlayer(&musicPlayer)) != kNoError) {
+            musicPlayer = nullptr;
+            std::fprintf(stderr, "Unable to initialise musicPlayer, error #%d.", err);
+            return false;
+        }
+    } else if ((err = SetPlayerTime(musicPlayer, 0.0)) != kNoError) {
+        std::fprintf(stderr, "Unable to roll music player back to the start, error #%d.", err);
+        return false;
+    }
+    if (!singularSequence && (err = NewSequence(&singularSequence)) != kNoError) {
+        singularSequence = nullptr;
+        std::fprintf(stderr, "Unable to create new sequence, error #%d.", err);
+        return false;
+    }
+
+    FileRef ref;
+    if ((err = PathToFileRef(filename, &ref)) != kNoError) {
+        std::fprintf(stderr, "Unable to obtain FSRef from path - invalid path?  Path = \"%s\", error #%d.",
+                     filename, err);
+        return false;
+    }
+    FileSpec spec;
+    if ((err = FileRefToSpec(ref, &spec)) != kNoError) {
+        std::fprintf(stderr, "Unable to convert FSRef to FSSpec... d'oh, error #%d.", err);
+        return false;
+    }
+    if ((err = LoadMidiFile(singularSequence, spec)) != kNoError) {
+        std::fprintf(stderr, "Unable to load audio from MIDI file at \"%s\", error #%d.", filename, err);
+        return false;
+    }
+
+    std::uint32_t trackCount;
+    if ((err = GetTrackCount(singularSequence, &trackCount)) != kNoError) {
+        std::fprintf(stderr, "Unable to get track count for sequence, error #%d.", err);
+        return false;
+    }
+    // Every track loops over the longest one, so that they keep in step.
+    double loopLength = 0.0;
+    for (std::uint32_t i = 0; i < trackCount; ++i) {
+        Track* track;
+        double length;
+        if ((err = GetIndTrack(singularSequence, i, &track)) != kNoError)
+            std::fprintf(stderr, "Warning: unable to get track #%d, error #%d.", static_cast<int>(i), err);
+        else if ((err = GetTrackLength(track, &length)) != kNoError)
+            std::fprintf(stderr,
+                         "Warning: unable to retrieve length of track #%d, due to error #%d.  Not looping (if desired).",
+                         static_cast<int>(i), err);
+        else if (length > loopLength)
+            loopLength = length;
+    }
+    const LoopInfo loop{loopLength, continuously ? 0 : 1};
+    for (std::uint32_t i = 0; i < trackCount; ++i) {
+        Track* track;
+        if ((err = GetIndTrack(singularSequence, i, &track)) != kNoError)
+            std::fprintf(stderr, "Warning: unable to get track #%d, error #%d.", static_cast<int>(i), err);
+        else if ((err = SetTrackLoopInfo(track, loop)) != kNoError)
+            std::fprintf(stderr, "Warning: unable to set number of times to loop track #%d, error #%d.",
+                         static_cast<int>(i), err);
+    }
+
+    if ((err = SetPlayerSequence(musicPlayer, singularSequence)) != kNoError) {
+        std::fprintf(stderr, "Unable to associate sequence with player, error #%d.", err);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void playMidi(const char* filename, bool continuously) {
+    if (filename && *filename && !loadMidi(filename, continuously))
+        return;
+    if (!musicPlayer) {
+        std::fprintf(stderr, "Asked to resume playback without existing music player.");
+        return;
+    }
+    if (!singularSequence) {
+        std::fprintf(stderr, "Asked to resume playback without existing sequence.");
+        return;
+    }
+    const wobseq::Status err = wobseq::StartPlayer(musicPlayer);
+    if (err != wobseq::kNoError)
+        std::fprintf(stderr, "Unable to play music, error #%d.", err);
+}
+
+void PlayMIDIFile(const AnsiString& filename) { playMidi(filename.c_str(), false); }
+
+void PlayMIDIFileContinuously(const AnsiString& filename) { playMidi(filename.c_str(), true); }
+
+void StopMIDIFile() {
+    const wobseq::Status err = wobseq::StopPlayer(musicPlayer);
+    if (err != wobseq::kNoError)
+        std::fprintf(stderr, "Warning: attempt to stop music returned error #%d.", err);
+}
+
+void PauseMIDIFile() { StopMIDIFile(); }

@@ -1,0 +1,113 @@
+// FluidSynth as the synthesizer of the sequencer: only its synthesis engine
+// is used (no player, no audio driver), the sequencer feeds it the events.
+#include "platform/sequencer/synth.h"
+
+#include "platform/sequencer/sequencer.h"
+
+#include <cstdio>
+#include <fluidsynth.h>
+#include <mutex>
+#include <unistd.h>
+
+namespace wobseq {
+namespace {
+
+// The General MIDI soundfonts a Debian system may have, best first.
+const char* const kSoundfonts[] = {
+    "/usr/share/sounds/sf2/default-GM.sf2",
+    "/usr/share/sounds/sf2/TimGM6mb.sf2",
+    "/usr/share/sounds/sf2/FluidR3_GM.sf2",
+};
+
+std::once_flag quietLog;
+std::once_flag noSoundfontSaid;
+
+} // namespace
+
+std::unique_ptr<Synth> Synth::Create() {
+    // FluidSynth's warnings and notes (about thread priorities, default
+    // settings and the like) are noise to a program that only plays music;
+    // its errors still reach standard error.
+    std::call_once(quietLog, [] {
+        fluid_set_log_function(FLUID_WARN, nullptr, nullptr);
+        fluid_set_log_function(FLUID_INFO, nullptr, nullptr);
+        fluid_set_log_function(FLUID_DBG, nullptr, nullptr);
+    });
+
+    std::unique_ptr<Synth> s(new Synth);
+    s->settings_ = new_fluid_settings();
+    if (!s->settings_)
+        return nullptr;
+    fluid_settings_setnum(s->settings_, "synth.sample-rate", kSampleRate);
+    fluid_settings_setnum(s->settings_, "synth.gain", 0.5);
+    // The sequencer serialises every call; FluidSynth's own lock is not needed.
+    fluid_settings_setint(s->settings_, "synth.threadsafe-api", 0);
+    s->synth_ = new_fluid_synth(s->settings_);
+    if (!s->synth_)
+        return nullptr;
+
+    bool loaded = false;
+    for (const char* path : kSoundfonts) {
+        if (access(path, R_OK) == 0 && fluid_synth_sfload(s->synth_, path, 1) != FLUID_FAILED) {
+            loaded = true;
+            break;
+        }
+    }
+    if (!loaded)
+        std::call_once(noSoundfontSaid, [] {
+            std::fprintf(stderr, "No General MIDI soundfont could be loaded; MIDI music plays silently.\n");
+        });
+    return s;
+}
+
+Synth::~Synth() {
+    if (synth_)
+        delete_fluid_synth(synth_);
+    if (settings_)
+        delete_fluid_settings(settings_);
+}
+
+void Synth::Send(std::uint8_t status, std::uint8_t data1, std::uint8_t data2) {
+    const int channel = status & 0x0F;
+    switch (status & 0xF0) {
+    case 0x80:
+        fluid_synth_noteoff(synth_, channel, data1);
+        break;
+    case 0x90:
+        fluid_synth_noteon(synth_, channel, data1, data2); // velocity 0 releases
+        break;
+    case 0xA0:
+        fluid_synth_key_pressure(synth_, channel, data1, data2);
+        break;
+    case 0xB0:
+        fluid_synth_cc(synth_, channel, data1, data2);
+        break;
+    case 0xC0:
+        fluid_synth_program_change(synth_, channel, data1);
+        break;
+    case 0xD0:
+        fluid_synth_channel_pressure(synth_, channel, data1);
+        break;
+    case 0xE0:
+        fluid_synth_pitch_bend(synth_, channel, data1 | (data2 << 7));
+        break;
+    default:
+        break;
+    }
+}
+
+void Synth::AllNotesOff() { fluid_synth_all_notes_off(synth_, -1); }
+
+void Synth::Reset() { fluid_synth_system_reset(synth_); }
+
+void Synth::Render(float* out, std::size_t frames) {
+    // FluidSynth takes an int count; split very long requests.
+    while (frames > 0) {
+        const int n = frames > 65536 ? 65536 : static_cast<int>(frames);
+        fluid_synth_write_float(synth_, n, out, 0, 2, out, 1, 2);
+        out += 2 * n;
+        frames -= static_cast<std::size_t>(n);
+    }
+}
+
+} // namespace wobseq
