@@ -1197,5 +1197,51 @@ class MDPGraphics {
 // ===========================================================================
 // Sprites and the window backdrop
 // ===========================================================================
+//
+// The backdrop is one bitmap that EraseGraphics draws stretched over the whole
+// user rectangle after clearing, so that it is the background of every frame:
+//     ShowBackdrop("Data/Graphics/title.tiff");   // from now on every erase
+//     ...
+//     ClearBackdrop();                           // back to the clear colour
+// A backdrop whose file cannot be loaded stays set and erases to opaque
+// black. A sprite is a bitmap with a remembered position, drawn unscaled with
+// its upper-left corner at a point; it draws only when ShowAt or MoveBy is
+// called and erases nothing. Bitmaps come from the WOBBitmaps module
+// (WOBBitmaps.h), whose messages a failed load writes.
+
+// The handle of a bitmap loaded by WOBBitmaps (its texture name); 0 for none.
+typedef unsigned long TypeBMPPointer;
+
+// Closes the current backdrop, then loads the file as the new one.
+void ShowBackdrop(const std::string& BMPFileName);
+// Closes the backdrop, if one is set; erasing then only clears.
+void ClearBackdrop();
+// Does nothing.
+void ShowBackdropFromSubImage(TypeBMPPointer* pBMPImage, const TRect& subRect);
+
+// A sprite owns its bitmap, so it cannot be copied.
+class TypeSprite {
+  public:
+    TypeBMPPointer pBitmap;  // 0 for none
+    long TransparentColour;  // stored only: drawing does not use it
+    bool visible;            // shown and not hidden since
+    TypePoint Position;      // upper-left corner where last shown; invalid before
+
+    TypeSprite();                            // no bitmap, WHITE, not visible
+    explicit TypeSprite(long NewTransparencyColour);
+    explicit TypeSprite(const std::string& FileName);
+    TypeSprite(const std::string& FileName, long NewTransparencyColour);
+    ~TypeSprite();
+    TypeSprite(const TypeSprite&) = delete;
+    TypeSprite& operator=(const TypeSprite&) = delete;
+
+    // Closes the current bitmap and loads the file. On success the sprite is
+    // hidden and stands at CentrePoint(); on failure pBitmap is 0, a message
+    // is written, and visible and Position are kept.
+    void LoadFrom(const std::string& FileName);
+    void ShowAt(const TypePoint& P); // draws, then remembers P and is visible
+    void Hide();                     // only marks it not visible
+    void MoveBy(double DeltaX, double DeltaY); // ShowAt(Position + (DeltaX, DeltaY))
+};
 
 #endif
