@@ -1,0 +1,29 @@
+// WOBMidi before any file was played: this program must never load one.
+#include "WOBMidi.h"
+#include "midi/WOBMidiGlobals.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string StderrOf(void (*call)()) {
+    testing::internal::CaptureStderr();
+    call();
+    return testing::internal::GetCapturedStderr();
+}
+
+TEST(WOBMidiBeforeAnyFile, ResumeAndStopSayThereIsNothingToPlay) {
+    const std::string noPlayer = "Asked to resume playback without existing music player.";
+    EXPECT_EQ(StderrOf([] { PlayMIDIFile(""); }), noPlayer);
+    EXPECT_EQ(StderrOf([] { PlayMIDIFileContinuously(""); }), noPlayer);
+    EXPECT_EQ(StderrOf([] { playMidi(nullptr, false); }), noPlayer);
+
+    const std::string stop = "Warning: attempt to stop music returned error #" +
+                             std::to_string(wobseq::kErrInvalidHandle) + ".";
+    EXPECT_EQ(StderrOf(StopMIDIFile), stop);
+    EXPECT_EQ(StderrOf(PauseMIDIFile), stop);
+    EXPECT_EQ(musicPlayer, nullptr);
+    EXPECT_EQ(singularSequence, nullptr);
+}
+
+} // namespace
