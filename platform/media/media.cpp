@@ -1,0 +1,284 @@
+// The media service's front end: file references, opening movies, the
+// movie records and the one lock that serialises every call of the service,
+// whichever thread makes it. The back end is chosen once, when the service
+// is first entered.
+//
+// Streams must keep playing while nobody services them (a sound played once
+// stands in none of the player's lists), so while any started movie still
+// needs feeding a small feeder thread of the service calls the same refill
+// as ServiceAllMovies every few milliseconds, and ends when none does.
+#include "platform/media/backend.h"
+
+#include "platform/media/al_device.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace wobmedia {
+namespace {
+
+// Never destroyed: a detached feeder may still be running while the process
+// exits, and sounds may be disposed of by exit handlers.
+std::mutex& serviceLock = *new std::mutex;
+std::condition_variable& feederWake = *new std::condition_variable;
+std::vector<MovieType*>& liveMovies = *new std::vector<MovieType*>;
+const BackEndOps* ops = nullptr; // set by EnterMediaService
+BackEnd requested = BackEnd::Automatic;
+bool feederRunning = false;
+
+// Frames read to check that a file decodes before it is called ready.
+const int64_t kProbeFrames = 1024;
+const auto kFeederPeriod = std::chrono::milliseconds(20);
+
+MovieType& record(Movie movie) { return **movie; }
+
+void serviceLocked() {
+    for (MovieType* movie : liveMovies)
+        if (movie->playing)
+            ops->service(*movie);
+}
+
+bool anyNeedsService() {
+    for (MovieType* movie : liveMovies)
+        if (movie->playing && ops->needsService(*movie))
+            return true;
+    return false;
+}
+
+void feed() {
+    std::unique_lock<std::mutex> hold(serviceLock);
+    while (anyNeedsService()) {
+        serviceLocked();
+        feederWake.wait_for(hold, kFeederPeriod);
+    }
+    feederRunning = false;
+}
+
+void startFeederIfNeeded() {
+    if (feederRunning || !anyNeedsService())
+        return;
+    feederRunning = true;
+    std::thread(feed).detach();
+}
+
+int64_t timeLocked(MovieType& movie) { return movie.playing ? ops->position(movie) : movie.position; }
+
+MediaError prePrerollLocked(MovieType& movie) {
+    if (movie.voice)
+        return kNoError;
+    return ops->prePreroll(movie);
+}
+
+MediaError prerollLocked(MovieType& movie, int64_t time) {
+    MediaError error = prePrerollLocked(movie);
+    if (error != kNoError)
+        return error;
+    time = std::clamp<int64_t>(time, 0, movie.frames);
+    if (time < movie.frames) {
+        std::vector<int16_t> probe(static_cast<size_t>(kProbeFrames * movie.decoder.channels()));
+        if (!movie.decoder.Seek(time) || movie.decoder.Read(probe.data(), kProbeFrames) <= 0)
+            return kNoSamples;
+    }
+    error = ops->preroll(movie, time);
+    if (error == kNoError)
+        movie.prerolled = true;
+    return error;
+}
+
+void startLocked(MovieType& movie) {
+    if (movie.playing || movie.position >= movie.frames)
+        return;
+    if (!movie.prerolled && prerollLocked(movie, movie.position) != kNoError)
+        return;
+    ops->start(movie);
+    movie.playing = true;
+    startFeederIfNeeded();
+}
+
+void stopLocked(MovieType& movie) {
+    if (!movie.playing)
+        return;
+    ops->stop(movie);
+    movie.playing = false;
+}
+
+} // namespace
+
+void SelectBackEnd(BackEnd backEnd) {
+    std::lock_guard<std::mutex> hold(serviceLock);
+    if (!ops)
+        requested = backEnd;
+}
+
+BackEnd CurrentBackEnd() {
+    std::lock_guard<std::mutex> hold(serviceLock);
+    return ops ? ops->kind : BackEnd::Automatic;
+}
+
+MediaError EnterMediaService() {
+    std::lock_guard<std::mutex> hold(serviceLock);
+    if (ops)
+        return kNoError;
+    if (requested != BackEnd::Silent && wobplatform::AcquireSharedALContext())
+        ops = &openalBackEnd;
+    else
+        ops = &silentBackEnd;
+    return kNoError;
+}
+
+MediaError PathToFileRef(const char* path, FileRef* ref) {
+    if (!path)
+        return -EINVAL;
+    struct stat info;
+    if (stat(path, &info) != 0)
+        return -errno;
+    ref->path = path;
+    return kNoError;
+}
+
+MediaError FileRefToFileSpec(const FileRef& ref, FileSpec* spec) {
+    struct stat info;
+    if (stat(ref.path.c_str(), &info) != 0)
+        return -errno;
+    if (S_ISDIR(info.st_mode))
+        return -EISDIR;
+    if (!S_ISREG(info.st_mode))
+        return -EINVAL; // a device or pipe could block or never end
+    spec->path = ref.path;
+    return kNoError;
+}
+
+MediaError OpenMovieFileForReading(const FileSpec& spec, MovieFile* file) {
+    int fd = open(spec.path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return -errno;
+    *file = fd;
+    return kNoError;
+}
+
+MediaError CreateMovieFromFile(MovieFile file, Movie* movie) {
+    *movie = nullptr;
+    {
+        std::lock_guard<std::mutex> hold(serviceLock);
+        if (!ops)
+            return kNotEntered;
+    }
+    MovieType* created = new MovieType;
+    MediaError error = created->decoder.Open(file);
+    if (error != kNoError) {
+        delete created;
+        return error;
+    }
+    created->frames = created->decoder.frames();
+    std::lock_guard<std::mutex> hold(serviceLock);
+    liveMovies.push_back(created);
+    *movie = &created->master;
+    return kNoError;
+}
+
+void CloseMovieFile(MovieFile file) {
+    if (file >= 0)
+        close(file);
+}
+
+int64_t GetMovieTime(Movie movie) {
+    std::lock_guard<std::mutex> hold(serviceLock);
+    return timeLocked(record(movie));
+}
+
+int64_t GetMovieDuration(Movie movie) {
+    std::lock_guard<std::mutex> hold(serviceLock);
+    return record(movie).frames;
+}
+
+int GetMovieTimeScale(Movie movie) { return record(movie).decoder.sampleRate(); }
+
+double GetMoviePreferredRate(Movie) { return 1.0; }
+
+MediaError PrePrerollMovie(Movie movie, int64_t, double) {
+    std::lock_guard<std::mutex> hold(serviceLock);
+    return prePrerollLocked(record(movie));
+}
+
+MediaError PrerollMovie(Movie movie, int64_t time, double) {
+    std::lock_guard<std::mutex> hold(serviceLock);
+    return prerollLocked(record(movie), time);
+}
+
+Track GetIndexedVisualTrack(Movie, long) { return nullptr; }
+
+void SetTrackEnabled(Track, bool) {}
+
+void GoToBeginningOfMovie(Movie movie) {
+    std::lock_guard<std::mutex> hold(serviceLock);
+    MovieType& m = record(movie);
+    bool wasPlaying = m.playing;
+    stopLocked(m);
+    m.position = 0;
+    if (wasPlaying)
+        startLocked(m);
+}
+
+void StartMovie(Movie movie) {
+    std::lock_guard<std::mutex> hold(serviceLock);
+    startLocked(record(movie));
+}
+
+void StopMovie(Movie movie) {
+    std::lock_guard<std::mutex> hold(serviceLock);
+    stopLocked(record(movie));
+}
+
+bool IsMovieDone(Movie movie) {
+    std::lock_guard<std::mutex> hold(serviceLock);
+    MovieType& m = record(movie);
+    return timeLocked(m) >= m.frames;
+}
+
+void ServiceAllMovies(long maxMilliseconds) {
+    // Refilling is bounded by the queue size, far below any sensible limit.
+    (void)maxMilliseconds;
+    std::lock_guard<std::mutex> hold(serviceLock);
+    serviceLocked();
+}
+
+int16_t GetMovieVolume(Movie movie) {
+    std::lock_guard<std::mutex> hold(serviceLock);
+    return record(movie).volume;
+}
+
+void SetMovieVolume(Movie movie, int16_t volume) {
+    std::lock_guard<std::mutex> hold(serviceLock);
+    MovieType& m = record(movie);
+    m.volume = volume;
+    if (m.voice)
+        ops->setGain(m, volume > 0 ? volume / 256.0f : 0.0f);
+}
+
+void DisposeMovie(Movie movie) {
+    if (!movie)
+        return;
+    std::lock_guard<std::mutex> hold(serviceLock);
+    MovieType* m = *movie;
+    stopLocked(*m);
+    if (m->voice)
+        ops->release(*m);
+    liveMovies.erase(std::find(liveMovies.begin(), liveMovies.end(), m));
+    delete m;
+}
+
+long LiveMovieCount() {
+    std::lock_guard<std::mutex> hold(serviceLock);
+    return static_cast<long>(liveMovies.size());
+}
+
+} // namespace wobmedia

@@ -1,0 +1,221 @@
+// The OpenAL Soft back end: one source per movie on the process's shared
+// context (al_device.h). A sound of up to kWholeSamples samples is decoded
+// whole into one buffer when prerolled; a longer one streams through
+// kStreamBuffers buffers of kChunkFrames frames, refilled by service().
+//
+// Sources are relative to the listener at its position, so a mono sound
+// plays centred and no distance model touches the volume.
+#include "platform/media/backend.h"
+
+#include <AL/al.h>
+
+#include <algorithm>
+#include <deque>
+#include <vector>
+
+namespace wobmedia {
+
+namespace {
+const int64_t kWholeSamples = 4 * 1024 * 1024; // 8 MB decoded: ~47 s of stereo at 44.1 kHz
+const int64_t kChunkFrames = 8192;
+const int kStreamBuffers = 4;
+} // namespace
+
+struct Voice {
+    ALuint source = 0;
+    bool streaming = false;
+    std::vector<ALuint> buffers; // one whole sound, or the stream's buffers
+    // Streaming: the buffers not queued, the frames of each queued buffer in
+    // queue order, the position of the first queued frame, the next frame to
+    // decode, and whether decoding has reached the end.
+    std::vector<ALuint> idle;
+    std::deque<std::pair<ALuint, int64_t>> queued;
+    int64_t queueStart = 0;
+    int64_t readPosition = 0;
+    bool exhausted = false;
+    std::vector<int16_t> chunk;
+};
+
+namespace {
+
+ALenum format(const MovieType& movie) {
+    return movie.decoder.channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
+}
+
+ALint sourceState(const Voice& voice) {
+    ALint state = AL_STOPPED;
+    alGetSourcei(voice.source, AL_SOURCE_STATE, &state);
+    return state;
+}
+
+ALint sampleOffset(const Voice& voice) {
+    ALint offset = 0;
+    alGetSourcei(voice.source, AL_SAMPLE_OFFSET, &offset);
+    return offset;
+}
+
+void detachBuffers(Voice& voice) {
+    alSourceStop(voice.source);
+    alSourcei(voice.source, AL_BUFFER, 0);
+    for (auto& entry : voice.queued)
+        voice.idle.push_back(entry.first);
+    voice.queued.clear();
+}
+
+// Decodes into idle buffers and queues them. At the real end of the data the
+// movie's duration becomes what was actually decoded (a truncated file).
+void refill(MovieType& movie) {
+    Voice& voice = *movie.voice;
+    while (!voice.exhausted && !voice.idle.empty()) {
+        int64_t want = std::min(kChunkFrames, movie.frames - voice.readPosition);
+        int64_t got = want > 0 ? movie.decoder.Read(voice.chunk.data(), want) : 0;
+        if (got <= 0) {
+            voice.exhausted = true;
+            movie.frames = voice.readPosition;
+            break;
+        }
+        ALuint buffer = voice.idle.back();
+        voice.idle.pop_back();
+        alBufferData(buffer, format(movie), voice.chunk.data(),
+                     static_cast<ALsizei>(got * movie.decoder.channels() * sizeof(int16_t)),
+                     movie.decoder.sampleRate());
+        alSourceQueueBuffers(voice.source, 1, &buffer);
+        voice.queued.emplace_back(buffer, got);
+        voice.readPosition += got;
+    }
+}
+
+void unqueueProcessed(Voice& voice) {
+    ALint processed = 0;
+    alGetSourcei(voice.source, AL_BUFFERS_PROCESSED, &processed);
+    for (; processed > 0 && !voice.queued.empty(); --processed) {
+        ALuint buffer = voice.queued.front().first;
+        alSourceUnqueueBuffers(voice.source, 1, &buffer);
+        voice.queueStart += voice.queued.front().second;
+        voice.queued.pop_front();
+        voice.idle.push_back(buffer);
+    }
+}
+
+MediaError prePreroll(MovieType& movie) {
+    Voice* voice = new Voice;
+    alGetError();
+    alGenSources(1, &voice->source);
+    if (alGetError() != AL_NO_ERROR) {
+        delete voice;
+        return kNoVoice;
+    }
+    alSourcei(voice->source, AL_SOURCE_RELATIVE, AL_TRUE);
+    alSource3f(voice->source, AL_POSITION, 0.0f, 0.0f, 0.0f);
+    alSourcef(voice->source, AL_GAIN, movie.volume > 0 ? movie.volume / 256.0f : 0.0f);
+    movie.voice = voice;
+    return kNoError;
+}
+
+MediaError preroll(MovieType& movie, int64_t time) {
+    Voice& voice = *movie.voice;
+    if (!voice.buffers.empty())
+        return kNoError;
+    voice.streaming = movie.frames > kWholeSamples / movie.decoder.channels();
+    alGetError();
+    voice.buffers.resize(voice.streaming ? kStreamBuffers : 1);
+    alGenBuffers(static_cast<ALsizei>(voice.buffers.size()), voice.buffers.data());
+    if (alGetError() != AL_NO_ERROR) {
+        voice.buffers.clear();
+        return kNoVoice;
+    }
+    if (voice.streaming) {
+        voice.idle = voice.buffers;
+        voice.chunk.resize(static_cast<size_t>(kChunkFrames * movie.decoder.channels()));
+        voice.queueStart = voice.readPosition = time;
+        voice.exhausted = !movie.decoder.Seek(time);
+        refill(movie);
+        return kNoError;
+    }
+    if (movie.frames == 0)
+        return kNoError; // an empty sound is done as soon as it is started
+    std::vector<int16_t> whole(static_cast<size_t>(movie.frames * movie.decoder.channels()));
+    int64_t got = movie.decoder.Seek(0) ? movie.decoder.Read(whole.data(), movie.frames) : 0;
+    if (got <= 0)
+        return kNoSamples;
+    movie.frames = got;
+    alBufferData(voice.buffers[0], format(movie), whole.data(),
+                 static_cast<ALsizei>(got * movie.decoder.channels() * sizeof(int16_t)),
+                 movie.decoder.sampleRate());
+    alSourcei(voice.source, AL_BUFFER, static_cast<ALint>(voice.buffers[0]));
+    return kNoError;
+}
+
+void start(MovieType& movie) {
+    Voice& voice = *movie.voice;
+    if (voice.streaming) {
+        if (voice.queueStart != movie.position || voice.queued.empty()) {
+            detachBuffers(voice);
+            voice.queueStart = voice.readPosition = movie.position;
+            voice.exhausted = !movie.decoder.Seek(movie.position);
+            refill(movie);
+        }
+    } else {
+        alSourceRewind(voice.source);
+        if (movie.position > 0)
+            alSourcei(voice.source, AL_SAMPLE_OFFSET, static_cast<ALint>(movie.position));
+    }
+    alSourcePlay(voice.source);
+}
+
+int64_t position(MovieType& movie) {
+    Voice& voice = *movie.voice;
+    if (!voice.streaming) {
+        if (sourceState(voice) != AL_PLAYING)
+            return movie.frames;
+        return std::min<int64_t>(sampleOffset(voice), movie.frames);
+    }
+    unqueueProcessed(voice);
+    if (voice.queued.empty())
+        return voice.exhausted ? movie.frames : voice.queueStart;
+    return std::min(voice.queueStart + sampleOffset(voice), movie.frames);
+}
+
+void stop(MovieType& movie) {
+    movie.position = position(movie);
+    Voice& voice = *movie.voice;
+    if (voice.streaming)
+        detachBuffers(voice);
+    else
+        alSourceStop(voice.source);
+}
+
+void setGain(MovieType& movie, float gain) { alSourcef(movie.voice->source, AL_GAIN, gain); }
+
+void service(MovieType& movie) {
+    Voice& voice = *movie.voice;
+    if (!voice.streaming)
+        return;
+    unqueueProcessed(voice);
+    refill(movie);
+    // Restart after an underrun (the feeding came too late) while data remains.
+    if (!voice.queued.empty() && sourceState(voice) != AL_PLAYING)
+        alSourcePlay(voice.source);
+}
+
+bool needsService(MovieType& movie) {
+    return movie.voice->streaming && !(movie.voice->exhausted && movie.voice->queued.empty());
+}
+
+void release(MovieType& movie) {
+    Voice* voice = movie.voice;
+    alSourceStop(voice->source);
+    alSourcei(voice->source, AL_BUFFER, 0);
+    alDeleteSources(1, &voice->source);
+    if (!voice->buffers.empty())
+        alDeleteBuffers(static_cast<ALsizei>(voice->buffers.size()), voice->buffers.data());
+    delete voice;
+    movie.voice = nullptr;
+}
+
+} // namespace
+
+const BackEndOps openalBackEnd = {BackEnd::OpenAL, prePreroll, preroll, start, stop, position,
+                                  setGain, service, needsService, release};
+
+} // namespace wobmedia
