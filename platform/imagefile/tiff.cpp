@@ -14,6 +14,7 @@
 #include <tiffio.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace wobplatform {
 
@@ -79,6 +80,10 @@ void putPixels(const Layout& l, const unsigned char* in, int sample, uint32_t co
         return;
     }
     const bool invert = l.photometric == PHOTOMETRIC_MINISWHITE;
+    if (sample < 0 && !invert && l.outSamples == l.storedSamples) {
+        std::memcpy(out, in, std::size_t(count) * l.outSamples);
+        return;
+    }
     for (uint32_t i = 0; i < count; ++i) {
         for (int s = first; s <= last; ++s) {
             unsigned char v = in[i * inStep + (s - first)];
