@@ -190,8 +190,8 @@ void ShowBMPAt(TypeBMPPointer pBMPImage, const TypePoint& ULCorner) {
     int w, h;
     getImageSize(pBMPImage, w, h);
     const double x = ULCorner.x, y = ULCorner.y;
-    drawTexturedQuad(pBMPImage, {{0, 1, x, y - h}, {1, 1, x + w, y - h}, {1, 0, x + w, y}, {0, 0, x, y}},
-                     false);
+    drawTexturedQuad(
+        pBMPImage, {{0, 1, x, y - h}, {1, 1, x + w, y - h}, {1, 0, x + w, y}, {0, 0, x, y}}, false);
 }
 
 void ShowBMPStretchedAt(TypeBMPPointer pBMPImage, const TypePoint& ULCorner,
@@ -206,9 +206,9 @@ void ShowBMPSubImageAt(TypeBMPPointer pBMPImage, const TRect& subRect, const Typ
     const float s0 = float(subRect.Left / w), s1 = float((subRect.Left + subRect.Width) / w);
     const float t0 = float(1 - subRect.Top / h), t1 = float(1 - (subRect.Top + subRect.Height) / h);
     const double x = ULCorner.x, y = ULCorner.y;
-    drawTexturedQuad(pBMPImage,
-                     {{s0, t0, x, y - h}, {s1, t0, x + w, y - h}, {s1, t1, x + w, y}, {s0, t1, x, y}},
-                     true);
+    drawTexturedQuad(
+        pBMPImage, {{s0, t0, x, y - h}, {s1, t0, x + w, y - h}, {s1, t1, x + w, y}, {s0, t1, x, y}},
+        true);
 }
 
 void CloseBMPImage(TypeBMPPointer image) {

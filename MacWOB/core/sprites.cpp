@@ -40,14 +40,18 @@ TypeSprite::TypeSprite() : TypeSprite(WHITE) {}
 TypeSprite::TypeSprite(long NewTransparencyColour)
     : pBitmap(0), TransparentColour(NewTransparencyColour), visible(false), Position() {}
 
-TypeSprite::TypeSprite(const std::string& FileName) : TypeSprite() { LoadFrom(FileName); }
+TypeSprite::TypeSprite(const std::string& FileName) : TypeSprite() {
+    LoadFrom(FileName);
+}
 
 TypeSprite::TypeSprite(const std::string& FileName, long NewTransparencyColour)
     : TypeSprite(NewTransparencyColour) {
     LoadFrom(FileName);
 }
 
-TypeSprite::~TypeSprite() { CloseBMPImage(pBitmap); }
+TypeSprite::~TypeSprite() {
+    CloseBMPImage(pBitmap);
+}
 
 void TypeSprite::LoadFrom(const std::string& FileName) {
     if (pBitmap != 0)
@@ -67,7 +71,9 @@ void TypeSprite::ShowAt(const TypePoint& P) {
     visible = true;
 }
 
-void TypeSprite::Hide() { visible = false; }
+void TypeSprite::Hide() {
+    visible = false;
+}
 
 void TypeSprite::MoveBy(double DeltaX, double DeltaY) {
     ShowAt(TypePoint(Position.x + DeltaX, Position.y + DeltaY));

@@ -89,7 +89,8 @@ void BM_DrawFiveBackgrounds(benchmark::State& state) {
             ShowBMPAt(handles[size_t(n)], TypePoint(n * 100.0, 768 - n * 80.0));
         glFinish();
     }
-    state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["frames/s"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     for (TypeBMPPointer h : handles)
         CloseBMPImage(h);
 }
@@ -105,7 +106,9 @@ int main(int argc, char** argv) {
     }
     InitGraphics(argc, argv);
     glutReshapeWindow(1024, 768);
-    for (int i = 0; i < 300 && (glutGet(GLUT_WINDOW_WIDTH) != 1024 || glutGet(GLUT_WINDOW_HEIGHT) != 768); ++i) {
+    for (int i = 0;
+         i < 300 && (glutGet(GLUT_WINDOW_WIDTH) != 1024 || glutGet(GLUT_WINDOW_HEIGHT) != 768);
+         ++i) {
         glutMainLoopEvent();
         Delay(10);
     }

@@ -40,7 +40,9 @@ ImageFile readPng(const std::string& path) {
     return image;
 }
 
-bool recognisesPng(const unsigned char* head) { return png_sig_cmp(head, 0, 8) == 0; }
+bool recognisesPng(const unsigned char* head) {
+    return png_sig_cmp(head, 0, 8) == 0;
+}
 
 } // namespace
 

@@ -121,7 +121,8 @@ bool readTiles(TIFF* tif, const Layout& l, std::vector<unsigned char>& pixels) {
         return false;
     const std::size_t rowBytes = std::size_t(l.wide) * l.outSamples;
     const int planes = l.separatePlanes ? l.outSamples : 1;
-    const std::size_t tileRowBytes = std::size_t(tileWide) * (l.separatePlanes ? 1 : l.storedSamples);
+    const std::size_t tileRowBytes =
+        std::size_t(tileWide) * (l.separatePlanes ? 1 : l.storedSamples);
     std::vector<unsigned char> tile(TIFFTileSize(tif));
     if (tile.size() < tileRowBytes * tileHigh)
         return false;
@@ -159,7 +160,7 @@ ImageFile readTiff(const std::string& path) {
         rep.samplesPerPixel = l.outSamples;
         rep.bitsPerPixel = 8 * l.outSamples;
         const bool ok = TIFFIsTiled(tif.get()) ? readTiles(tif.get(), l, rep.pixels)
-                                                : readStrips(tif.get(), l, rep.pixels);
+                                               : readStrips(tif.get(), l, rep.pixels);
         if (!ok)
             return image;
         image.bitmap = std::move(rep);

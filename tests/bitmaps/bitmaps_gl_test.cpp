@@ -15,10 +15,14 @@ using testing::internal::GetCapturedStderr;
 
 namespace {
 
-long rgb(int r, int g, int b) { return (long(r) << 24) | (g << 16) | (b << 8) | 0xff; }
+long rgb(int r, int g, int b) {
+    return (long(r) << 24) | (g << 16) | (b << 8) | 0xff;
+}
 
 // A colour for every pixel that differs from its neighbours' in every channel.
-long patternColour(int x, int y) { return rgb(20 + x * 20, 250 - y * 11, 7 + x * 3 + y * 9); }
+long patternColour(int x, int y) {
+    return rgb(20 + x * 20, 250 - y * 11, 7 + x * 3 + y * 9);
+}
 
 class BitmapsTest : public wobtest::GLFixture {
   protected:
@@ -54,10 +58,15 @@ class BitmapsTest : public wobtest::GLFixture {
 };
 
 TEST(OpenGLErrorName, NamesEveryCodeAndUnknown) {
-    const std::pair<int, const char*> names[] = {
-        {0, "GL_NO_ERROR"},           {1280, "GL_INVALID_ENUM"},    {1281, "GL_INVALID_VALUE"},
-        {1282, "GL_INVALID_OPERATION"}, {1283, "GL_STACK_OVERFLOW"}, {1284, "GL_STACK_UNDERFLOW"},
-        {1285, "GL_OUT_OF_MEMORY"},   {7, "Unknown"},               {1286, "Unknown"}};
+    const std::pair<int, const char*> names[] = {{0, "GL_NO_ERROR"},
+                                                 {1280, "GL_INVALID_ENUM"},
+                                                 {1281, "GL_INVALID_VALUE"},
+                                                 {1282, "GL_INVALID_OPERATION"},
+                                                 {1283, "GL_STACK_OVERFLOW"},
+                                                 {1284, "GL_STACK_UNDERFLOW"},
+                                                 {1285, "GL_OUT_OF_MEMORY"},
+                                                 {7, "Unknown"},
+                                                 {1286, "Unknown"}};
     for (const auto& [code, name] : names)
         EXPECT_STREQ(openGLErrorName(code), name) << code;
 }
@@ -98,8 +107,8 @@ long quadrantColour(int x, int y, int w, int h) {
 
 TEST_F(BitmapsTest, FullScreenPictureCoversTheWindowExactly) {
     DefineUserCoordinates(0, 0, 1024, 768);
-    const TypeBMPPointer image = LoadBMPImage(
-        picture("full.tiff", 1024, 768, [](int x, int y) { return quadrantColour(x, y, 1024, 768); }));
+    const TypeBMPPointer image = LoadBMPImage(picture(
+        "full.tiff", 1024, 768, [](int x, int y) { return quadrantColour(x, y, 1024, 768); }));
     ASSERT_NE(image, 0u);
     EraseGraphics(BLUE);
     ShowBMPAt(image, TypePoint(0, 768));
@@ -144,10 +153,8 @@ TEST_F(BitmapsTest, SubImageStretchesThePartOverTheWholePicturesArea) {
     const struct {
         TRect part;
         long colour;
-    } cases[] = {{{0, 8, 8, 8}, RED},
-                 {{8, 8, 8, 8}, GREEN},
-                 {{0, 0, 8, 8}, YELLOW},
-                 {{8, 0, 8, 8}, CYAN}};
+    } cases[] = {
+        {{0, 8, 8, 8}, RED}, {{8, 8, 8, 8}, GREEN}, {{0, 0, 8, 8}, YELLOW}, {{8, 0, 8, 8}, CYAN}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "part at " << c.part.Left << ", " << c.part.Top);
         EraseGraphics(BLUE);
@@ -163,8 +170,8 @@ TEST_F(BitmapsTest, SubImageStretchesThePartOverTheWholePicturesArea) {
 
 TEST_F(BitmapsTest, AlphaBlendsThePictureOverTheBlackQuad) {
     const long colours[] = {long(0xC8643280), long(0x10E0F0FF), long(0xFFFFFF00)};
-    const TypeBMPPointer image =
-        LoadBMPImage(picture("a.tiff", 3, 1, [&](int x, int) { return colours[x]; }, 4));
+    const TypeBMPPointer image = LoadBMPImage(picture(
+        "a.tiff", 3, 1, [&](int x, int) { return colours[x]; }, 4));
     ASSERT_NE(image, 0u);
     EraseGraphics(BLUE);
     ShowBMPAt(image, TypePoint(10, 10));
@@ -216,7 +223,8 @@ TEST_F(BitmapsTest, BadFilesGiveTheirMessageAndNoHandle) {
     cmyk.samples = 4, cmyk.photometric = PHOTOMETRIC_SEPARATED;
     ASSERT_TRUE(fixture::WriteTiff(path("cmyk.tiff"), cmyk, std::vector<uint8_t>(4, 1)));
     const std::pair<std::string, std::string> cases[] = {
-        {path("missing.tiff"), "Error: Unable to open image at \"" + path("missing.tiff") + "\".\n"},
+        {path("missing.tiff"),
+         "Error: Unable to open image at \"" + path("missing.tiff") + "\".\n"},
         {path("text.tiff"), "Error: Unable to open image at \"" + path("text.tiff") + "\".\n"},
         {path("cut.tiff"), "Error: Image at \"" + path("cut.tiff") + "\" is not valid.\n"},
         {path("zero.tiff"), "Error: Image at \"" + path("zero.tiff") + "\" is not valid.\n"},
@@ -241,8 +249,9 @@ TEST_F(BitmapsTest, LayoutsNotTakenKeepAnImagelessHandle) {
     ASSERT_TRUE(fixture::WriteTiff(path("grey.tiff"), grey, std::vector<uint8_t>(15, 200)));
     CaptureStderr();
     const TypeBMPPointer image = LoadBMPImage(path("grey.tiff"));
-    EXPECT_EQ(GetCapturedStderr(), "Error: Image at \"" + path("grey.tiff") +
-                                       "\" is not valid - 1 samples per pixel (8 bits per pixel).\n");
+    EXPECT_EQ(GetCapturedStderr(),
+              "Error: Image at \"" + path("grey.tiff") +
+                  "\" is not valid - 1 samples per pixel (8 bits per pixel).\n");
     ASSERT_NE(image, 0u);
     int w = 0, h = 0;
     getImageSize(image, w, h);
@@ -262,7 +271,7 @@ TEST_F(BitmapsTest, LayoutsNotTakenKeepAnImagelessHandle) {
 // The packed layouts no file reader gives today, straight through the upload.
 TEST_F(BitmapsTest, PackedLayoutsUploadWithTheirOwnPixelTypes) {
     const uint16_t rgba4 = 0xF00F, rgb5 = (31 << 6) | 0; // red; green
-    const uint8_t r3g3b2 = 0x03;                        // blue
+    const uint8_t r3g3b2 = 0x03;                         // blue
     const struct {
         int bits, samples;
         std::vector<unsigned char> bytes;

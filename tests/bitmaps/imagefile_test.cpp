@@ -51,15 +51,22 @@ TEST_F(ImageFileTest, TiffLayoutsGiveTheStoredSamplesTopRowFirst) {
         return l;
     };
     const LayoutCase cases[] = {
-        {"rgba strips lzw", layout(10, 20, 4, PHOTOMETRIC_RGB, COMPRESSION_LZW, false, false), 32, 4},
+        {"rgba strips lzw", layout(10, 20, 4, PHOTOMETRIC_RGB, COMPRESSION_LZW, false, false), 32,
+         4},
         {"rgb strips", layout(10, 20, 3, PHOTOMETRIC_RGB, COMPRESSION_NONE, false, false), 24, 3},
-        {"rgba separate strips", layout(9, 7, 4, PHOTOMETRIC_RGB, COMPRESSION_LZW, false, true), 32, 4},
-        {"rgb tiles, partial edge tiles", layout(37, 21, 3, PHOTOMETRIC_RGB, COMPRESSION_NONE, true, false), 24, 3},
-        {"rgba separate tiles", layout(20, 17, 4, PHOTOMETRIC_RGB, COMPRESSION_ADOBE_DEFLATE, true, true), 32, 4},
-        {"rgb with two extra samples", layout(5, 4, 5, PHOTOMETRIC_RGB, COMPRESSION_NONE, false, false), 32, 4},
-        {"rgb, two extras, separate", layout(5, 4, 5, PHOTOMETRIC_RGB, COMPRESSION_NONE, false, true), 32, 4},
+        {"rgba separate strips", layout(9, 7, 4, PHOTOMETRIC_RGB, COMPRESSION_LZW, false, true), 32,
+         4},
+        {"rgb tiles, partial edge tiles",
+         layout(37, 21, 3, PHOTOMETRIC_RGB, COMPRESSION_NONE, true, false), 24, 3},
+        {"rgba separate tiles",
+         layout(20, 17, 4, PHOTOMETRIC_RGB, COMPRESSION_ADOBE_DEFLATE, true, true), 32, 4},
+        {"rgb with two extra samples",
+         layout(5, 4, 5, PHOTOMETRIC_RGB, COMPRESSION_NONE, false, false), 32, 4},
+        {"rgb, two extras, separate",
+         layout(5, 4, 5, PHOTOMETRIC_RGB, COMPRESSION_NONE, false, true), 32, 4},
         {"grey", layout(6, 5, 1, PHOTOMETRIC_MINISBLACK, COMPRESSION_NONE, false, false), 8, 1},
-        {"grey with alpha", layout(6, 5, 2, PHOTOMETRIC_MINISBLACK, COMPRESSION_NONE, true, false), 16, 2},
+        {"grey with alpha", layout(6, 5, 2, PHOTOMETRIC_MINISBLACK, COMPRESSION_NONE, true, false),
+         16, 2},
     };
     for (const LayoutCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -102,7 +109,8 @@ TEST_F(ImageFileTest, MinIsWhiteGreyIsInvertedAndPaletteExpandedToRgb) {
     palette.photometric = PHOTOMETRIC_PALETTE;
     std::vector<uint16_t> colormap(3 * 256, 0);
     colormap[1] = 0xff00, colormap[256 + 1] = 0x8000, colormap[512 + 2] = 0x1234;
-    ASSERT_TRUE(fixture::WriteTiff(path("p.tiff"), palette, std::vector<uint8_t>{1, 2, 0}, colormap));
+    ASSERT_TRUE(
+        fixture::WriteTiff(path("p.tiff"), palette, std::vector<uint8_t>{1, 2, 0}, colormap));
     image = OpenImageFile(path("p.tiff"));
     ASSERT_TRUE(image && image->bitmap);
     EXPECT_EQ(image->bitmap->bitsPerPixel, 24);
@@ -145,8 +153,8 @@ TEST_F(ImageFileTest, UnreadableOrUnknownFilesGiveNoImage) {
     ASSERT_TRUE(fixture::WriteFile(path("notes.txt"), "These are not the pixels you want.\n"));
     ASSERT_TRUE(fixture::WriteFile(path("empty"), ""));
     ASSERT_TRUE(fixture::WriteFile(path("short"), "II"));
-    for (const std::string& name : {path("missing.tiff"), path("notes.txt"), path("empty"),
-                                    path("short"), dir}) {
+    for (const std::string& name :
+         {path("missing.tiff"), path("notes.txt"), path("empty"), path("short"), dir}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(OpenImageFile(name));
     }
@@ -166,8 +174,7 @@ TEST_F(ImageFileTest, BrokenTiffsAreInvalid) {
     // Directories first, pixel data short or absent:
     ASSERT_TRUE(fixture::WriteFile(path("nodata.tiff"), fixture::HandMadeTiff(4, 4, 10)));
     ASSERT_TRUE(fixture::WriteFile(path("zero.tiff"), fixture::HandMadeTiff(0, 4, 0)));
-    ASSERT_TRUE(fixture::WriteFile(path("huge.tiff"),
-                                   fixture::HandMadeTiff(16000, 16000, 1000)));
+    ASSERT_TRUE(fixture::WriteFile(path("huge.tiff"), fixture::HandMadeTiff(16000, 16000, 1000)));
     ASSERT_TRUE(fixture::WriteFile(path("toowide.tiff"),
                                    fixture::HandMadeTiff(wobplatform::kMaxImageSide + 1, 1,
                                                          3 * (wobplatform::kMaxImageSide + 1))));

@@ -30,7 +30,8 @@ class BackdropAndSprites : public wobtest::GLFixture {
         l.wide = 4, l.high = 2;
         std::vector<uint8_t> pixels;
         for (int i = 0; i < 8; ++i)
-            pixels.insert(pixels.end(), {uint8_t(i % 4 < 2 ? 255 : 0), uint8_t(i % 4 < 2 ? 0 : 255), 0});
+            pixels.insert(pixels.end(),
+                          {uint8_t(i % 4 < 2 ? 255 : 0), uint8_t(i % 4 < 2 ? 0 : 255), 0});
         ASSERT_TRUE(fixture::WriteTiff(halves = dir + "/halves.tiff", l, pixels));
     }
     void TearDown() override {
@@ -74,7 +75,8 @@ TEST_F(BackdropAndSprites, ASecondBackdropClosesTheFirst) {
 TEST_F(BackdropAndSprites, ABackdropThatFailsToLoadErasesToBlack) {
     CaptureStderr();
     ShowBackdrop(dir + "/missing.tiff");
-    EXPECT_EQ(GetCapturedStderr(), "Error: Unable to open image at \"" + dir + "/missing.tiff\".\n");
+    EXPECT_EQ(GetCapturedStderr(),
+              "Error: Unable to open image at \"" + dir + "/missing.tiff\".\n");
     EraseGraphics(BLUE);
     EXPECT_EQ(wobtest::countPixels(BLACK), windowPixels);
     ClearBackdrop();
@@ -131,8 +133,9 @@ TEST_F(BackdropAndSprites, SpriteWhoseBitmapFailsKeepsItsStateAndDrawsNothing) {
     sprite.ShowAt(TypePoint(30, 40));
     CaptureStderr();
     sprite.LoadFrom(dir + "/missing.tiff");
-    EXPECT_EQ(GetCapturedStderr(), "Error: Unable to open image at \"" + dir +
-                                       "/missing.tiff\".\nTypeSprite::LoadFrom() - Unable to load bitmap.\n");
+    EXPECT_EQ(GetCapturedStderr(),
+              "Error: Unable to open image at \"" + dir +
+                  "/missing.tiff\".\nTypeSprite::LoadFrom() - Unable to load bitmap.\n");
     EXPECT_EQ(sprite.pBitmap, 0u);
     EXPECT_TRUE(sprite.visible);
     EXPECT_DOUBLE_EQ(sprite.Position.x, 30);

@@ -51,7 +51,9 @@ bool WriteTiffDirectory(TIFF* tif, const TiffLayout& l, const std::vector<Sample
                      colormap.data() + 512);
     const int planes = l.separatePlanes ? l.samples : 1;
     const int perPixel = l.separatePlanes ? 1 : l.samples;
-    auto sampleAt = [&](int x, int y, int s) { return pixels[(size_t(y) * l.wide + x) * l.samples + s]; };
+    auto sampleAt = [&](int x, int y, int s) {
+        return pixels[(size_t(y) * l.wide + x) * l.samples + s];
+    };
     if (l.tiled) {
         const int side = 16;
         TIFFSetField(tif, TIFFTAG_TILEWIDTH, uint32_t(side));
@@ -65,7 +67,8 @@ bool WriteTiffDirectory(TIFF* tif, const TiffLayout& l, const std::vector<Sample
                             for (int s = 0; s < perPixel; ++s) {
                                 const bool inside = x0 + x < l.wide && y0 + y < l.high;
                                 tile[(size_t(y) * side + x) * perPixel + s] =
-                                    inside ? sampleAt(x0 + x, y0 + y, l.separatePlanes ? plane : s) : 0;
+                                    inside ? sampleAt(x0 + x, y0 + y, l.separatePlanes ? plane : s)
+                                           : 0;
                             }
                     if (TIFFWriteTile(tif, tile.data(), x0, y0, 0, uint16_t(plane)) < 0)
                         return false;
@@ -78,7 +81,8 @@ bool WriteTiffDirectory(TIFF* tif, const TiffLayout& l, const std::vector<Sample
             for (int y = 0; y < l.high; ++y) {
                 for (int x = 0; x < l.wide; ++x)
                     for (int s = 0; s < perPixel; ++s)
-                        line[size_t(x) * perPixel + s] = sampleAt(x, y, l.separatePlanes ? plane : s);
+                        line[size_t(x) * perPixel + s] =
+                            sampleAt(x, y, l.separatePlanes ? plane : s);
                 if (TIFFWriteScanline(tif, line.data(), uint32_t(y), uint16_t(plane)) < 0)
                     return false;
             }
@@ -115,11 +119,15 @@ inline std::string HandMadeTiff(uint32_t wide, uint32_t high, uint32_t dataBytes
     std::string out = {'I', 'I', 42, 0, 8, 0, 0, 0};
     auto put16 = [&](unsigned v) { out += char(v & 255), out += char(v >> 8); };
     auto put32 = [&](uint32_t v) { put16(v & 0xffff), put16(v >> 16); };
-    struct Entry { uint16_t tag, type; uint32_t value; };
+    struct Entry {
+        uint16_t tag, type;
+        uint32_t value;
+    };
     const uint32_t dataAt = 8 + 2 + 10 * 12 + 4;
-    const Entry entries[] = {{256, 4, wide}, {257, 4, high}, {258, 3, 8},   {259, 3, 1},
-                             {262, 3, 2},    {273, 4, dataAt}, {277, 3, 3}, {278, 4, high},
-                             {279, 4, wide * high * 3}, {284, 3, 1}};
+    const Entry entries[] = {{256, 4, wide}, {257, 4, high}, {258, 3, 8},
+                             {259, 3, 1},    {262, 3, 2},    {273, 4, dataAt},
+                             {277, 3, 3},    {278, 4, high}, {279, 4, wide * high * 3},
+                             {284, 3, 1}};
     put16(10);
     for (const Entry& e : entries) {
         put16(e.tag), put16(e.type), put32(1);
