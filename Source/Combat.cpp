@@ -1,0 +1,239 @@
+// Combat inside a tick of play: enemies firing, the flight of enemy and
+// player shots (with the homing rule), every collision, and what a hit
+// does: damage, score, deaths, sounds and particle bursts.
+//
+// Every collision shape is the box of the current animation frame centred
+// on the object; boxes that only touch collide. Every shot list is walked
+// once per tick in order; a removed shot takes part in no further test and
+// the walk goes on with the entry that followed it.
+
+#include "GameInternal.h"
+
+#include <cstdio>
+
+namespace {
+
+struct Box {
+    TypePoint UL, LR;
+};
+
+Box boxAt(const TypePolyAnimation& graphic, const TypePoint& position) {
+    Box box;
+    graphic.boundingBoxAtPoint(position, box.UL, box.LR);
+    return box;
+}
+
+bool overlap(const Box& a, const Box& b) {
+    return BoxesOverlap(a.UL, a.LR, b.UL, b.LR);
+}
+
+bool outsideField(const Box& box, const FieldBounds& field) {
+    return box.LR.x < field.xmin || box.UL.x > field.xmax || box.UL.y < field.ymin ||
+           box.LR.y > field.ymax;
+}
+
+// A burst out of the animation's current frame, centred on position first so
+// that the particles start where the object is.
+void burst(TypePolyAnimation& graphic, const TypePoint& position, int count, double maxSpeed,
+           double minLife, double maxLife) {
+    graphic.CentreOn(position);
+    if (const TypePolyList* frame = graphic.currentPoly())
+        spawnPointsForPolyList(*frame, count, 0.0, maxSpeed, minLife, maxLife);
+}
+
+void impactBurst(Shot& shot, const TypePoint& position) {
+    burst(shot.graphic, position, 250, 2.0, 0.5, 3.0);
+}
+
+void enemyDeath(Enemy& type, const TypePoint& position) {
+    playSound(type.dieSound, false);
+    burst(type.graphic, position, 1000, 3.0, 1.0, 5.0);
+}
+
+bool knownBehaviour(const Shot& shot) {
+    return shot.behaviour == Falling || shot.behaviour == Aimed || shot.behaviour == Homing;
+}
+
+// The velocity of a shot an enemy at position fires.
+TypePoint enemyShotVelocity(const Shot& shot, const TypePoint& position) {
+    TypePoint down(0, -shot.speed);
+    if (shot.behaviour != Aimed)
+        return down;
+    // Aimed: straight at the nearest living player, straight down when none
+    // lives.
+    int choice = -1;
+    double bestDistance = 0;
+    for (int i = 0; i < playerCount; i++) {
+        if (players[i].lives <= 0)
+            continue;
+        double distance = Distance(players[i].position, position);
+        if (choice < 0 || distance < bestDistance) {
+            choice = i;
+            bestDistance = distance;
+        }
+    }
+    if (choice < 0 || bestDistance <= EPS)
+        return down;
+    return Normalize(players[choice].position - position) * shot.speed;
+}
+
+// Turns a homing shot halfway towards the nearest living player within 22.5
+// degrees of its heading; it keeps its speed either way.
+void steer(FlyingShot& flying, const Shot& shot) {
+    TypePoint& position = flying.first.first;
+    TypePoint& velocity = flying.first.second;
+    int choice = -1;
+    double bestDistance = 3.4028234663852886e+38;
+    TypePoint target;
+    for (int i = 0; i < playerCount; i++) {
+        if (players[i].lives <= 0)
+            continue;
+        TypePoint targetVector = players[i].position - position;
+        // A zero-length vector gives an undefined angle, which never passes.
+        double distance = Distance(players[i].position, position);
+        if (RadianAngleBetween(velocity, targetVector) < PI * 0.125 && distance < bestDistance) {
+            choice = i;
+            bestDistance = distance;
+            target = targetVector;
+        }
+    }
+    if (choice >= 0)
+        velocity += shot.speed * Normalize(target);
+    velocity = Normalize(velocity) * shot.speed;
+}
+
+} // namespace
+
+void playerDeath(Player& player) {
+    playSound(player.dieSound, false);
+    burst(player.graphic, player.position, 2500, 6.0, 5.0, 10.0);
+    player.lives -= 1;
+    resetPlayer(player);
+}
+
+// Tests one enemy against every player and every player's shots. Returns
+// when the enemy dies: a dead enemy scores and bursts once only.
+static void testEnemy(EnemyInstance& enemy, Enemy& type, const TypePoint& position) {
+    Box box = boxAt(type.graphic, position);
+    for (int i = 0; i < playerCount; i++) {
+        Player& player = players[i];
+        if (player.lives > 0 && player.invulnerabilityTime <= 0 &&
+            overlap(box, boxAt(player.graphic, player.position))) {
+            enemy.hitPoints = 0;
+            enemyDeath(type, position);
+            playerDeath(player);
+            return;
+        }
+        for (size_t s = 0; s < player.shots.size();) {
+            FlyingShot& flying = player.shots[s];
+            Shot* shot = shotRecord(flying.second);
+            if (!shot || !overlap(box, boxAt(shot->graphic, flying.first.first))) {
+                s++;
+                continue;
+            }
+            enemy.hitPoints -= shot->damage;
+            bool killed = enemy.hitPoints <= 0;
+            if (killed) {
+                player.score += type.value;
+                enemyDeath(type, position);
+            } else {
+                playSound(type.hitSound, false);
+            }
+            impactBurst(*shot, flying.first.first);
+            player.shots.erase(player.shots.begin() + s);
+            if (killed)
+                return;
+        }
+    }
+}
+
+void enemyPhase() {
+    int rows = currentLevel.rowCount, columns = currentLevel.columnCount;
+    for (int r = 0; r < rows; r++) {
+        Enemy& type = currentLevel.types[r];
+        for (int c = 0; c < columns; c++) {
+            EnemyInstance& enemy = enemies[c + r * columns];
+            if (enemy.hitPoints <= 0)
+                continue;
+            TypePoint position = enemy.inGrid ? gridPosition(r, c) : enemy.position;
+
+            for (int i = 0; i < type.numberOfShotTypes; i++) {
+                if (!(Random(0.0, 1.0) < type.shotProbabilities[i] * updatePeriod))
+                    continue;
+                int number = type.shotTypes[i];
+                Shot* shot = shotRecord(number);
+                if (!shot)
+                    continue;
+                playSound(shot->sound, false);
+                alienShots.push_back(FlyingShot(
+                    std::make_pair(position, enemyShotVelocity(*shot, position)), number));
+            }
+            testEnemy(enemy, type, position);
+        }
+    }
+}
+
+void enemyShotPhase(const FieldBounds& field) {
+    for (size_t a = 0; a < alienShots.size();) {
+        FlyingShot& flying = alienShots[a];
+        Shot* shot = shotRecord(flying.second);
+        if (!shot || flying.first.first.y < field.ymin) {
+            alienShots.erase(alienShots.begin() + a);
+            continue;
+        }
+        if (shot->behaviour == Homing)
+            steer(flying, *shot);
+        else if (!knownBehaviour(*shot))
+            fprintf(stderr, "Unknown shot type.\n");
+        flying.first.first += flying.first.second;
+
+        Box box = boxAt(shot->graphic, flying.first.first);
+        bool removed = outsideField(box, field);
+        for (int i = 0; !removed && i < playerCount; i++) {
+            Player& player = players[i];
+            if (player.lives <= 0 || !overlap(box, boxAt(player.graphic, player.position)))
+                continue;
+            // An invulnerable player absorbs the shot unharmed.
+            impactBurst(*shot, flying.first.first);
+            removed = true;
+            if (player.invulnerabilityTime <= 0)
+                playerDeath(player);
+        }
+        if (removed)
+            alienShots.erase(alienShots.begin() + a);
+        else
+            a++;
+    }
+}
+
+void playerShotFlight(Player& player, const FieldBounds& field) {
+    for (size_t s = 0; s < player.shots.size();) {
+        FlyingShot& flying = player.shots[s];
+        Shot* shot = shotRecord(flying.second);
+        if (!shot) {
+            player.shots.erase(player.shots.begin() + s);
+            continue;
+        }
+        if (!knownBehaviour(*shot))
+            fprintf(stderr, "Unknown shot type.\n");
+        flying.first.first += flying.first.second;
+
+        Box box = boxAt(shot->graphic, flying.first.first);
+        bool removed = outsideField(box, field);
+        for (size_t a = 0; !removed && a < alienShots.size(); a++) {
+            FlyingShot& alien = alienShots[a];
+            Shot* alienShot = shotRecord(alien.second);
+            if (!alienShot || !overlap(box, boxAt(alienShot->graphic, alien.first.first)))
+                continue;
+            // Shots of the two sides destroy each other.
+            impactBurst(*shot, flying.first.first);
+            impactBurst(*alienShot, alien.first.first);
+            alienShots.erase(alienShots.begin() + a);
+            removed = true;
+        }
+        if (removed)
+            player.shots.erase(player.shots.begin() + s);
+        else
+            s++;
+    }
+}

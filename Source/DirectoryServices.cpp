@@ -1,0 +1,39 @@
+// Working-directory service: the base directory held open by descriptor.
+// Depends on POSIX open, fchdir and chdir only.
+
+#include "DirectoryServices.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
+
+static int baseDir = -1;
+
+void initDirectoryServices() {
+    // A second call (tests move between data trees) replaces the base
+    // directory instead of leaking the first descriptor.
+    if (baseDir > 0)
+        close(baseDir);
+    baseDir = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // Checked in every build type: without a base directory no loader can
+    // find anything.
+    if (!(baseDir > 0)) {
+        fprintf(stderr, "%s:%u: failed assertion `%s'\n", "DirectoryServices", __LINE__,
+                "baseDir > 0");
+        abort();
+    }
+}
+
+void returnToBaseDirectory() {
+    if (fchdir(baseDir) != 0) {
+        // Nothing to report: the next open fails and says which file.
+    }
+}
+
+void changeToRelativeDirectory(const char* path) {
+    returnToBaseDirectory();
+    if (chdir(path) != 0) {
+        // As above: a missing directory is reported as a missing file.
+    }
+}

@@ -1,0 +1,147 @@
+// Decoration around the play: the star field, the rising background
+// images and the particles of bursts, plus the per-tick step of every
+// animated graphic. Stars and backgrounds move in every state; particles
+// only while a level is running.
+
+#include "GameInternal.h"
+
+#include <cmath>
+
+double backgroundClear = 0.0;
+
+static const int starCount = 1000;
+static const double backgroundRise = 0.05; // world units per tick
+
+void setupStars() {
+    for (int i = 0; i < starCount; i++) {
+        stars[i].x = Random(0, xMax());
+        stars[i].y = Random(0, yMax());
+    }
+    haveSetupStars = true;
+}
+
+void starStep(double xmax, double ymax) {
+    if (!haveSetupStars) {
+        setupStars();
+        return;
+    }
+    // Star i rises (i mod 100 + 1) / 25 units a tick: 100 speeds from 0.04
+    // to 4; a star that has left the top re-enters at the bottom with what
+    // it overshot.
+    for (int i = 0; i < starCount; i++) {
+        if (stars[i].y <= ymax) {
+            stars[i].y += ((i % 100) + 1) / 25.0;
+        } else {
+            stars[i].x = Random(0, xmax);
+            stars[i].y -= ymax;
+        }
+    }
+}
+
+void backgroundStep(double xmax, double ymax) {
+    for (size_t i = 0; i < backgrounds.size();) {
+        int width, height;
+        getImageSize(backgrounds[i].first, width, height);
+        if (backgrounds[i].second.y - height <= ymax) {
+            backgrounds[i].second.y += backgroundRise;
+            i++;
+        } else {
+            freeBackgrounds.push_back(backgrounds[i].first);
+            backgrounds.erase(backgrounds.begin() + i);
+        }
+    }
+
+    backgroundClear -= backgroundRise;
+    // A new image starts only once the newest one has wholly risen into the
+    // field, and then on a one-in-ten chance per tick.
+    if (backgroundClear < 0 && !freeBackgrounds.empty() && Random(0, 1) < 0.1) {
+        size_t count = freeBackgrounds.size();
+        size_t selection = static_cast<size_t>(floor(Random(0, static_cast<double>(count))));
+        if (selection >= count)
+            selection = count - 1;
+        TypeBMPPointer image = freeBackgrounds[selection];
+        int width, height;
+        getImageSize(image, width, height);
+        backgroundClear = height;
+        backgrounds.push_back(std::make_pair(image, TypePoint(Random(-width, xmax), 0)));
+        freeBackgrounds.erase(freeBackgrounds.begin() + selection);
+    }
+}
+
+void spawnPoints(int numberOfPoints, const TypePoint& point, double minSpeed, double maxSpeed,
+                 long colour, double minLife, double maxLife) {
+    for (int n = 0; n < numberOfPoints; n++) {
+        // Slow particles are commoner than fast ones: the density of the
+        // speed falls linearly from minSpeed to maxSpeed.
+        double u = Random(0, 1);
+        double speed = minSpeed + (1 - sqrt(u)) * (maxSpeed - minSpeed);
+        double vx = 2 * Random(0, speed) - speed;
+        double vy = sqrt(std::fmax(0.0, speed * speed - vx * vx));
+        if (Random(0, 1) < 0.5)
+            vy = -vy;
+        double life = Random(minLife, maxLife);
+        points.push_back(FadingPoint{point, TypePoint(vx, vy), life, life, colour});
+    }
+}
+
+void spawnPointsForPolyList(const TypePolyList& poly, int numberOfPoints, double minSpeed,
+                            double maxSpeed, double minLife, double maxLife) {
+    int polyCount = poly.NrPolys();
+    if (polyCount <= 0)
+        return;
+    TypePoint point = poly.Centroid();
+    // A picture without vertices has no place to burst from.
+    if (!point.valid())
+        return;
+    int share = static_cast<int>(lround(static_cast<double>(numberOfPoints) / polyCount));
+    for (int i = 1; i <= polyCount; i++)
+        spawnPoints(share, point, minSpeed, maxSpeed, poly.GetPolyFillColor(i), minLife, maxLife);
+}
+
+void particleTickStep(const FieldBounds& field) {
+    for (auto particle = points.begin(); particle != points.end();) {
+        particle->life -= updatePeriod;
+        if (particle->life <= 0) {
+            particle = points.erase(particle);
+            continue;
+        }
+        particle->position += particle->velocity;
+        particle->velocity.y += 0.08;
+        const TypePoint& p = particle->position;
+        if (p.x < field.xmin || p.x > field.xmax || p.y < field.ymin || p.y > field.ymax)
+            particle = points.erase(particle);
+        else
+            ++particle;
+    }
+}
+
+long particleColour(const FadingPoint& particle) {
+    long alpha = lround(255 * particle.life / particle.initialLife) & 0xFF;
+    return (particle.baseColour & ~0xFFL) | alpha;
+}
+
+void drawAndAdvanceParticles() {
+    for (auto particle = points.begin(); particle != points.end();) {
+        PixelColor = particleColour(*particle);
+        DrawPixelAt(particle->position);
+        particle->life -= updatePeriod;
+        if (particle->life <= 0) {
+            particle = points.erase(particle);
+            continue;
+        }
+        particle->position += particle->velocity;
+        particle->velocity.y += 0.04;
+        ++particle;
+    }
+}
+
+void updateAnimations() {
+    if (currentLevel.types)
+        for (int r = 0; r < currentLevel.rowCount; r++)
+            currentLevel.types[r].graphic.step();
+    for (int i = 0; i < playerCount; i++)
+        players[i].graphic.step();
+    for (auto& entry : shots)
+        if (entry.second)
+            entry.second->graphic.step();
+}

@@ -1,0 +1,51 @@
+// Internal to the game library: the phases of a tick of play and the state
+// they share, visible to the game's own files, its tests and benchmarks.
+// Not part of the game's interface to the menus and rendering.
+
+#ifndef ZELVANE_GAMEINTERNAL_H
+#define ZELVANE_GAMEINTERNAL_H
+
+#include "Zelvane.h"
+
+// The field's bounds, read from the user coordinates once a tick.
+struct FieldBounds {
+    double xmin, ymin, xmax, ymax;
+};
+
+FieldBounds currentFieldBounds();
+
+// Set-up (Setup.cpp): the Initialising work, laying out the grid.
+void layoutGrid();
+
+// Level flow (Tick.cpp).
+void playOneTick(const FieldBounds& field);
+void gridStep(const FieldBounds& field);
+void endOfGame();
+
+// Combat (Combat.cpp).
+void enemyPhase();
+void enemyShotPhase(const FieldBounds& field);
+void playerShotFlight(Player& player, const FieldBounds& field);
+void playerDeath(Player& player);
+
+// Player control (PlayerControl.cpp).
+void keyboardStep();
+void demoSteering(Player& player, const FieldBounds& field);
+void playerStep(Player& player, const FieldBounds& field);
+
+// Effects (Effects.cpp).
+extern double backgroundClear; // world units the newest background still has to rise
+void starStep(double xmax, double ymax);
+void backgroundStep(double xmax, double ymax);
+void particleTickStep(const FieldBounds& field);
+// The particle's colour when drawn: its base colour with an alpha of 255 at
+// birth fading to 0 with its life.
+long particleColour(const FadingPoint& particle);
+
+// The shot record of a type number, or null when none was loaded.
+Shot* shotRecord(int type);
+
+// Size of readQuotedString's work buffer in bytes, 0 while it is released.
+int quotedStringBufferSize();
+
+#endif

@@ -1,0 +1,38 @@
+// Key bindings and held keys. A key that has a translation stands for a
+// game key; pressing it marks the game key held and releasing it marks it
+// released, and the tick reads the held state once per tick, so a held key
+// acts continuously however the platform reports it.
+
+#include "Zelvane.h"
+
+void setupDefaultKeyTranslations() {
+    static const char gameKeys[] = {
+        PLAYER_ONE_UP, PLAYER_ONE_LEFT, PLAYER_ONE_DOWN, PLAYER_ONE_RIGHT, PLAYER_ONE_SHOOT,
+        PLAYER_TWO_UP, PLAYER_TWO_LEFT, PLAYER_TWO_DOWN, PLAYER_TWO_RIGHT, PLAYER_TWO_SHOOT};
+    for (char key : gameKeys)
+        keyTranslation[key] = key;
+}
+
+void pressGameKey(char key) {
+    auto binding = keyTranslation.find(key);
+    if (binding != keyTranslation.end())
+        keyState[binding->second] = true;
+}
+
+void releaseGameKey(char key) {
+    // Releases are not recorded in demo mode: a key held when it began
+    // stays held until it is pressed and released again.
+    if (demoMode)
+        return;
+    auto binding = keyTranslation.find(key);
+    if (binding == keyTranslation.end())
+        return;
+    char gameKey = binding->second;
+    if (playerCount > 0 && players) {
+        if (gameKey == PLAYER_ONE_SHOOT)
+            players[0].firing = false;
+        else if (playerCount != 1 && gameKey == PLAYER_TWO_SHOOT)
+            players[1].firing = false;
+    }
+    keyState[gameKey] = false;
+}

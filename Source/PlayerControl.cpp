@@ -1,0 +1,97 @@
+// Player control: the controls move a target point, the destination, and
+// each tick the craft glides towards it by at most its speed. Firing is
+// limited by a charge that refills every tick, the shot's cost and a
+// reload wait. In demo mode the game picks destinations and fires.
+
+#include "GameInternal.h"
+
+#include <cstdio>
+
+struct PlayerKeys {
+    char up, down, left, right, shoot;
+};
+
+static const PlayerKeys playerKeys[2] = {
+    {PLAYER_ONE_UP, PLAYER_ONE_DOWN, PLAYER_ONE_LEFT, PLAYER_ONE_RIGHT, PLAYER_ONE_SHOOT},
+    {PLAYER_TWO_UP, PLAYER_TWO_DOWN, PLAYER_TWO_LEFT, PLAYER_TWO_RIGHT, PLAYER_TWO_SHOOT}};
+
+static void readKeys(Player& player, const PlayerKeys& keys) {
+    if (keyState[keys.up])
+        player.destination.y += player.speed;
+    if (keyState[keys.down])
+        player.destination.y -= player.speed;
+    if (keyState[keys.left])
+        player.destination.x -= player.speed;
+    if (keyState[keys.right])
+        player.destination.x += player.speed;
+    if (keyState[keys.shoot]) {
+        player.firing = true;
+        player.didFire = false;
+    }
+}
+
+void keyboardStep() {
+    readKeys(players[0], playerKeys[0]);
+    if (playerCount > 1)
+        readKeys(players[1], playerKeys[1]);
+}
+
+void demoSteering(Player& player, const FieldBounds& field) {
+    if (demoMode && player.destination == player.position) {
+        player.destination.x = Random(field.xmin, field.xmax);
+        player.destination.y = Random(field.ymin, field.ymax * 0.5);
+    }
+}
+
+// Moves point so that the player's graphic centred on it lies on the field.
+static void keepOnField(Player& player, TypePoint& point, const FieldBounds& field) {
+    TypePoint UL, LR;
+    player.graphic.CentreOn(point);
+    player.graphic.boundingBox(UL, LR);
+    if (UL.x < field.xmin)
+        point.x += field.xmin - UL.x;
+    else if (LR.x > field.xmax)
+        point.x -= LR.x - field.xmax;
+    if (LR.y < field.ymin)
+        point.y += field.ymin - LR.y;
+    else if (UL.y > field.ymax)
+        point.y -= UL.y - field.ymax;
+}
+
+static void fire(Player& player, const Shot& shot) {
+    playSound(shot.sound, false);
+    TypePoint velocity(0, 0);
+    switch (shot.behaviour) {
+    case Falling:
+    case Aimed:
+        velocity = TypePoint(0, shot.speed);
+        break;
+    case Homing:
+        break; // player shots are never steered: it waits where it was fired
+    default:
+        fprintf(stderr, "Unknown shot type.\n");
+    }
+    player.shots.push_back(
+        FlyingShot(std::make_pair(player.position, velocity), player.currentShotType));
+    player.currentCharge -= shot.cost;
+    player.waitCount = shot.reloadTime;
+    player.didFire = true;
+}
+
+void playerStep(Player& player, const FieldBounds& field) {
+    player.invulnerabilityTime -= 1;
+    player.currentCharge = Min(player.currentCapacity, player.currentCharge + player.rechargeRate);
+    player.waitCount -= 1;
+
+    // A quick click (pressed and released between ticks) still fires once:
+    // didFire stays false until a shot has gone.
+    const Shot* shot = shotRecord(player.currentShotType);
+    if (shot && (demoMode || player.firing || !player.didFire) &&
+        player.currentCharge >= shot->cost && player.waitCount <= 0)
+        fire(player, *shot);
+
+    keepOnField(player, player.destination, field);
+    double distance = Min(Distance(player.position, player.destination), player.speed);
+    player.position = LerpPointByDistance(player.position, player.destination, distance);
+    keepOnField(player, player.position, field);
+}

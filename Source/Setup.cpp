@@ -1,0 +1,133 @@
+// Level and player set-up: loading a level with the shot types its enemies
+// fire, preparing players for a game and after a lost life, laying out the
+// enemy grid and the box of its live enemies.
+
+#include "GameInternal.h"
+
+#include <cmath>
+#include <cstdio>
+
+bool performLoadLevel() {
+    if (!loadLevel(currentLevelIndex, currentLevel))
+        return false;
+    for (int i = 0; i < playerCount; i++)
+        players[i].position.y = 50.0;
+    for (int r = 0; r < currentLevel.rowCount; r++) {
+        const Enemy& type = currentLevel.types[r];
+        for (int i = 0; i < type.numberOfShotTypes; i++) {
+            int number = type.shotTypes[i];
+            if (shotRecord(number))
+                continue;
+            Shot* shot = new Shot;
+            if (!loadShot(number, *shot)) {
+                delete shot;
+                fprintf(stderr, "performLoadLevel() - Unable to load shot %d.\n", number);
+                return false;
+            }
+            shots[number] = shot;
+        }
+    }
+    return true;
+}
+
+void setupPlayer(Player& player, int difficulty) {
+    player.difficulty = difficulty < 0 ? 0 : difficulty > 4 ? 4 : difficulty;
+    player.name = nullptr;
+
+    changeToRelativeDirectory(graphicsDir);
+    player.graphic.DeleteAll();
+    if (!player.graphic.LoadFrom(playerGraphics)) {
+        fprintf(stderr, "Unable to load player \"%s\".\n", playerGraphics);
+        doExit(-26);
+    }
+
+    changeToRelativeDirectory(audioDir);
+    if (player.dieSound)
+        closeSoundFile(player.dieSound);
+    player.dieSound = loadSoundFile(playerDieSound);
+    if (!player.dieSound) {
+        fprintf(stderr, "Unable to load player die sound.\n");
+        doExit(-27);
+    }
+
+    player.didFire = true;
+    player.firing = false;
+    player.score = 0;
+    player.lives = 5 - player.difficulty;
+    player.shots.clear();
+    resetPlayer(player);
+}
+
+void resetPlayer(Player& player) {
+    double difficultyModifier = 3.0 / (player.difficulty + 1);
+    player.destination = TypePoint(xMax() * 0.5, 50.0);
+    player.position = player.destination;
+    player.currentCharge = 1.0;
+    player.waitCount = 0;
+    player.currentShotType = 0;
+    player.rechargeRate = difficultyModifier * updatePeriod;
+    player.speed = difficultyModifier * 10.0;
+    player.currentCapacity = difficultyModifier * 5.0;
+    player.invulnerabilityTime = static_cast<int>(lround((5 - player.difficulty) * 25.0));
+}
+
+TypePoint gridPosition(int row, int column) {
+    return TypePoint(gridTopLeft.x + currentLevel.horizontalSpacing * (column + 0.5),
+                     gridTopLeft.y -
+                         (currentLevel.verticalSpacing * 0.5 + currentLevel.verticalSpacing * row));
+}
+
+void layoutGrid() {
+    askingForHighScore = false;
+    highScorePlayer = -1;
+    cheatState = 0;
+    inputOffset = 0;
+
+    double ymax = yMax();
+    gridTopLeft = TypePoint(0.0, ymax);
+    delete[] enemies;
+    int rows = currentLevel.rowCount, columns = currentLevel.columnCount;
+    enemies = new EnemyInstance[rows * columns];
+    for (int r = 0; r < rows; r++)
+        for (int c = 0; c < columns; c++) {
+            EnemyInstance& enemy = enemies[c + r * columns];
+            enemy.inGrid = true;
+            enemy.position = TypePoint(currentLevel.horizontalSpacing * (c + 0.5),
+                                       ymax - currentLevel.verticalSpacing * (r + 0.5));
+            enemy.hitPoints = currentLevel.types[r].hitPoints;
+        }
+
+    gridMovingRight = true;
+    gridMovingDown = false;
+    GameState = StartLevel;
+    proceedToNextState = false;
+}
+
+void gridBoundingBox(TypePoint& ULCorner, TypePoint& LRCorner) {
+    ULCorner.invalidate();
+    LRCorner.invalidate();
+    int rows = currentLevel.rowCount, columns = currentLevel.columnCount;
+    for (int c = 0; c < columns; c++)
+        for (int r = 0; r < rows; r++) {
+            const EnemyInstance& enemy = enemies[c + r * columns];
+            if (enemy.hitPoints <= 0 || !enemy.inGrid)
+                continue;
+            TypePoint p = gridPosition(r, c);
+            if (!ULCorner.valid()) {
+                ULCorner = LRCorner = p;
+                continue;
+            }
+            if (p.x < ULCorner.x)
+                ULCorner.x = p.x;
+            else if (p.x > LRCorner.x)
+                LRCorner.x = p.x;
+            if (p.y > ULCorner.y)
+                ULCorner.y = p.y;
+            else if (p.y < LRCorner.y)
+                LRCorner.y = p.y;
+        }
+    ULCorner.x -= currentLevel.horizontalSpacing * 0.5;
+    LRCorner.x += currentLevel.horizontalSpacing * 0.5;
+    ULCorner.y += currentLevel.verticalSpacing * 0.5;
+    LRCorner.y -= currentLevel.verticalSpacing * 0.5;
+}

@@ -1,0 +1,173 @@
+// Zelvane: the game's states, constants, game-wide globals and functions.
+//
+// Everything of the game runs on the event-loop thread inside WOB's
+// callbacks: the regular timer calls update once a tick (updatePeriod
+// seconds), paint draws after it, and the key and mouse handlers change the
+// state between ticks. Time is counted in ticks: speeds are world units per
+// tick, timers are tick counts. World coordinates are 0..1024 by 0..768,
+// y upward.
+
+#ifndef ZELVANE_ZELVANE_H
+#define ZELVANE_ZELVANE_H
+
+#include "WOB.h"
+#include "WOBAudio.h"
+#include "WOBBitmaps.h"
+
+#include "DirectoryServices.h"
+#include "Globals.h"
+#include "Structures.h"
+
+#include <list>
+#include <map>
+#include <utility>
+#include <vector>
+
+// ---------------------------------------------------------------------------
+// States and constants
+
+enum GameStateValue {
+    TitleScreen = 0,
+    Initialising = 1,
+    MenuMain = 2,
+    MenuPlayers = 3,
+    MenuDifficulty = 4,
+    MenuOptions = 5,
+    MenuScores = 6,
+    MenuCheat = 7,
+    StartLevel = 8,
+    Running = 9,
+    Paused = 10,
+    FinishLevel = 11,
+    GameOver = 12
+};
+
+const double updatePeriod = 0.04;   // seconds per tick; per-second rates times this are per tick
+const double hudPowerWidth = 200.0; // world units of the full charge bar
+
+// Game keys (the translated keys of keyTranslation).
+const char PLAYER_ONE_UP = 119;    // w
+const char PLAYER_ONE_LEFT = 97;   // a
+const char PLAYER_ONE_DOWN = 115;  // s
+const char PLAYER_ONE_RIGHT = 100; // d
+const char PLAYER_ONE_SHOOT = 9;   // tab
+const char PLAYER_TWO_UP = 105;    // i
+const char PLAYER_TWO_LEFT = 106;  // j
+const char PLAYER_TWO_DOWN = 107;  // k
+const char PLAYER_TWO_RIGHT = 108; // l
+const char PLAYER_TWO_SHOOT = 32;  // space
+
+// A particle of a burst. Life is in seconds; velocity in world units per step.
+struct FadingPoint {
+    TypePoint position;
+    TypePoint velocity;
+    double initialLife;
+    double life;
+    long baseColour; // red, green, blue; the alpha is replaced when drawn
+};
+
+// A high-score entry: (name, (difficulty, score)); the entry owns the name,
+// allocated with malloc.
+typedef std::pair<char*, std::pair<int, int>> HighScoreEntry;
+
+// ---------------------------------------------------------------------------
+// Game-wide globals
+
+extern GameStateValue GameState;
+extern bool demoMode;   // the computer steers and fires for the players
+extern int playerCount; // 1 or 2 once a game is chosen
+extern Player* players; // playerCount records, from new[]
+extern Level currentLevel;
+extern int currentLevelIndex;      // -1 before the first level
+extern EnemyInstance* enemies;     // rowCount x columnCount, entry column + row x columnCount
+extern std::map<int, Shot*> shots; // every shot type loaded so far; never unloaded
+extern std::vector<FlyingShot> alienShots;
+
+// The enemy grid's motion.
+extern TypePoint gridTopLeft; // top-left corner of cell (0, 0)
+extern bool gridMovingRight;
+extern bool gridMovingDown;
+extern double desiredTop; // y at which the current step down ends
+
+// Menus, prompts and the cheat code.
+extern bool proceedToNextState; // asked to leave StartLevel or FinishLevel
+extern int cheatState;          // keys of the cheat code accepted so far
+extern bool runningFullScreen;
+extern char inputBuffer[50]; // high-score name being typed
+extern int inputOffset;
+extern int highScorePlayer; // -1 none asked yet, >= 0 being asked, -2 all considered
+extern bool askingForHighScore;
+extern std::vector<HighScoreEntry> highScores;
+extern int scoreDifficultyDisplay; // difficulty shown by the high-score screen
+extern int timeTillScoreChange;    // ticks until it moves on
+
+// Keys.
+extern std::map<char, char> keyTranslation; // key as delivered -> game key
+extern std::map<char, bool> keyState;       // game key -> held
+
+// Effects.
+extern std::list<FadingPoint> points;
+extern TypePoint stars[1000];
+extern bool haveSetupStars;
+extern std::vector<std::pair<TypeBMPPointer, TypePoint>> backgrounds; // on screen, top-left corner
+extern std::vector<TypeBMPPointer> freeBackgrounds;                   // not on screen
+
+// ---------------------------------------------------------------------------
+// Functions
+
+// Ends the process with status error through exit, so the atexit handlers
+// (the high-score save) run.
+[[noreturn]] void doExit(int error);
+
+// The tick: moves stars and backgrounds, then does the work of GameState.
+// Always true: a repaint is wanted after every tick.
+bool update();
+
+// Set-up. performLoadLevel loads currentLevelIndex and every shot type its
+// enemies fire; setupPlayer prepares a player for a new game (ending the
+// process if the player's graphic or sound is missing); resetPlayer puts a
+// player back at the start.
+bool performLoadLevel();
+void setupPlayer(Player& player, int difficulty);
+void resetPlayer(Player& player);
+// Box of the cells of the live in-grid enemies (UL = least x, greatest y);
+// both corners invalid when none is alive.
+void gridBoundingBox(TypePoint& ULCorner, TypePoint& LRCorner);
+// Where the enemy in row, column stands while it is in its grid cell.
+TypePoint gridPosition(int row, int column);
+
+// Effects.
+void setupStars();
+void spawnPoints(int numberOfPoints, const TypePoint& point, double minSpeed, double maxSpeed,
+                 long colour, double minLife, double maxLife);
+void spawnPointsForPolyList(const TypePolyList& poly, int numberOfPoints, double minSpeed,
+                            double maxSpeed, double minLife, double maxLife);
+void updateAnimations();
+// The particles' frame step of paint in Running: draws every particle with
+// its alpha faded by its life, then ages and moves it.
+void drawAndAdvanceParticles();
+
+// Keys. pressGameKey and releaseGameKey are the held-key updates of the key
+// handlers: pressGameKey marks a bound key held (the caller applies the demo
+// filter first); releaseGameKey is the whole of key-up handling, including
+// the release of a fire key.
+void setupDefaultKeyTranslations();
+void pressGameKey(char key);
+void releaseGameKey(char key);
+
+// High scores, in the file ".zelvane" of the home directory. A null name
+// only asks whether the score would enter the table.
+void loadHighScores();
+void saveHighScores();
+bool addHighScore(const char* name, int difficulty, int score);
+
+// Screen and input (the menus, rendering and heads-up display).
+void paint();
+void drawHUD();
+void keyDownFunction(char key);
+void keyUpFunction(char key);
+void buttonDown(int button, double x, double y);
+void buttonUp(int button, double x, double y);
+void mouseMoved(double x, double y);
+
+#endif

@@ -1,0 +1,175 @@
+// Player control: held keys moving the destination, the craft following
+// and kept on the field, charge and reload, clicks, demo steering, and the
+// key bindings.
+
+#include "game_fixture.h"
+
+namespace {
+
+class ControlTest : public GameTest {
+  protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        setupDefaultKeyTranslations();
+        makeLevel(1, 1, "tank");
+        enemies[0].hitPoints = 1;
+        makePlayers(1); // difficulty 2: speed 10, recharge 0.04, capacity 5
+        field = currentFieldBounds();
+    }
+    // One player step of the tick, with its keys read first.
+    void tick(int n = 1) {
+        for (int i = 0; i < n; i++) {
+            keyboardStep();
+            playerStep(players[0], field);
+        }
+    }
+    FieldBounds field;
+};
+
+TEST_F(ControlTest, HeldKeysMoveTheDestinationAndTheCraftFollowsToTheEdge) {
+    keyState[PLAYER_ONE_RIGHT] = true;
+    tick();
+    EXPECT_EQ(TypePoint(522, 50), players[0].destination);
+    EXPECT_EQ(TypePoint(522, 50), players[0].position);
+    tick(100);
+    EXPECT_DOUBLE_EQ(1024 - 20, players[0].destination.x); // the 40-wide box touches xmax
+    EXPECT_DOUBLE_EQ(1024 - 20, players[0].position.x);
+
+    keyState[PLAYER_ONE_RIGHT] = false;
+    keyState[PLAYER_ONE_UP] = true;
+    tick(100);
+    EXPECT_DOUBLE_EQ(768 - 10, players[0].position.y); // not confined to the bottom
+
+    keyState[PLAYER_ONE_DOWN] = true; // opposite keys cancel out
+    TypePoint before = players[0].destination;
+    tick();
+    EXPECT_EQ(before, players[0].destination);
+}
+
+TEST_F(ControlTest, TheCraftMovesAtMostItsSpeedAndLandsOnItsDestination) {
+    players[0].destination = TypePoint(512 + 30, 50 + 40);
+    playerStep(players[0], field);
+    EXPECT_EQ(TypePoint(518, 58), players[0].position); // 10 along (30, 40)
+    playerStep(players[0], field);
+    playerStep(players[0], field);
+    EXPECT_EQ(TypePoint(530, 74), players[0].position);
+    playerStep(players[0], field);
+    playerStep(players[0], field);
+    EXPECT_EQ(TypePoint(542, 90), players[0].position);
+    playerStep(players[0], field);
+    EXPECT_EQ(TypePoint(542, 90), players[0].position);
+}
+
+TEST_F(ControlTest, HeldFireKeepsTheReloadCadence) {
+    shotRecord(0)->cost = 0; // reload time 2
+    keyState[PLAYER_ONE_SHOOT] = true;
+    std::vector<size_t> counts;
+    for (int t = 0; t < 6; t++) {
+        tick();
+        counts.push_back(players[0].shots.size());
+    }
+    EXPECT_EQ((std::vector<size_t>{1, 1, 2, 2, 3, 3}), counts);
+    EXPECT_EQ(TypePoint(0, 10), players[0].shots[0].first.second); // straight up
+    EXPECT_EQ(0, players[0].shots[0].second);
+}
+
+TEST_F(ControlTest, ChargeLimitsFiringAndNeverExceedsTheCapacity) {
+    shotRecord(0)->cost = 1.5;
+    shotRecord(0)->reloadTime = 0;
+    keyState[PLAYER_ONE_SHOOT] = true;
+    int firstShot = 0;
+    for (int t = 1; t <= 20 && !firstShot; t++) {
+        tick();
+        if (!players[0].shots.empty())
+            firstShot = t;
+    }
+    EXPECT_EQ(13, firstShot); // 1.0 + 13 x 0.04 reaches 1.5
+    keyState[PLAYER_ONE_SHOOT] = false;
+    players[0].firing = false;
+    tick(200);
+    EXPECT_DOUBLE_EQ(5.0, players[0].currentCharge);
+    EXPECT_EQ(1u, players[0].shots.size());
+}
+
+TEST_F(ControlTest, AClickBetweenTicksFiresExactlyOneShot) {
+    tick(3);
+    EXPECT_TRUE(players[0].shots.empty()); // nothing before the control is used
+    shotRecord(0)->cost = 1.2;
+    players[0].firing = true; // button down ...
+    players[0].didFire = false;
+    players[0].firing = false; // ... and up before the next tick
+    tick(30);
+    EXPECT_EQ(1u, players[0].shots.size());
+}
+
+TEST_F(ControlTest, DemoPlayersWanderTheLowerHalfAndFireWheneverAllowed) {
+    demoMode = true;
+    shotRecord(0)->cost = 0;
+    for (int t = 0; t < 300; t++) {
+        TypePoint before = players[0].destination;
+        bool arrived = players[0].destination == players[0].position;
+        demoSteering(players[0], field);
+        if (arrived) {
+            EXPECT_FALSE(before == players[0].destination);
+            EXPECT_LE(players[0].destination.y, 384);
+        } else {
+            EXPECT_EQ(before, players[0].destination);
+        }
+        playerStep(players[0], field);
+    }
+    EXPECT_EQ(150u, players[0].shots.size()); // every reload time of 2 ticks
+}
+
+TEST_F(ControlTest, InvulnerabilityCountsDownPastZero) {
+    makePlayers(1, 0);
+    tick(125);
+    EXPECT_EQ(0, players[0].invulnerabilityTime);
+    tick();
+    EXPECT_EQ(-1, players[0].invulnerabilityTime);
+}
+
+TEST_F(ControlTest, PlayerTwoKeysActOnlyWithTwoPlayers) {
+    keyState[PLAYER_TWO_LEFT] = true;
+    keyboardStep(); // one player: no effect, and nothing to crash on
+    makePlayers(2);
+    keyboardStep();
+    EXPECT_EQ(TypePoint(502, 50), players[1].destination);
+    EXPECT_EQ(TypePoint(512, 50), players[0].destination);
+}
+
+TEST_F(ControlTest, KeyBindingsMarkGameKeysHeldUntilReleased) {
+    EXPECT_EQ(10u, keyTranslation.size());
+    for (const auto& binding : keyTranslation)
+        EXPECT_EQ(binding.first, binding.second);
+
+    keyState.clear();
+    pressGameKey('x');
+    EXPECT_TRUE(keyState.empty());
+    GameState = MenuMain;
+    pressGameKey('w');
+    EXPECT_TRUE(keyState[PLAYER_ONE_UP]);
+    GameState = Running;
+    EXPECT_TRUE(keyState[PLAYER_ONE_UP]);
+
+    demoMode = true; // releases are not recorded in demo mode
+    releaseGameKey('w');
+    EXPECT_TRUE(keyState[PLAYER_ONE_UP]);
+    demoMode = false;
+    releaseGameKey('w');
+    EXPECT_FALSE(keyState[PLAYER_ONE_UP]);
+
+    players[0].firing = true;
+    pressGameKey(' ');
+    releaseGameKey(' '); // player two's fire key in a one-player game
+    EXPECT_FALSE(keyState[PLAYER_TWO_SHOOT]);
+    EXPECT_TRUE(players[0].firing);
+    releaseGameKey('\t');
+    EXPECT_FALSE(players[0].firing);
+
+    makePlayers(2);
+    players[1].firing = true;
+    releaseGameKey(' ');
+    EXPECT_FALSE(players[1].firing);
+}
+
+} // namespace

@@ -1,0 +1,104 @@
+#include "game_fixture.h"
+
+#include <cstdlib>
+#include <unistd.h>
+
+void resetWorld() {
+    unloadLevel(currentLevel);
+    currentLevel = Level();
+    currentLevelIndex = -1;
+    delete[] players;
+    players = nullptr;
+    playerCount = 0;
+    delete[] enemies;
+    enemies = nullptr;
+    for (auto& entry : shots) {
+        if (entry.second)
+            unloadShot(*entry.second);
+        delete entry.second;
+    }
+    shots.clear();
+    alienShots.clear();
+    points.clear();
+    keyState.clear();
+    keyTranslation.clear();
+    for (HighScoreEntry& entry : highScores)
+        free(entry.first);
+    highScores.clear();
+    backgrounds.clear();
+    freeBackgrounds.clear();
+    backgroundClear = 0.0;
+    haveSetupStars = false;
+    GameState = TitleScreen;
+    demoMode = false;
+    gridTopLeft = TypePoint();
+    gridMovingRight = gridMovingDown = false;
+    desiredTop = 0.0;
+    proceedToNextState = false;
+    cheatState = 0;
+    inputOffset = 0;
+    highScorePlayer = -1;
+    askingForHighScore = false;
+    scoreDifficultyDisplay = 4;
+    timeTillScoreChange = 0;
+}
+
+void GameTest::SetUp() {
+    ASSERT_EQ(0, chdir(GAME_FIXTURES));
+    initDirectoryServices();
+    UserCoordXMin = 0;
+    UserCoordYMin = 0;
+    UserCoordXMax = 1024;
+    UserCoordYMax = 768;
+    srandom(12345);
+    resetWorld();
+}
+
+void GameTest::TearDown() {
+    resetWorld();
+}
+
+Shot& GameTest::loadFixtureShot(int n) {
+    Shot* shot = shotRecord(n);
+    if (!shot) {
+        shot = new Shot;
+        EXPECT_TRUE(loadShot(n, *shot)) << "fixture shot " << n;
+        shots[n] = shot;
+    }
+    return *shot;
+}
+
+void GameTest::makeLevel(int rows, int columns, const char* enemyFile, double hSpacing,
+                         double vSpacing, double speed) {
+    unloadLevel(currentLevel);
+    currentLevel.rowCount = rows;
+    currentLevel.columnCount = columns;
+    currentLevel.horizontalSpacing = hSpacing;
+    currentLevel.verticalSpacing = vSpacing;
+    currentLevel.speed = speed;
+    currentLevel.types = new Enemy[rows];
+    for (int r = 0; r < rows; r++) {
+        ASSERT_TRUE(loadEnemy(enemyFile, currentLevel.types[r]));
+        for (int i = 0; i < currentLevel.types[r].numberOfShotTypes; i++)
+            loadFixtureShot(currentLevel.types[r].shotTypes[i]);
+    }
+    currentLevelIndex = 0;
+    layoutGrid();
+    GameState = Running;
+}
+
+void GameTest::makePlayers(int count, int difficulty) {
+    loadFixtureShot(0);
+    delete[] players;
+    playerCount = count;
+    players = new Player[count];
+    for (int i = 0; i < count; i++)
+        setupPlayer(players[i], difficulty);
+}
+
+void GameTest::keepOnlyEnemy(int row, int column) {
+    for (int r = 0; r < currentLevel.rowCount; r++)
+        for (int c = 0; c < currentLevel.columnCount; c++)
+            if (r != row || c != column)
+                enemies[c + r * currentLevel.columnCount].hitPoints = 0;
+}

@@ -1,0 +1,320 @@
+// The data-file readers: the quoted-string reader, then shot, enemy and
+// level files, valid ones from the fixture tree and malformed ones as a
+// table, each with the message it must give and the record left safe.
+
+#include "game_fixture.h"
+
+#include <gmock/gmock.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+
+namespace {
+
+TEST(ReadQuotedString, SkipsFreeTextAndReadsAcrossLines) {
+    std::istringstream input("label: \"two\nlines\" x \"\" \"open");
+    char* first = readQuotedString(input);
+    ASSERT_NE(nullptr, first);
+    EXPECT_STREQ("two\nlines", first);
+    char* empty = readQuotedString(input);
+    ASSERT_NE(nullptr, empty);
+    EXPECT_STREQ("", empty);
+    EXPECT_EQ(nullptr, readQuotedString(input)); // ends before the closing quote
+    free(first);
+    free(empty);
+}
+
+TEST(ReadQuotedString, WorkBufferGrowsAndIsReleasedAfterLongStrings) {
+    std::string medium(600, 'm'), longer(5000, 'l');
+    std::istringstream input("\"" + medium + "\" \"" + longer + "\" \"short\"");
+    char* text = readQuotedString(input);
+    EXPECT_EQ(medium, text);
+    EXPECT_EQ(1024, quotedStringBufferSize());
+    free(text);
+    text = readQuotedString(input);
+    EXPECT_EQ(longer, text);
+    EXPECT_EQ(0, quotedStringBufferSize()); // released past 4096 bytes
+    free(text);
+    text = readQuotedString(input);
+    EXPECT_STREQ("short", text);
+    EXPECT_EQ(512, quotedStringBufferSize());
+    free(text);
+}
+
+class LoaderTest : public GameTest {};
+
+TEST_F(LoaderTest, ReadsFixtureShots) {
+    Shot shot;
+    ASSERT_TRUE(loadShot(0, shot));
+    EXPECT_STREQ("Bolt", shot.name);
+    EXPECT_NE(nullptr, shot.sound);
+    EXPECT_EQ(1, shot.graphic.NrPolys());
+    EXPECT_DOUBLE_EQ(1.0, shot.cost);
+    EXPECT_EQ(2, shot.reloadTime);
+    EXPECT_EQ(1, shot.damage);
+    EXPECT_DOUBLE_EQ(10.0, shot.speed);
+    EXPECT_EQ(Falling, shot.behaviour);
+    unloadShot(shot);
+    EXPECT_EQ(nullptr, shot.name);
+    EXPECT_EQ(nullptr, shot.sound);
+
+    Shot labelled, aimed;
+    ASSERT_TRUE(loadShot(2, labelled)); // free text before each quoted string
+    EXPECT_STREQ("Seeker", labelled.name);
+    EXPECT_EQ(Homing, labelled.behaviour);
+    ASSERT_TRUE(loadShot(3, aimed));
+    EXPECT_EQ(Aimed, aimed.behaviour);
+    unloadShot(labelled);
+    unloadShot(aimed);
+}
+
+TEST_F(LoaderTest, ReadsFixtureEnemies) {
+    Enemy tank, gunner;
+    ASSERT_TRUE(loadEnemy("tank", tank));
+    EXPECT_STREQ("Tank", tank.name);
+    EXPECT_EQ(nullptr, tank.hitSound); // empty names: no sounds
+    EXPECT_EQ(nullptr, tank.dieSound);
+    EXPECT_EQ(50, tank.value);
+    EXPECT_EQ(3, tank.hitPoints);
+    EXPECT_EQ(0, tank.numberOfShotTypes);
+    EXPECT_EQ(nullptr, tank.shotTypes);
+    EXPECT_EQ(nullptr, tank.shotProbabilities);
+
+    ASSERT_TRUE(loadEnemy("gunner", gunner));
+    EXPECT_NE(nullptr, gunner.hitSound);
+    ASSERT_EQ(2, gunner.numberOfShotTypes);
+    EXPECT_EQ(1, gunner.shotTypes[0]);
+    EXPECT_EQ(2, gunner.shotTypes[1]);
+    EXPECT_DOUBLE_EQ(0.5, gunner.shotProbabilities[0]);
+    EXPECT_DOUBLE_EQ(0.25, gunner.shotProbabilities[1]);
+    unloadEnemy(tank);
+    unloadEnemy(gunner);
+    EXPECT_EQ(nullptr, gunner.shotTypes);
+    EXPECT_EQ(nullptr, gunner.hitSound);
+}
+
+TEST_F(LoaderTest, ReadsFixtureLevels) {
+    Level level;
+    ASSERT_TRUE(loadLevel(0, level));
+    EXPECT_STREQ("First Contact", level.name);
+    EXPECT_STREQ("They came from above.\nHold the line.", level.introText);
+    EXPECT_STREQ("Well done.", level.endText);
+    EXPECT_EQ(nullptr, level.backgroundMusic);
+    EXPECT_EQ(3, level.columnCount); // the column count comes first in the file
+    EXPECT_EQ(2, level.rowCount);
+    EXPECT_STREQ("Grunt", level.types[0].name);
+    EXPECT_STREQ("Tank", level.types[1].name);
+    EXPECT_DOUBLE_EQ(40, level.horizontalSpacing);
+    EXPECT_DOUBLE_EQ(30, level.verticalSpacing);
+    EXPECT_DOUBLE_EQ(2, level.speed);
+    EXPECT_FALSE(level.timeLimited);
+    EXPECT_EQ(0, level.timeLimit);
+    EXPECT_FALSE(level.bonusModified);
+    EXPECT_EQ(100, level.bonus);
+    unloadLevel(level);
+    EXPECT_EQ(nullptr, level.types);
+    EXPECT_EQ(nullptr, level.name);
+
+    ASSERT_TRUE(loadLevel(1, level));
+    EXPECT_NE(nullptr, level.backgroundMusic);
+    EXPECT_STREQ("", level.introText);
+    EXPECT_TRUE(level.timeLimited);
+    EXPECT_EQ(900, level.timeLimit);
+    EXPECT_TRUE(level.bonusModified);
+    EXPECT_EQ(50, level.bonusModifierKickIn);
+    EXPECT_DOUBLE_EQ(1.5, level.bonusModifier);
+    EXPECT_EQ(250, level.bonus);
+    EXPECT_STREQ("The end.", level.endText);
+    unloadLevel(level);
+    unloadLevel(level); // a second unload releases nothing twice
+}
+
+// A data tree of its own, with the fixture's pictures and sounds, for files
+// written by the test.
+class MalformedFileTest : public GameTest {
+  protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        char pattern[] = "/tmp/zelvane-data-XXXXXX";
+        ASSERT_NE(nullptr, mkdtemp(pattern));
+        root = pattern;
+        std::string data = root + "/Data/";
+        mkdir(data.c_str(), 0755);
+        for (const char* dir : {"Shots", "Enemies", "Levels"})
+            mkdir((data + dir).c_str(), 0755);
+        for (const char* dir : {"Graphics", "Audio", "Music"})
+            ASSERT_EQ(0, symlink((std::string(GAME_FIXTURES) + "/Data/" + dir).c_str(),
+                                 (data + dir).c_str()));
+        for (const char* enemy : {"tank", "grunt"})
+            write(std::string("Enemies/") + enemy,
+                  readFile(std::string(GAME_FIXTURES) + "/Data/Enemies/" + enemy));
+        ASSERT_EQ(0, chdir(root.c_str()));
+        initDirectoryServices();
+    }
+    void TearDown() override {
+        GameTest::TearDown();
+        std::string command = "rm -rf '" + root + "'";
+        ASSERT_EQ(0, system(command.c_str()));
+    }
+    static std::string readFile(const std::string& path) {
+        std::ifstream in(path);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    void write(const std::string& name, const std::string& text) {
+        std::ofstream(root + "/Data/" + name) << text;
+    }
+    std::string root;
+};
+
+struct Malformed {
+    const char* text; // null: no file at all; a leading + stands for the valid head
+    const char* message;
+};
+
+const char* const shotHead = "\"N\" \"bolt.pla\" \"shot.mp3\" ";
+
+const Malformed shotCases[] = {
+    {nullptr, "Unable to find/open shot type 7.\n"},
+    {"", "Unable to read shot name for type 7.\n"},
+    {"\"N\"", "Unable to read shot graphic name for type 7.\n"},
+    {"\"N\" \"nofile.pla\"", "Unable to read shot graphic for type 7.\n"},
+    {"\"N\" \"broken.pla\"", "Unable to read shot graphic for type 7.\n"},
+    {"\"N\" \"bolt.pla\"", "Unable to read shot sound name for type 7.\n"},
+    {"\"N\" \"bolt.pla\" \"nofile.mp3\"", "Unable to read shot sound for type 7.\n"},
+    {"+-1", "Unable to read shot cost for type 7.\n"},
+    {"+1 x", "Unable to read shot reload time for type 7.\n"},
+    {"+1 -2", "Unable to read shot reload time for type 7.\n"},
+    {"+1 2 -1", "Unable to read shot damage for type 7.\n"},
+    {"+1 2 1 -5", "Unable to read shot speed for type 7.\n"},
+    {"+1 2 1 5", "Unable to read shot behaviour for type 7.\n"},
+    {"+1 2 1 5 f", "Unknown shot behaviour 'f' for type 7.\n"},
+};
+
+TEST_F(MalformedFileTest, ShotFilesFailWithTheirMessage) {
+    for (const Malformed& c : shotCases) {
+        std::string text = c.text ? c.text : "";
+        if (text[0] == '+')
+            text = shotHead + text.substr(1);
+        if (c.text)
+            write("Shots/7", text);
+        else
+            remove((root + "/Data/Shots/7").c_str());
+        Shot shot;
+        bool loaded = true;
+        EXPECT_EQ(c.message, lastMessageOf([&] { loaded = loadShot(7, shot); })) << text;
+        EXPECT_FALSE(loaded) << text;
+        EXPECT_EQ(nullptr, shot.name) << text;
+        EXPECT_EQ(nullptr, shot.sound) << text;
+    }
+}
+
+const char* const enemyHead = "\"E\" \"alien.pla\" \"\" \"\" ";
+
+const Malformed enemyCases[] = {
+    {nullptr, "Unable to open data file for enemy \"e\".\n"},
+    {"", "Unable to read full name for enemy \"e\".\n"},
+    {"\"E\"", "Unable to read graphics path for enemy \"e\".\n"},
+    {"\"E\" \"nofile.pla\"", "Unable to load graphics for enemy \"e\".\n"},
+    {"\"E\" \"alien.pla\"", "Unable to read hit sound name for enemy \"e\".\n"},
+    {"\"E\" \"alien.pla\" \"nofile.mp3\"", "Unable to load hit sound for enemy \"e\".\n"},
+    {"\"E\" \"alien.pla\" \"hit.mp3\"", "Unable to read die sound name for enemy \"e\".\n"},
+    {"\"E\" \"alien.pla\" \"hit.mp3\" \"nofile.mp3\"",
+     "Unable to load die sound for enemy \"e\".\n"},
+    {"+10",
+     "Unable to read value and/or hit points, or hit points were invalid, for enemy \"e\".\n"},
+    {"+10 0",
+     "Unable to read value and/or hit points, or hit points were invalid, for enemy \"e\".\n"},
+    {"+10 1 -1", "Unable to read number of shot types for enemy \"e\".\n"},
+    {"+10 1", "Unable to read number of shot types for enemy \"e\".\n"},
+    {"+10 1 2 1 0.5", "Unable to read information for shot #1 for enemy \"e\".\n"},
+    {"+10 1 2 1 0.5 4", "Unable to read information for shot #1 for enemy \"e\".\n"},
+    // A count no file could back allocates nothing for it.
+    {"+10 1 2000000000 1 0.5", "Unable to read information for shot #1 for enemy \"e\".\n"},
+};
+
+TEST_F(MalformedFileTest, EnemyFilesFailWithTheirMessage) {
+    for (const Malformed& c : enemyCases) {
+        std::string text = c.text ? c.text : "";
+        if (text[0] == '+')
+            text = enemyHead + text.substr(1);
+        if (c.text)
+            write("Enemies/e", text);
+        else
+            remove((root + "/Data/Enemies/e").c_str());
+        Enemy enemy;
+        bool loaded = true;
+        EXPECT_EQ(c.message, lastMessageOf([&] { loaded = loadEnemy("e", enemy); })) << text;
+        EXPECT_FALSE(loaded) << text;
+        EXPECT_EQ(nullptr, enemy.name) << text;
+        EXPECT_EQ(nullptr, enemy.hitSound) << text;
+        EXPECT_EQ(nullptr, enemy.dieSound) << text;
+        EXPECT_EQ(nullptr, enemy.shotTypes) << text;
+        EXPECT_EQ(nullptr, enemy.shotProbabilities) << text;
+    }
+    Enemy unnamed;
+    EXPECT_EQ("Warning: No name (NULL) given to loadEnemy.\n",
+              stderrOf([&] { EXPECT_FALSE(loadEnemy(nullptr, unnamed)); }));
+}
+
+const char* const levelHead = "\"L\" \"I\" \"\" 2 1 \"tank\" ";
+
+const Malformed levelCases[] = {
+    {nullptr, "Unable to find/open level 5.\n"},
+    {"", "Unable to read name of level 5.\n"},
+    {"\"L\"", "Unable to read intro text of level 5.\n"},
+    {"\"L\" \"I\"", "Unable to read music file name for level 5.\n"},
+    {"\"L\" \"I\" \"nofile.mp3\"", "Unable to load music for level 5.\n"},
+    {"\"L\" \"I\" \"loop.mp3\" 0 1",
+     "Unable to read column count (or it is invalid) for level 5.\n"},
+    {"\"L\" \"I\" \"\" x", "Unable to read column count (or it is invalid) for level 5.\n"},
+    {"\"L\" \"I\" \"\" 2 -1", "Unable to read row count (or it is invalid) for level 5.\n"},
+    {"\"L\" \"I\" \"\" 100000000 1",
+     "Unable to read column count (or it is invalid) for level 5.\n"},
+    {"\"L\" \"I\" \"\" 1000 1000", "Unable to read row count (or it is invalid) for level 5.\n"},
+    {"\"L\" \"I\" \"\" 2 1", "Unable to read enemy information for row 0 of level 5.\n"},
+    {"\"L\" \"I\" \"\" 2 2 \"tank\" \"nofile\"",
+     "Unable to read enemy information for row 1 of level 5.\n"},
+    {"+40", "Unable to read grid spacing information of level 5.\n"},
+    {"+40 30", "Unable to read speed information of level 5.\n"},
+    {"+40 30 2 0 1 -1 1.0", "Unable to read bonus modifier and/or modifier kick in for level 5.\n"},
+    {"+40 30 2 0 1 5 0", "Unable to read bonus modifier and/or modifier kick in for level 5.\n"},
+    {"+40 30 2 0 0 100", "Unable to read end text for level 5.\n"},
+    {"+40 30 2 0 0 \"End\"", "Unable to read end text for level 5.\n"}, // no bonus
+    // With the time limit flag set the time limit is needed before the
+    // second flag: here 0 is taken for it and 100 is no flag (read as set).
+    {"+40 30 2 1 0 100 \"End\"",
+     "Unable to read bonus modifier and/or modifier kick in for level 5.\n"},
+};
+
+TEST_F(MalformedFileTest, LevelFilesFailWithTheirMessageAndCanBeUnloadedAgain) {
+    for (const Malformed& c : levelCases) {
+        std::string text = c.text ? c.text : "";
+        if (text[0] == '+')
+            text = levelHead + text.substr(1);
+        if (c.text)
+            write("Levels/5", text);
+        else
+            remove((root + "/Data/Levels/5").c_str());
+        Level level;
+        bool loaded = true;
+        EXPECT_EQ(c.message, lastMessageOf([&] { loaded = loadLevel(5, level); })) << text;
+        EXPECT_FALSE(loaded) << text;
+        EXPECT_EQ(nullptr, level.name) << text;
+        EXPECT_EQ(nullptr, level.introText) << text;
+        EXPECT_EQ(nullptr, level.endText) << text;
+        EXPECT_EQ(nullptr, level.backgroundMusic) << text;
+        EXPECT_EQ(nullptr, level.types) << text;
+        unloadLevel(level);
+    }
+    write("Levels/5", std::string(levelHead) + "40 30 2 1 900 0 100 \"End\"");
+    Level level;
+    EXPECT_TRUE(loadLevel(5, level));
+    EXPECT_EQ(900, level.timeLimit);
+    unloadLevel(level);
+}
+
+} // namespace

@@ -1,0 +1,312 @@
+// The tick's frame and level flow, the set-up of levels and players, and
+// the enemy grid's movement.
+
+#include "game_fixture.h"
+
+#include <cmath>
+#include <unistd.h>
+
+namespace {
+
+class TickTest : public GameTest {};
+
+TEST_F(TickTest, SetupPlayerFollowsTheDifficultyAndClampsIt) {
+    struct Row {
+        int asked, difficulty, lives;
+        double speed, recharge, capacity;
+        int invulnerability;
+    };
+    const Row rows[] = {{-1, 0, 5, 30.0, 0.12, 15.0, 125}, {0, 0, 5, 30.0, 0.12, 15.0, 125},
+                        {1, 1, 4, 15.0, 0.06, 7.5, 100},   {2, 2, 3, 10.0, 0.04, 5.0, 75},
+                        {3, 3, 2, 7.5, 0.03, 3.75, 50},    {4, 4, 1, 6.0, 0.024, 3.0, 25},
+                        {7, 4, 1, 6.0, 0.024, 3.0, 25}};
+    for (const Row& row : rows) {
+        Player player;
+        player.shots.push_back(FlyingShot());
+        setupPlayer(player, row.asked);
+        EXPECT_EQ(row.difficulty, player.difficulty) << row.asked;
+        EXPECT_EQ(row.lives, player.lives) << row.asked;
+        EXPECT_DOUBLE_EQ(row.speed, player.speed) << row.asked;
+        EXPECT_DOUBLE_EQ(row.recharge, player.rechargeRate) << row.asked;
+        EXPECT_DOUBLE_EQ(row.capacity, player.currentCapacity) << row.asked;
+        EXPECT_EQ(row.invulnerability, player.invulnerabilityTime) << row.asked;
+        EXPECT_FALSE(player.firing);
+        EXPECT_TRUE(player.didFire);
+        EXPECT_EQ(0, player.score);
+        EXPECT_TRUE(player.shots.empty());
+        EXPECT_EQ(TypePoint(512, 50), player.position);
+        EXPECT_EQ(player.position, player.destination);
+        EXPECT_DOUBLE_EQ(1.0, player.currentCharge);
+        EXPECT_EQ(0, player.waitCount);
+        EXPECT_NE(nullptr, player.dieSound);
+        EXPECT_EQ(1, player.graphic.NrPolys());
+    }
+}
+
+TEST_F(TickTest, SetupPlayerEndsTheGameWithoutItsGraphicOrSound) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    char pattern[] = "/tmp/zelvane-empty-XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(pattern));
+    std::string root = pattern;
+    EXPECT_EXIT(
+        {
+            if (chdir(root.c_str()) == 0)
+                initDirectoryServices();
+            Player player;
+            setupPlayer(player, 0);
+        },
+        ::testing::ExitedWithCode(256 - 26), "Unable to load player \"Player.pla\".\n");
+    ASSERT_EQ(0, mkdir((root + "/Data").c_str(), 0755));
+    ASSERT_EQ(0, symlink(GAME_FIXTURES "/Data/Graphics", (root + "/Data/Graphics").c_str()));
+    EXPECT_EXIT(
+        {
+            if (chdir(root.c_str()) == 0)
+                initDirectoryServices();
+            Player player;
+            setupPlayer(player, 0);
+        },
+        ::testing::ExitedWithCode(256 - 27), "Unable to load player die sound.\n");
+    ASSERT_EQ(0, system(("rm -rf '" + root + "'").c_str()));
+}
+
+TEST_F(TickTest, PerformLoadLevelLoadsEachShotTypeOnceAndLowersThePlayers) {
+    makePlayers(2);
+    players[0].position = TypePoint(100, 300);
+    players[1].destination = TypePoint(700, 600);
+    currentLevelIndex = 1; // one row of gunners: shot types 1 and 2
+    ASSERT_TRUE(performLoadLevel());
+    EXPECT_EQ(TypePoint(100, 50), players[0].position);
+    EXPECT_EQ(TypePoint(700, 600), players[1].destination);
+    ASSERT_NE(nullptr, shotRecord(1));
+    ASSERT_NE(nullptr, shotRecord(2));
+    EXPECT_EQ(Homing, shotRecord(2)->behaviour);
+
+    // Already loaded types are not read again.
+    Shot* first = shotRecord(1);
+    unloadLevel(currentLevel);
+    ASSERT_TRUE(performLoadLevel());
+    EXPECT_EQ(first, shotRecord(1));
+}
+
+TEST_F(TickTest, PerformLoadLevelFailsOnAMissingShotType) {
+    currentLevelIndex = 1;
+    // A level whose enemies fire a type without a file.
+    char pattern[] = "/tmp/zelvane-level-XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(pattern));
+    std::string root = pattern;
+    ASSERT_EQ(0, system(("cp -r " GAME_FIXTURES "/Data '" + root + "'").c_str()));
+    FILE* enemy = fopen((root + "/Data/Enemies/gunner").c_str(), "w");
+    fputs("\"G\" \"alien.pla\" \"\" \"\" 1 1 1 42 1.0", enemy);
+    fclose(enemy);
+    ASSERT_EQ(0, chdir(root.c_str()));
+    initDirectoryServices();
+    std::string text = stderrOf([] { EXPECT_FALSE(performLoadLevel()); });
+    EXPECT_EQ("Unable to find/open shot type 42.\n"
+              "performLoadLevel() - Unable to load shot 42.\n",
+              text);
+    EXPECT_EQ(nullptr, shotRecord(42));
+    ASSERT_EQ(0, system(("rm -rf '" + root + "'").c_str()));
+}
+
+TEST_F(TickTest, LayoutPlacesTheGridAtTheTopLeftAndResetsTheLevelState) {
+    makeLevel(1, 1, "tank", 40, 30);
+    EXPECT_EQ(StartLevel, (layoutGrid(), GameState));
+    EXPECT_EQ(TypePoint(20, 768 - 15), enemies[0].position);
+    EXPECT_EQ(TypePoint(20, 768 - 15), gridPosition(0, 0));
+    EXPECT_TRUE(enemies[0].inGrid);
+    EXPECT_EQ(3, enemies[0].hitPoints);
+    EXPECT_TRUE(gridMovingRight);
+    EXPECT_FALSE(gridMovingDown);
+
+    makeLevel(2, 3, "tank", 40, 30);
+    highScorePlayer = 1;
+    askingForHighScore = true;
+    cheatState = 2;
+    inputOffset = 4;
+    proceedToNextState = true;
+    GameState = Initialising;
+    update();
+    EXPECT_EQ(StartLevel, GameState);
+    EXPECT_EQ(-1, highScorePlayer);
+    EXPECT_FALSE(askingForHighScore);
+    EXPECT_EQ(0, cheatState);
+    EXPECT_EQ(0, inputOffset);
+    EXPECT_FALSE(proceedToNextState);
+    EXPECT_EQ(TypePoint(100, 768 - 45), enemies[2 + 1 * 3].position);
+}
+
+TEST_F(TickTest, GridBoxCoversTheLiveEnemiesCells) {
+    makeLevel(2, 3, "tank", 40, 30);
+    keepOnlyEnemy(1, 1);
+    TypePoint UL, LR;
+    gridBoundingBox(UL, LR);
+    TypePoint p = gridPosition(1, 1);
+    EXPECT_EQ(TypePoint(p.x - 20, p.y + 15), UL);
+    EXPECT_EQ(TypePoint(p.x + 20, p.y - 15), LR);
+
+    enemies[1 * 3 + 1].hitPoints = 0;
+    gridBoundingBox(UL, LR);
+    EXPECT_FALSE(UL.valid());
+    EXPECT_FALSE(LR.valid());
+    TypePoint before = gridTopLeft;
+    gridStep(currentFieldBounds()); // nothing to move
+    EXPECT_EQ(before, gridTopLeft);
+}
+
+TEST_F(TickTest, GridSweepsRightLandsOnTheEdgeStepsDownAndTurns) {
+    // One column, 40 wide: the box's right side starts at 40.
+    makeLevel(1, 1, "tank", 40, 30, 7);
+    FieldBounds field = currentFieldBounds();
+    gridTopLeft.x = 1024 - 40 - 14; // two whole steps to the edge
+    gridStep(field);
+    gridStep(field);
+    EXPECT_DOUBLE_EQ(1024 - 40, gridTopLeft.x); // touching exactly: moves on next tick
+    EXPECT_TRUE(gridMovingRight);
+    EXPECT_FALSE(gridMovingDown);
+
+    gridTopLeft.x = 1024 - 40 - 3; // 3 units short of the edge
+    gridStep(field);
+    EXPECT_DOUBLE_EQ(1024 - 40, gridTopLeft.x);
+    EXPECT_FALSE(gridMovingRight);
+    EXPECT_TRUE(gridMovingDown);
+    EXPECT_DOUBLE_EQ(768 - 30, desiredTop);
+
+    // 30 units down at 7 a tick: ceil(30 / 7) = 5 ticks, the last one short.
+    int ticks = 0;
+    while (gridMovingDown && ticks < 100) {
+        gridStep(field);
+        ticks++;
+        EXPECT_DOUBLE_EQ(1024 - 40, gridTopLeft.x);
+    }
+    EXPECT_EQ(5, ticks);
+    EXPECT_DOUBLE_EQ(768 - 30, gridTopLeft.y);
+    gridStep(field);
+    EXPECT_DOUBLE_EQ(1024 - 40 - 7, gridTopLeft.x); // sweeping left now
+
+    gridTopLeft.x = 2; // reaches the left edge
+    gridStep(field);
+    EXPECT_DOUBLE_EQ(0, gridTopLeft.x);
+    EXPECT_TRUE(gridMovingRight);
+    EXPECT_TRUE(gridMovingDown);
+    EXPECT_DOUBLE_EQ(768 - 60, desiredTop);
+}
+
+TEST_F(TickTest, AnOuterColumnDestroyedLetsTheGridTravelFurther) {
+    makeLevel(1, 3, "tank", 40, 30, 5);
+    enemies[2].hitPoints = 0; // right column gone: the box ends at 80
+    gridTopLeft.x = 1024 - 80 - 5;
+    gridStep(currentFieldBounds());
+    EXPECT_DOUBLE_EQ(1024 - 80, gridTopLeft.x);
+    EXPECT_TRUE(gridMovingRight);
+}
+
+TEST_F(TickTest, AGridSunkBelowTheFieldComesDownAgainFromAboveTheTop) {
+    makeLevel(1, 1, "tank", 40, 30, 10);
+    gridMovingDown = true;
+    gridTopLeft.y = 5;
+    desiredTop = -25;
+    gridStep(currentFieldBounds());
+    EXPECT_DOUBLE_EQ(-5 + 768 + 30, gridTopLeft.y);
+    EXPECT_TRUE(gridMovingDown);
+}
+
+TEST_F(TickTest, LevelFlowFromStartToTheEndOfTheLastLevel) {
+    makePlayers(1);
+    currentLevelIndex = 0;
+    ASSERT_TRUE(performLoadLevel());
+    GameState = Initialising;
+    update();
+    ASSERT_EQ(StartLevel, GameState);
+    update();
+    EXPECT_EQ(StartLevel, GameState); // waits for a key or click
+    proceedToNextState = true;
+    update();
+    EXPECT_EQ(Running, GameState);
+    EXPECT_FALSE(proceedToNextState);
+
+    GameState = FinishLevel;
+    update();
+    EXPECT_EQ(FinishLevel, GameState);
+    proceedToNextState = true;
+    update();
+    EXPECT_EQ(Initialising, GameState);
+    EXPECT_EQ(1, currentLevelIndex);
+    EXPECT_STREQ("Second Wave", currentLevel.name);
+    update();
+    proceedToNextState = true;
+    update();
+    ASSERT_EQ(Running, GameState);
+
+    GameState = FinishLevel;
+    demoMode = true; // demo mode does not wait
+    EXPECT_EQ("Unable to find/open level 2.\n", stderrOf([] { update(); }));
+    EXPECT_EQ(GameOver, GameState);
+    EXPECT_EQ(nullptr, currentLevel.name);
+    update();
+    EXPECT_EQ(MenuScores, GameState); // a demo game goes straight to the table
+    EXPECT_EQ(-1, highScorePlayer);
+}
+
+TEST_F(TickTest, TheGameEndsOnlyWhenEveryPlayerIsOut) {
+    makeLevel(1, 1, "tank");
+    makePlayers(2);
+    players[0].lives = 0;
+    GameState = Running;
+    update();
+    EXPECT_EQ(Running, GameState);
+    players[1].lives = 0;
+    players[1].shots.push_back(
+        FlyingShot(std::make_pair(TypePoint(300, 100), TypePoint(0, 10)), 0));
+    update();
+    EXPECT_EQ(GameOver, GameState);
+    EXPECT_EQ(TypePoint(300, 110), players[1].shots[0].first.first); // still flying
+}
+
+TEST_F(TickTest, GameOverAsksEachQualifyingPlayerInTurn) {
+    makePlayers(2, 1);
+    for (int i = 0; i < 10; i++)
+        addHighScore("x", 1, 100);
+    players[0].score = 50;  // does not qualify
+    players[1].score = 150; // does
+    GameState = GameOver;
+    update();
+    EXPECT_EQ(1, highScorePlayer);
+    EXPECT_TRUE(askingForHighScore);
+    EXPECT_EQ(1, scoreDifficultyDisplay);
+    update(); // nothing while the name is typed
+    EXPECT_EQ(1, highScorePlayer);
+    askingForHighScore = false; // the name was entered
+    update();
+    EXPECT_EQ(-2, highScorePlayer);
+    update();
+    EXPECT_EQ(-2, highScorePlayer);
+    EXPECT_EQ(GameOver, GameState);
+}
+
+TEST_F(TickTest, TheScoreTableShowsEachDifficultyFor126Ticks) {
+    GameState = MenuScores;
+    update();
+    EXPECT_EQ(0, scoreDifficultyDisplay); // the count starts at 0
+    for (int t = 0; t < 125; t++)
+        update();
+    EXPECT_EQ(0, scoreDifficultyDisplay);
+    update();
+    EXPECT_EQ(1, scoreDifficultyDisplay);
+}
+
+TEST_F(TickTest, PausedMovesOnlyTheScenery) {
+    makeLevel(1, 1, "tank");
+    makePlayers(1);
+    update(); // lays the stars out
+    spawnPoints(5, TypePoint(500, 500), 1, 1, 0, 1, 1);
+    GameState = Paused;
+    TypePoint star = stars[99], grid = gridTopLeft;
+    TypePoint particle = points.front().position;
+    update();
+    EXPECT_DOUBLE_EQ(star.y + 4.0, stars[99].y);
+    EXPECT_EQ(grid, gridTopLeft);
+    EXPECT_EQ(particle, points.front().position);
+    EXPECT_EQ(TypePoint(512, 50), players[0].position);
+}
+
+} // namespace
