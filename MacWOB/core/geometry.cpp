@@ -245,8 +245,12 @@ void PolygonMinMaxBox(int NrVertices, TypePoint* Vertex, TypePoint& LLCorner,
     }
 }
 
-// A crossing exactly through a vertex is judged by the segment joining the
-// vertex's two neighbours, once for each of the two edges meeting there.
+// Crossing count along a horizontal test segment from P to the bounding
+// box's edge. A crossing exactly through a vertex is met by both edges that
+// share the vertex; each of them counts only when its other end lies above
+// the test line. A vertex where the outline passes through the line thus
+// counts once, a vertex where it only touches the line twice or not at all,
+// and an edge running along the line is judged by the edges at its ends.
 bool PointInPolygon(const TypePoint& P, int NrVertices, TypePoint* Vertex) {
     if (NrVertices <= 0) {
         return false;
@@ -264,19 +268,17 @@ bool PointInPolygon(const TypePoint& P, int NrVertices, TypePoint* Vertex) {
     int n = NrVertices;
     int count = 0;
     for (int i = 0; i < n; ++i) {
-        TypePoint X = IntersectLineSegAndLineSeg(T, TypePointPair(Vertex[i], Vertex[(i + 1) % n]));
-        bool metVertex = false;
-        for (int k = 0; k < n; ++k) {
-            if (SamePoint(Vertex[k], X)) {
-                const TypePoint& before = Vertex[(k + n - 1) % n];
-                const TypePoint& after = Vertex[(k + 1) % n];
-                if (IntersectLineSegAndLineSeg(T, TypePointPair(before, after)).valid()) {
-                    ++count;
-                }
-                metVertex = true;
-            }
+        const TypePoint& A = Vertex[i];
+        const TypePoint& B = Vertex[(i + 1) % n];
+        TypePoint X = IntersectLineSegAndLineSeg(T, TypePointPair(A, B));
+        if (!X.valid()) {
+            continue;
         }
-        if (!metVertex && X.valid()) {
+        if (SamePoint(X, A)) {
+            count += B.y > P.y;
+        } else if (SamePoint(X, B)) {
+            count += A.y > P.y;
+        } else {
             ++count;
         }
     }

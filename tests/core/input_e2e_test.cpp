@@ -1,0 +1,137 @@
+// End to end: a separate WOB program with a real window (the input probe),
+// driven by synthetic key presses and clicks from xdotool, reporting what
+// reached its handlers. The probe is stopped by its pid if Escape fails.
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+class Probe {
+  public:
+    Probe() {
+        int fds[2];
+        if (pipe(fds) != 0) {
+            return;
+        }
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(fds[1], STDOUT_FILENO);
+            close(fds[0]);
+            close(fds[1]);
+            execl(INPUT_PROBE_PATH, INPUT_PROBE_PATH, static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        out_ = fds[0];
+    }
+    ~Probe() {
+        if (pid_ > 0 && !exited_) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (out_ >= 0) {
+            close(out_);
+        }
+    }
+    pid_t pid() const { return pid_; }
+
+    // The next line the probe writes, or "" after `seconds` without one.
+    std::string nextLine(double seconds = 10) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        for (;;) {
+            size_t nl = buffer_.find('\n');
+            if (nl != std::string::npos) {
+                std::string line = buffer_.substr(0, nl);
+                buffer_.erase(0, nl + 1);
+                return line;
+            }
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                end - std::chrono::steady_clock::now());
+            struct pollfd p = {out_, POLLIN, 0};
+            if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) <= 0) {
+                return "";
+            }
+            char chunk[256];
+            ssize_t n = read(out_, chunk, sizeof chunk);
+            if (n <= 0) {
+                return "";
+            }
+            buffer_.append(chunk, static_cast<size_t>(n));
+        }
+    }
+
+    // The exit status, or -1 when the probe has not ended within `seconds`.
+    int waitForExit(double seconds) {
+        for (int i = 0; i < seconds * 100; ++i) {
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                exited_ = true;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            usleep(10000);
+        }
+        return -1;
+    }
+
+  private:
+    pid_t pid_ = -1;
+    int out_ = -1;
+    bool exited_ = false;
+    std::string buffer_;
+};
+
+std::string run(const std::string& command) {
+    std::string result;
+    FILE* p = popen(command.c_str(), "r");
+    if (!p) {
+        return result;
+    }
+    char chunk[256];
+    while (fgets(chunk, sizeof chunk, p)) {
+        result += chunk;
+    }
+    pclose(p);
+    while (!result.empty() && (result.back() == '\n' || result.back() == ' ')) {
+        result.pop_back();
+    }
+    return result;
+}
+
+TEST(InputEndToEnd, KeysAndClicksReachTheHandlers) {
+    ASSERT_NE(getenv("DISPLAY"), nullptr) << "needs an X display (scripts/test starts Xvfb)";
+    Probe probe;
+    ASSERT_GT(probe.pid(), 0);
+    ASSERT_EQ(probe.nextLine(), "ready");
+
+    // Other test programs open windows on the same display at the same
+    // place, so every event is sent to the probe's own window.
+    std::string window =
+        run("xdotool search --sync --onlyvisible --pid " + std::to_string(probe.pid()) +
+            " --name '^Window$' 2>/dev/null | head -n 1");
+    ASSERT_FALSE(window.empty()) << "no window of the probe found";
+
+    run("xdotool key --window " + window + " d");
+    EXPECT_EQ(probe.nextLine(), "key 100");
+    EXPECT_EQ(probe.nextLine(), "release 100");
+    run("xdotool key --window " + window + " Left");
+    EXPECT_EQ(probe.nextLine(), "key 100"); // the Left arrow is the same char as 'd'
+    EXPECT_EQ(probe.nextLine(), "release 100");
+
+    run("xdotool mousemove --window " + window + " 256 128 click --window " + window + " 1");
+    EXPECT_EQ(probe.nextLine(), "down 0 512.0 576.0");
+
+    run("xdotool key --window " + window + " Escape");
+    EXPECT_EQ(probe.nextLine(), "key 27");
+    EXPECT_EQ(probe.waitForExit(10), 0);
+}
+
+} // namespace

@@ -1,0 +1,52 @@
+// A small WOB program for the end-to-end input test: a 512 x 512 window over
+// user coordinates 0..1024 by 0..768 that reports every key and button on
+// standard output, one line each, and quits on Escape.
+#include "WOB.h"
+
+#include <GL/glut.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+static void say(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+#include <cstdarg>
+
+static void say(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    vprintf(format, args);
+    va_end(args);
+    fflush(stdout);
+}
+
+static void paint() {
+    static bool ready = false;
+    EraseGraphics(BLACK);
+    if (!ready && HCxMax() == 512 && HCyMax() == 512) {
+        ready = true;
+        say("ready\n");
+    }
+}
+
+static void keyDown(char c) {
+    say("key %d\n", c);
+    if (c == 27) {
+        exit(0);
+    }
+}
+
+static void keyUp(char c) { say("release %d\n", c); }
+
+static void buttonDown(int button, double x, double y) { say("down %d %.1f %.1f\n", button, x, y); }
+
+int main(int argc, char** argv) {
+    InitGraphics(argc, argv);
+    DefineUserCoordinates(0, 0, 1024, 768);
+    glutReshapeWindow(512, 512);
+    SetPaintFunction(paint);
+    SetKeyPressFunction(keyDown);
+    SetKeyReleaseFunction(keyUp);
+    SetButtonDownFunction(buttonDown);
+    RunGraphics();
+}

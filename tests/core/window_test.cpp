@@ -1,0 +1,310 @@
+// The event loop's handlers fed exactly as GLUT would feed them: the regular
+// timer under a stand-in clock, keys, mouse, menus, the repaint without a
+// paint function, and full screen and back.
+#include "gl_harness.h"
+
+#include "MacWOB/core/internal.h"
+
+#include <GL/freeglut.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+// --- regular timer, stand-in clock and recorded schedule ---------------------
+
+double clockMs = 0;
+double standInClock() { return clockMs; }
+
+std::vector<unsigned int> scheduled;
+void recordSchedule(unsigned int ms, void (*)(int), int) { scheduled.push_back(ms); }
+
+int updateCalls = 0, paints = 0;
+bool updateResult = true;
+bool update() {
+    ++updateCalls;
+    return updateResult;
+}
+void paint() { ++paints; }
+
+class RegularTimer : public wobtest::GLFixture {
+  protected:
+    void SetUp() override {
+        GLFixture::SetUp();
+        SetClockSource(standInClock);
+        scheduleOneShotTimer = recordSchedule;
+        scheduled.clear();
+        clockMs = 1000000.0;
+        updateCalls = paints = 0;
+        updateResult = true;
+        SetPaintFunction(paint);
+        SetRegularTimerFunction(update, 0.04);
+    }
+    void TearDown() override {
+        SetRegularTimerFunction(nullptr, 0.04);
+        SetPaintFunction(nullptr);
+        scheduleOneShotTimer = glutTimerFunc;
+        SetClockSource(nullptr);
+    }
+    // One firing at `ms`, returning what it printed.
+    std::string fireAt(double ms) {
+        clockMs = ms;
+        testing::internal::CaptureStdout();
+        timerEvent(0);
+        return testing::internal::GetCapturedStdout();
+    }
+};
+
+TEST_F(RegularTimer, FirstFiringIsOnePeriodAway) {
+    ASSERT_EQ(scheduled.size(), 1u);
+    EXPECT_EQ(scheduled[0], 40u);
+    EXPECT_DOUBLE_EQ(nextTimerFire, 1000.04);
+    EXPECT_DOUBLE_EQ(timerPeriod, 0.04);
+    EXPECT_EQ(updateCalls, 0);
+}
+
+TEST_F(RegularTimer, LateFiringCatchesUpAndKeepsTheGrid) {
+    std::string out = fireAt(1000000.0 + 40 + 130); // 0.13 s after the due time
+    EXPECT_EQ(updateCalls, 4);
+    EXPECT_EQ(paints, 1);
+    EXPECT_EQ(out, "Warning: 4 updates performed at once, due to GLUT being a slow-ass.\n");
+    ASSERT_EQ(scheduled.size(), 2u);
+    EXPECT_EQ(scheduled[1], 30u);
+    EXPECT_NEAR(nextTimerFire, 1000.04 + 0.16, 1e-9);
+
+    // The next firing, 1 ms early as GLUT may be, does nothing and waits 1 ms.
+    out = fireAt(1000000.0 + 40 + 160 - 1);
+    EXPECT_EQ(updateCalls, 4);
+    EXPECT_EQ(out.rfind("Warning: no updates performed - nextTimerFire = 1000.200000, timeNow = "
+                        "1000.199000\n",
+                        0),
+              0u)
+        << out;
+    EXPECT_EQ(scheduled.back(), 1u);
+    EXPECT_EQ(paints, 1);
+}
+
+TEST_F(RegularTimer, SlightlyLateFiringCallsOnceQuietly) {
+    std::string out = fireAt(1000000.0 + 41);
+    EXPECT_EQ(updateCalls, 1);
+    EXPECT_EQ(paints, 1);
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(scheduled.back(), 39u); // back on the grid, not 40 from now
+}
+
+TEST_F(RegularTimer, OnTimeFiringCallsNothingAndWarns) {
+    std::string out = fireAt(1000000.0 + 40);
+    EXPECT_EQ(updateCalls, 0);
+    EXPECT_EQ(paints, 0);
+    EXPECT_EQ(out, "Warning: no updates performed - nextTimerFire = 1000.040000, timeNow = "
+                   "1000.040000\n");
+    EXPECT_EQ(scheduled.back(), 0u);
+}
+
+TEST_F(RegularTimer, FalseResultsNeverRepaint) {
+    updateResult = false;
+    fireAt(1000000.0 + 40 + 130);
+    fireAt(1000000.0 + 40 + 170);
+    EXPECT_EQ(updateCalls, 5);
+    EXPECT_EQ(paints, 0);
+}
+
+TEST_F(RegularTimer, NullFunctionStopsTheChain) {
+    SetRegularTimerFunction(nullptr, 0.04);
+    size_t armed = scheduled.size();
+    fireAt(1000000.0 + 500);
+    EXPECT_EQ(updateCalls, 0);
+    EXPECT_EQ(scheduled.size(), armed); // not re-armed
+}
+
+TEST_F(RegularTimer, NonPositivePeriodIsRefused) {
+    testing::internal::CaptureStderr();
+    SetRegularTimerFunction(update, 0.0);
+    EXPECT_NE(testing::internal::GetCapturedStderr(), "");
+    EXPECT_DOUBLE_EQ(timerPeriod, 0.04);
+    fireAt(1000000.0 + 90);
+    EXPECT_EQ(updateCalls, 2);
+}
+
+TEST(Clock, ReadMillisecondsIsTheTimeOfDay) {
+    double before = ReadMilliseconds();
+    Delay(20);
+    double after = ReadMilliseconds();
+    EXPECT_GE(after - before, 19.0);
+    EXPECT_LT(after - before, 2000.0);
+    EXPECT_GT(before, 1.6e12); // milliseconds since the epoch, after 2020
+}
+
+// --- keys and mouse -----------------------------------------------------------
+
+std::vector<std::string> events;
+void keyDown(char c) { events.push_back("down " + std::to_string(static_cast<int>(c))); }
+void keyUp(char c) { events.push_back("up " + std::to_string(static_cast<int>(c))); }
+void buttonDown(int b, double x, double y) {
+    events.push_back("press " + std::to_string(b) + " " + std::to_string(x) + " " +
+                     std::to_string(y));
+}
+void buttonUp(int b, double x, double y) {
+    events.push_back("release " + std::to_string(b) + " " + std::to_string(x) + " " +
+                     std::to_string(y));
+}
+void moved(double x, double y) {
+    events.push_back("move " + std::to_string(x) + " " + std::to_string(y));
+}
+void dragged(double x, double y) {
+    events.push_back("drag " + std::to_string(x) + " " + std::to_string(y));
+}
+
+class Input : public wobtest::GLFixture {
+  protected:
+    void SetUp() override {
+        GLFixture::SetUp();
+        events.clear();
+        DefineUserCoordinates(0, 0, 1024, 768);
+    }
+    void TearDown() override {
+        SetKeyPressFunction(nullptr);
+        SetKeyReleaseFunction(nullptr);
+        SetButtonDownFunction(nullptr);
+        SetButtonUpFunction(nullptr);
+        SetMouseMovedFunction(nullptr);
+        SetMouseDraggedFunction(nullptr);
+    }
+};
+
+TEST_F(Input, SpecialKeysArriveAsTheirLowByte) {
+    SetKeyPressFunction(keyDown);
+    SetKeyReleaseFunction(keyUp);
+    keyPressed('d', 5, 5);
+    specialEvent(GLUT_KEY_LEFT, 5, 5);
+    keyReleased('d', 5, 5);
+    specialEventUp(GLUT_KEY_LEFT, 5, 5);
+    specialEvent(GLUT_KEY_F1, 0, 0);
+    specialEvent(GLUT_KEY_UP, 0, 0);
+    keyPressed(27, 0, 0);
+    keyPressed(0xE9, 0, 0); // a byte above 127 becomes a negative char
+    std::vector<std::string> want = {"down 100", "down 100", "up 100", "up 100",
+                                     "down 1",   "down 101", "down 27", "down -23"};
+    EXPECT_EQ(events, want);
+
+    SetKeyPressFunction(nullptr);
+    SetKeyReleaseFunction(nullptr);
+    events.clear();
+    keyPressed('a', 0, 0);
+    specialEventUp(GLUT_KEY_DOWN, 0, 0);
+    EXPECT_TRUE(events.empty());
+}
+
+TEST_F(Input, MousePositionsArriveInUserCoordinates) {
+    SetButtonDownFunction(buttonDown);
+    SetButtonUpFunction(buttonUp);
+    SetMouseMovedFunction(moved);
+    SetMouseDraggedFunction(dragged);
+    mouseEvent(GLUT_LEFT_BUTTON, GLUT_DOWN, 256, 128);
+    mouseDragged(0, 512);
+    mouseEvent(GLUT_RIGHT_BUTTON, GLUT_UP, 512, 0);
+    mouseMoved(128, 256);
+    std::vector<std::string> want = {"press 0 512.000000 576.000000", "drag 0.000000 0.000000",
+                                     "release 2 1024.000000 768.000000",
+                                     "move 256.000000 384.000000"};
+    EXPECT_EQ(events, want);
+
+    testing::internal::CaptureStderr();
+    mouseEvent(GLUT_LEFT_BUTTON, 7, 1, 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Unknown mouse state, 7, encountered.\n");
+    EXPECT_EQ(events.size(), want.size());
+}
+
+TEST_F(Input, ButtonUpStillFlowsWithoutButtonDown) {
+    SetButtonUpFunction(buttonUp);
+    SetButtonDownFunction(buttonDown);
+    SetButtonDownFunction(nullptr);
+    mouseEvent(GLUT_MIDDLE_BUTTON, GLUT_DOWN, 0, 0);
+    mouseEvent(GLUT_MIDDLE_BUTTON, GLUT_UP, 0, 0);
+    std::vector<std::string> want = {"release 1 0.000000 768.000000"};
+    EXPECT_EQ(events, want);
+}
+
+// --- menus, repaint, full screen ------------------------------------------------
+
+int chosen = 0;
+void menuChoice(int item) { chosen = item; }
+
+TEST(Menus, IdentifiersCountAcrossMenus) {
+    EXPECT_EQ(CreateMenu(), 0); // no menu function yet
+    EXPECT_EQ(AddMenuItem(1, "nothing"), 0);
+    SetMenuActionFunction(menuChoice);
+    SetMenuActionFunction(nullptr); // ignored
+    int first = CreateMenu();
+    ASSERT_NE(first, 0);
+    EXPECT_EQ(AddMenuItem(first, "One"), 1);
+    EXPECT_EQ(AddMenuItem(first, "Two"), 2);
+    int second = CreateMenu();
+    EXPECT_NE(second, first);
+    EXPECT_EQ(AddMenuItem(second, "Three"), 3);
+    AddSubMenu(first, "More", second);
+    SetMenuBar(first);
+    glutSetMenu(first);
+    EXPECT_EQ(glutGet(GLUT_MENU_NUM_ITEMS), 3);
+    glutDetachMenu(GLUT_MIDDLE_BUTTON);
+}
+
+class Window : public wobtest::GLFixture {};
+
+TEST_F(Window, RepaintWithoutPaintFunctionSaysSo) {
+    SetPaintFunction(nullptr);
+    EraseGraphics(BLUE);
+    redisplayEvent(); // erases to black, writes the notice, swaps
+    // Mesa's software driver keeps the back buffer across the swap, while
+    // reading its front buffer under Xvfb gives nothing back.
+    wobtest::InkBox b = wobtest::inkBox(BLACK);
+    ASSERT_GT(b.count, 20);
+    EXPECT_NEAR((b.xmin + b.xmax) / 2.0, 256, 2);
+    // Baseline 1.4 x 14 pixels from the top; 'p' and 'y' reach below it.
+    EXPECT_GE(b.ymax, 19);
+    EXPECT_LE(b.ymax, 25);
+    EXPECT_LT(b.ymin, 10);
+    EXPECT_EQ(wobtest::countPixels(BLUE), 0);
+    // Smoothed white strokes: every inked pixel is a grey.
+    std::vector<unsigned char> p(512 * 512 * 4);
+    glReadPixels(0, 0, 512, 512, GL_RGBA, GL_UNSIGNED_BYTE, p.data());
+    int greys = 0, brightest = 0;
+    for (size_t i = 0; i < p.size(); i += 4) {
+        greys += p[i] > 0 && p[i] == p[i + 1] && p[i] == p[i + 2];
+        brightest = std::max(brightest, int(p[i]));
+    }
+    EXPECT_EQ(greys, b.count);
+    EXPECT_GT(brightest, 200);
+}
+
+TEST_F(Window, FullScreenAndBack) {
+    RunWindowed(); // before any RunFullScreen: the window stays usable as it is
+    ASSERT_TRUE(wobtest::waitForWindowSize(512, 512));
+    EXPECT_EQ(glutGet(GLUT_WINDOW_CURSOR), GLUT_CURSOR_INHERIT);
+
+    RunFullScreen();
+    EXPECT_EQ(windowedX, 512);
+    EXPECT_EQ(windowedY, 512);
+    wobtest::pumpEvents(300);
+    EXPECT_GT(glutGet(GLUT_WINDOW_WIDTH), 512);
+    EXPECT_EQ(glutGet(GLUT_WINDOW_CURSOR), GLUT_CURSOR_NONE);
+
+    RunWindowed();
+    EXPECT_TRUE(wobtest::waitForWindowSize(512, 512));
+    EXPECT_EQ(glutGet(GLUT_WINDOW_CURSOR), GLUT_CURSOR_INHERIT);
+}
+
+TEST(Frame, SmallCallsDoWhatTheySay) {
+    WOBClosed = false;
+    CloseGraphics();
+    EXPECT_TRUE(WOBClosed);
+    ResizeWOB();
+    testing::internal::CaptureStdout();
+    restoreKeyRepeatSettings();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "This is where I *would* be resetting key repeat settings...\n");
+}
+
+} // namespace
