@@ -25,6 +25,9 @@ struct TiffCloser {
 };
 using TiffHandle = std::unique_ptr<TIFF, TiffCloser>;
 
+// Tiles are usually 256 x 256 pixels or less.
+constexpr uint64_t maxTilePixels = 2048 * 2048;
+
 // What a directory holds, as far as decoding it needs.
 struct Layout {
     uint32_t wide = 0, high = 0;
@@ -117,7 +120,9 @@ bool readTiles(TIFF* tif, const Layout& l, std::vector<unsigned char>& pixels) {
     uint32_t tileWide = 0, tileHigh = 0;
     TIFFGetField(tif, TIFFTAG_TILEWIDTH, &tileWide);
     TIFFGetField(tif, TIFFTAG_TILELENGTH, &tileHigh);
-    if (!AcceptableImageSize(tileWide, tileHigh))
+    // The tile buffer is taken before any data decode: keep a lying header
+    // from asking for a huge one.
+    if (!AcceptableImageSize(tileWide, tileHigh) || uint64_t(tileWide) * tileHigh > maxTilePixels)
         return false;
     const std::size_t rowBytes = std::size_t(l.wide) * l.outSamples;
     const int planes = l.separatePlanes ? l.outSamples : 1;

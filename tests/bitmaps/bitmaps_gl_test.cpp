@@ -15,6 +15,12 @@ using testing::internal::GetCapturedStderr;
 
 namespace {
 
+std::pair<int, int> sizeOf(TypeBMPPointer image) {
+    int w = -1, h = -1;
+    getImageSize(image, w, h);
+    return {w, h};
+}
+
 long rgb(int r, int g, int b) {
     return (long(r) << 24) | (g << 16) | (b << 8) | 0xff;
 }
@@ -74,10 +80,7 @@ TEST(OpenGLErrorName, NamesEveryCodeAndUnknown) {
 TEST_F(BitmapsTest, UnscaledPictureCoversItsPixelsTopRowAtTheTop) {
     const TypeBMPPointer image = LoadBMPImage(picture("p.tiff", 10, 20, patternColour));
     ASSERT_NE(image, 0u);
-    int w = 0, h = 0;
-    getImageSize(image, w, h);
-    EXPECT_EQ(w, 10);
-    EXPECT_EQ(h, 20);
+    EXPECT_EQ(sizeOf(image), std::make_pair(10, 20));
     EraseGraphics(BLUE);
     ShowBMPAt(image, TypePoint(100, 200));
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
@@ -181,10 +184,7 @@ TEST_F(BitmapsTest, AlphaBlendsThePictureOverTheBlackQuad) {
 
 TEST_F(BitmapsTest, HandlesWithoutAPicture) {
     EXPECT_EQ(imageSizes.count(4242), 0u);
-    int w = -1, h = -1;
-    getImageSize(4242, w, h);
-    EXPECT_EQ(w, 0);
-    EXPECT_EQ(h, 0);
+    EXPECT_EQ(sizeOf(4242), std::make_pair(0, 0));
     EXPECT_EQ(imageSizes.count(4242), 1u);
 
     // No recorded size: a quad of no area.
@@ -253,10 +253,7 @@ TEST_F(BitmapsTest, LayoutsNotTakenKeepAnImagelessHandle) {
               "Error: Image at \"" + path("grey.tiff") +
                   "\" is not valid - 1 samples per pixel (8 bits per pixel).\n");
     ASSERT_NE(image, 0u);
-    int w = 0, h = 0;
-    getImageSize(image, w, h);
-    EXPECT_EQ(w, 5);
-    EXPECT_EQ(h, 3);
+    EXPECT_EQ(sizeOf(image), std::make_pair(5, 3));
     EraseGraphics(BLUE);
     ShowBMPAt(image, TypePoint(10, 10));
     EXPECT_TRUE(wobtest::PixelIs(12.5, 8.5, BLACK));
