@@ -17,14 +17,35 @@ struct Box {
     TypePoint UL, LR;
 };
 
-Box boxAt(const TypePolyAnimation& graphic, const TypePoint& position) {
-    Box box;
-    graphic.boundingBoxAtPoint(position, box.UL, box.LR);
-    return box;
-}
+// The boxes of a phase. A frame's box relative to its centroid does not
+// change within a tick (frames only step between ticks, and a burst only
+// moves its frame), so each animation's box is taken once per phase and
+// placed at each position by adding it: the tests are pairwise over
+// hundreds of shots.
+class Boxes {
+  public:
+    Box at(const TypePolyAnimation& graphic, const TypePoint& position) {
+        const Box* offsets = nullptr;
+        for (const auto& entry : known)
+            if (entry.first == &graphic)
+                offsets = &entry.second;
+        if (!offsets) {
+            Box box;
+            graphic.boundingBoxAtPoint(TypePoint(0, 0), box.UL, box.LR);
+            known.push_back(std::make_pair(&graphic, box));
+            offsets = &known.back().second;
+        }
+        return Box{position + offsets->UL, position + offsets->LR};
+    }
 
-bool overlap(const Box& a, const Box& b) {
-    return BoxesOverlap(a.UL, a.LR, b.UL, b.LR);
+  private:
+    std::vector<std::pair<const TypePolyAnimation*, Box>> known;
+};
+
+// Boxes are held as UL = (least x, greatest y), LR = (greatest x, least y);
+// boxes that only touch overlap. A box without frames (NaN) meets nothing.
+inline bool overlap(const Box& a, const Box& b) {
+    return b.UL.x <= a.LR.x && a.UL.x <= b.LR.x && b.LR.y <= a.UL.y && a.LR.y <= b.UL.y;
 }
 
 bool outsideField(const Box& box, const FieldBounds& field) {
@@ -113,12 +134,12 @@ void playerDeath(Player& player) {
 
 // Tests one enemy against every player and every player's shots. Returns
 // when the enemy dies: a dead enemy scores and bursts once only.
-static void testEnemy(EnemyInstance& enemy, Enemy& type, const TypePoint& position) {
-    Box box = boxAt(type.graphic, position);
+static void testEnemy(EnemyInstance& enemy, Enemy& type, const TypePoint& position, Boxes& boxes) {
+    Box box = boxes.at(type.graphic, position);
     for (int i = 0; i < playerCount; i++) {
         Player& player = players[i];
         if (player.lives > 0 && player.invulnerabilityTime <= 0 &&
-            overlap(box, boxAt(player.graphic, player.position))) {
+            overlap(box, boxes.at(player.graphic, player.position))) {
             enemy.hitPoints = 0;
             enemyDeath(type, position);
             playerDeath(player);
@@ -127,7 +148,7 @@ static void testEnemy(EnemyInstance& enemy, Enemy& type, const TypePoint& positi
         for (size_t s = 0; s < player.shots.size();) {
             FlyingShot& flying = player.shots[s];
             Shot* shot = shotRecord(flying.second);
-            if (!shot || !overlap(box, boxAt(shot->graphic, flying.first.first))) {
+            if (!shot || !overlap(box, boxes.at(shot->graphic, flying.first.first))) {
                 s++;
                 continue;
             }
@@ -148,6 +169,7 @@ static void testEnemy(EnemyInstance& enemy, Enemy& type, const TypePoint& positi
 }
 
 void enemyPhase() {
+    Boxes boxes;
     int rows = currentLevel.rowCount, columns = currentLevel.columnCount;
     for (int r = 0; r < rows; r++) {
         Enemy& type = currentLevel.types[r];
@@ -168,12 +190,13 @@ void enemyPhase() {
                 alienShots.push_back(FlyingShot(
                     std::make_pair(position, enemyShotVelocity(*shot, position)), number));
             }
-            testEnemy(enemy, type, position);
+            testEnemy(enemy, type, position, boxes);
         }
     }
 }
 
 void enemyShotPhase(const FieldBounds& field) {
+    Boxes boxes;
     for (size_t a = 0; a < alienShots.size();) {
         FlyingShot& flying = alienShots[a];
         Shot* shot = shotRecord(flying.second);
@@ -187,11 +210,11 @@ void enemyShotPhase(const FieldBounds& field) {
             fprintf(stderr, "Unknown shot type.\n");
         flying.first.first += flying.first.second;
 
-        Box box = boxAt(shot->graphic, flying.first.first);
+        Box box = boxes.at(shot->graphic, flying.first.first);
         bool removed = outsideField(box, field);
         for (int i = 0; !removed && i < playerCount; i++) {
             Player& player = players[i];
-            if (player.lives <= 0 || !overlap(box, boxAt(player.graphic, player.position)))
+            if (player.lives <= 0 || !overlap(box, boxes.at(player.graphic, player.position)))
                 continue;
             // An invulnerable player absorbs the shot unharmed.
             impactBurst(*shot, flying.first.first);
@@ -207,6 +230,16 @@ void enemyShotPhase(const FieldBounds& field) {
 }
 
 void playerShotFlight(Player& player, const FieldBounds& field) {
+    // Every player shot is tested against every enemy shot: their boxes are
+    // placed once, and kept in step with alienShots as shots are removed.
+    Boxes boxes;
+    std::vector<Box> alienBoxes;
+    alienBoxes.reserve(alienShots.size());
+    for (const FlyingShot& alien : alienShots) {
+        Shot* alienShot = shotRecord(alien.second);
+        alienBoxes.push_back(alienShot ? boxes.at(alienShot->graphic, alien.first.first)
+                                       : Box{TypePoint(), TypePoint()});
+    }
     for (size_t s = 0; s < player.shots.size();) {
         FlyingShot& flying = player.shots[s];
         Shot* shot = shotRecord(flying.second);
@@ -218,17 +251,18 @@ void playerShotFlight(Player& player, const FieldBounds& field) {
             fprintf(stderr, "Unknown shot type.\n");
         flying.first.first += flying.first.second;
 
-        Box box = boxAt(shot->graphic, flying.first.first);
+        Box box = boxes.at(shot->graphic, flying.first.first);
         bool removed = outsideField(box, field);
         for (size_t a = 0; !removed && a < alienShots.size(); a++) {
+            if (!overlap(box, alienBoxes[a]))
+                continue;
             FlyingShot& alien = alienShots[a];
             Shot* alienShot = shotRecord(alien.second);
-            if (!alienShot || !overlap(box, boxAt(alienShot->graphic, alien.first.first)))
-                continue;
             // Shots of the two sides destroy each other.
             impactBurst(*shot, flying.first.first);
             impactBurst(*alienShot, alien.first.first);
             alienShots.erase(alienShots.begin() + a);
+            alienBoxes.erase(alienBoxes.begin() + a);
             removed = true;
         }
         if (removed)
