@@ -123,7 +123,7 @@ bool TypePolyAnimation::LoadFrom(const std::string& name) {
             return false;
         }
         TypePolyList* list = new TypePolyList;
-        if (!list->LoadFromStream(in) || in.fail() || in.bad()) {
+        if (!list->LoadFromStream(in)) { // false also once the input has ended
             delete list;
             return incomplete();
         }

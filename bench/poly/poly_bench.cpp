@@ -31,6 +31,11 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
+void reportAllocations(benchmark::State& state, long before) {
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations - before),
+                                                  benchmark::Counter::kAvgIterations);
+}
+
 // A picture of `polys` polys of `vertices` vertices each, on a circle.
 void addPicture(TypePolyList& list, int polys, int vertices) {
     for (int i = 0; i < polys; ++i) {
@@ -84,8 +89,7 @@ void BM_BoundingBoxAtPoint20Polys(benchmark::State& state) {
         benchmark::DoNotOptimize(UL);
         benchmark::DoNotOptimize(LR);
     }
-    state.counters["allocs"] = benchmark::Counter(
-        static_cast<double>(allocations - before), benchmark::Counter::kAvgIterations);
+    reportAllocations(state, before);
 }
 BENCHMARK(BM_BoundingBoxAtPoint20Polys);
 
@@ -102,8 +106,7 @@ void BM_CentreOnThenBox20Polys(benchmark::State& state) {
         x = x > 1000 ? 0 : x + 1;
         benchmark::DoNotOptimize(LR);
     }
-    state.counters["allocs"] = benchmark::Counter(
-        static_cast<double>(allocations - before), benchmark::Counter::kAvgIterations);
+    reportAllocations(state, before);
 }
 BENCHMARK(BM_CentreOnThenBox20Polys);
 
@@ -124,8 +127,7 @@ void BM_DisplayFilledPoly8(benchmark::State& state) {
         p.Display();
         glFinish();
     }
-    state.counters["allocs"] = benchmark::Counter(
-        static_cast<double>(allocations - before), benchmark::Counter::kAvgIterations);
+    reportAllocations(state, before);
 }
 BENCHMARK(BM_DisplayFilledPoly8)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
