@@ -1,0 +1,22 @@
+// The generator's parts: each returns the jobs that write its files, with
+// paths relative to the data directory.
+
+#ifndef TOOLS_DATAGEN_GENERATORS_H
+#define TOOLS_DATAGEN_GENERATORS_H
+
+#include "output.h"
+
+#include <string>
+#include <vector>
+
+namespace gen {
+
+std::vector<Job> pictureJobs();    // Graphics/*.pla, the stock pictures (text, kept under git)
+std::vector<Job> backgroundJobs(); // Graphics/Backgrounds/1.tiff ... 20.tiff
+std::vector<Job> titleJobs();      // "Graphics/Title Screen.tiff"
+std::vector<Job> effectJobs(const std::string& soundFont); // Audio/*.mp3
+std::vector<Job> musicJobs(const std::string& soundFont);  // Music/*.mp3
+
+} // namespace gen
+
+#endif
