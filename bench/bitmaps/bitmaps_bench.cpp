@@ -89,8 +89,6 @@ void BM_DrawFiveBackgrounds(benchmark::State& state) {
             ShowBMPAt(handles[size_t(n)], TypePoint(n * 100.0, 768 - n * 80.0));
         glFinish();
     }
-    state.counters["frames/s"] =
-        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     for (TypeBMPPointer h : handles)
         CloseBMPImage(h);
 }
