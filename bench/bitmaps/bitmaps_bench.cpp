@@ -2,7 +2,7 @@
 // TIFFs of 512 x 384) and its per-frame drawing of five of them, in a real
 // 1024 x 768 window. Needs an X display (DISPLAY).
 //
-//     bench/bitmaps/bitmaps_bench --benchmark_counters_tabular=true
+//     bench/bitmaps/bitmaps_bench --benchmark_repetitions=3
 #include "MacWOB/WOBBitmaps.h"
 #include "platform/imagefile/imagefile.h"
 #include "tests/bitmaps/tiff_fixture.h"
