@@ -3,6 +3,8 @@
 
 #include "game_fixture.h"
 
+#include "MacWOB/bitmaps/bitmaps_internal.h"
+
 #include <cmath>
 #include <map>
 
@@ -65,6 +67,32 @@ TEST_F(EffectsTest, BackgroundsStartBelowTheFieldRiseAndReturn) {
     backgroundClear = 0;
     backgroundStep(1024, 768);
     EXPECT_DOUBLE_EQ(-0.05, backgroundClear);
+}
+
+TEST_F(EffectsTest, AnImageRisesByItsHeightBeforeTheNextStartsAndLeavesPastTheTop) {
+    imageSizes[2001] = std::make_pair(200, 300);
+    imageSizes[2002] = std::make_pair(100, 100);
+    freeBackgrounds = {2001};
+    backgroundClear = -1;
+    while (backgrounds.empty())
+        backgroundStep(1024, 768);
+    EXPECT_DOUBLE_EQ(300, backgroundClear);
+    EXPECT_GE(backgrounds[0].second.x, -200);
+    freeBackgrounds.push_back(2002);
+
+    int ticks = 0, secondStarted = 0;
+    while (!backgrounds.empty() && backgrounds[0].first == 2001 && ticks < 30000) {
+        backgroundStep(1024, 768);
+        ticks++;
+        if (!secondStarted && backgrounds.size() == 2)
+            secondStarted = ticks;
+    }
+    // 300 units at 0.05 a tick before the next may start; its bottom edge
+    // passes the top after (768 + 300) / 0.05 ticks.
+    EXPECT_GE(secondStarted, 6000);
+    EXPECT_LT(secondStarted, 6100);
+    EXPECT_NEAR(21360, ticks, 2);
+    EXPECT_EQ(2001u, freeBackgrounds.back());
 }
 
 TEST_F(EffectsTest, SpawnedParticlesHaveTheirSpeedLifeAndColour) {
