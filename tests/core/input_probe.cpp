@@ -3,6 +3,8 @@
 // standard output, one line each, and quits on Escape.
 #include "WOB.h"
 
+#include "driver_pin.h"
+
 #include <GL/glut.h>
 
 #include <cstdio>
@@ -42,6 +44,7 @@ static void buttonDown(int button, double x, double y) { say("down %d %.1f %.1f\
 
 int main(int argc, char** argv) {
     InitGraphics(argc, argv);
+    wobtest::pinGLDriver();
     DefineUserCoordinates(0, 0, 1024, 768);
     glutReshapeWindow(512, 512);
     SetPaintFunction(paint);

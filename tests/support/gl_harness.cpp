@@ -1,6 +1,8 @@
 // main() and pixel helpers of the GL test harness (see gl_harness.h).
 #include "gl_harness.h"
 
+#include "driver_pin.h"
+
 #include "MacWOB/core/internal.h"
 
 #include <GL/freeglut.h>
@@ -166,6 +168,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     InitGraphics(argc, argv);
+    wobtest::pinGLDriver();
     glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
     glutReshapeWindow(wobtest::windowSize, wobtest::windowSize);
     if (!wobtest::waitForWindowSize(wobtest::windowSize, wobtest::windowSize)) {

@@ -1,0 +1,85 @@
+// The core's costs that a frame of the game repeats: DrawPixelsAt of 20,000
+// points (the star field), 200 short texts (HUD, menus, scores) and 1,000
+// line segments. Each iteration ends with glFinish, so the figures include
+// the software rasteriser's work, not only the calls. Needs an X display.
+#include "WOB.h"
+
+#include <GL/freeglut.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+void BM_DrawPixelsAt(benchmark::State& state) {
+    const unsigned int n = static_cast<unsigned int>(state.range(0));
+    std::vector<TypePoint> stars(n);
+    srandom(1);
+    for (TypePoint& s : stars) {
+        s = RandomPoint();
+    }
+    for (auto _ : state) {
+        DrawPixelsAt(stars.data(), n);
+        glFinish();
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_DrawPixelsAt)->Arg(20000);
+
+void BM_DrawTexts(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    std::vector<std::string> texts;
+    for (int i = 0; i < n; ++i) {
+        texts.push_back("Score " + std::to_string(i * 125));
+    }
+    for (auto _ : state) {
+        for (int i = 0; i < n; ++i) {
+            DrawTextAt(TypePoint(20 + (i % 8) * 120, 20 + (i / 8) * 28), texts[i], 0.0);
+        }
+        glMatrixMode(GL_MODELVIEW);
+        glFinish();
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_DrawTexts)->Arg(200);
+
+void BM_DrawLineSegs(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    std::vector<TypePointPair> segments(n);
+    srandom(2);
+    for (TypePointPair& s : segments) {
+        s.P1 = RandomPoint();
+        s.P2 = s.P1 + TypePoint(Random(-20, 20), Random(-20, 20));
+    }
+    for (auto _ : state) {
+        for (const TypePointPair& s : segments) {
+            DrawLineSeg(s);
+        }
+        glFinish();
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_DrawLineSegs)->Arg(1000);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (getenv("DISPLAY") == nullptr) {
+        fprintf(stderr, "core_bench draws into a window: set DISPLAY.\n");
+        return 1;
+    }
+    InitGraphics(argc, argv);
+    glutReshapeWindow(1024, 768);
+    for (int i = 0; i < 50; ++i) {
+        glutMainLoopEvent();
+    }
+    DefineUserCoordinates(0, 0, 1024, 768);
+    EraseGraphics(BLACK);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
