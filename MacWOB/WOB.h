@@ -407,7 +407,7 @@ void PaintFrom(const TypePoint& P);
 // nothing; identical points for a ray or an infinite line are reported on
 // standard error. Tick separations and grid spacings that are zero, negative
 // or NaN draw nothing; so does a spacing that would give more than 100000
-// lines (reported once per call on standard error).
+// lines on an axis (reported on standard error).
 
 void DrawCircle(const TypePoint& Centre, double radius, int segments = 0);
 // Filled disk in FillColor, then an outline (default count) when FillColor

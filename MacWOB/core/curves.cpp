@@ -106,6 +106,17 @@ double beyondUserRectangle() {
     return (UserCoordXMax - UserCoordXMin) + (UserCoordYMax - UserCoordYMin);
 }
 
+// A line through P and Q needs two points; identical ones are reported for
+// `what` (compared exactly: any difference gives a direction).
+bool distinctPoints(const TypePoint& P, const TypePoint& Q, const char* what) {
+    if (Q.x - P.x != 0.0 || Q.y - P.y != 0.0) return true;
+    std::fprintf(stderr,
+                 "Warning: Tried to draw %s given the points {%f, %f} & {%f, %f}, which are the "
+                 "same!\n",
+                 what, P.x, P.y, Q.x, Q.y);
+    return false;
+}
+
 } // namespace
 
 int defaultSliceCount(double pieces, double sweepRadians) {
@@ -228,13 +239,9 @@ void DrawEllipticArc(const TypePointQuadruple& Quad) {
 // --- rays and infinite lines ------------------------------------------------
 
 void DrawRay(const TypePoint& P, const TypePoint& Q) {
+    if (!distinctPoints(P, Q, "a ray")) return;
     double dx = Q.x - P.x, dy = Q.y - P.y;
-    if (dx == 0.0 && dy == 0.0) {
-        std::fprintf(stderr,
-                     "Warning: Tried to draw a ray given the points {%f, %f} & {%f, %f}, which "
-                     "are the same!\n",
-                     P.x, P.y, Q.x, Q.y);
-    } else if (dx == 0.0) {
+    if (dx == 0.0) {
         DrawLineSeg(P, TypePoint(P.x, dy > 0.0 ? UserCoordYMax : UserCoordYMin));
     } else if (dy == 0.0) {
         DrawLineSeg(P, TypePoint(dx > 0.0 ? UserCoordXMax : UserCoordXMin, P.y));
@@ -246,15 +253,10 @@ void DrawRay(const TypePoint& P, const TypePoint& Q) {
 void DrawRay(const TypePointPair& Line) { DrawRay(Line.P1, Line.P2); }
 
 void DrawInfiniteLine(const TypePoint& P, const TypePoint& Q) {
-    double dx = Q.x - P.x, dy = Q.y - P.y;
-    if (dx == 0.0 && dy == 0.0) {
-        std::fprintf(stderr,
-                     "Warning: Tried to draw an infinite line given the points {%f, %f} & {%f, "
-                     "%f}, which are the same!\n",
-                     P.x, P.y, Q.x, Q.y);
-    } else if (dx == 0.0) {
+    if (!distinctPoints(P, Q, "an infinite line")) return;
+    if (Q.x - P.x == 0.0) {
         DrawLineSeg(P.x, UserCoordYMin, P.x, UserCoordYMax);
-    } else if (dy == 0.0) {
+    } else if (Q.y - P.y == 0.0) {
         DrawLineSeg(UserCoordXMin, P.y, UserCoordXMax, P.y);
     } else {
         double L = beyondUserRectangle();

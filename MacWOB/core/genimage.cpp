@@ -28,58 +28,42 @@ double readNumber(std::istream& in) {
     return invalidValue;
 }
 
-// Writes warning (and a line end) to the error stream when any value is NaN.
-void warnIfInvalid(std::initializer_list<double> values, const char* warning) {
-    for (double v : values) {
-        if (std::isnan(v)) {
-            std::cerr << warning << std::endl;
-            return;
-        }
+// Reads one group of numbers; a NaN among them writes warning (and a line
+// end) to the error stream.
+void readGroup(std::istream& in, std::initializer_list<double*> group, const char* warning) {
+    bool valid = true;
+    for (double* v : group) {
+        *v = readNumber(in);
+        valid = valid && !std::isnan(*v);
     }
+    if (!valid) std::cerr << warning << std::endl;
 }
 
 void readEllipse(std::istream& in, WOFEllipseData& e) {
-    e.centreX = readNumber(in);
-    e.centreY = readNumber(in);
-    warnIfInvalid({e.centreX, e.centreY},
-                  "Warning: Ellipse read in by TypeGenericImage does not have a valid centre.");
-    e.radiiX = readNumber(in);
-    e.radiiY = readNumber(in);
-    warnIfInvalid({e.radiiX, e.radiiY},
-                  "Warning: Ellipse read in by TypeGenericImage does not have a valid radii.");
-    e.rotation = readNumber(in);
-    warnIfInvalid({e.rotation},
-                  "Warning: Ellipse read in by TypeGenericImage does not have a valid rotation.");
-    e.fillColour = 0;
+    readGroup(in, {&e.centreX, &e.centreY},
+              "Warning: Ellipse read in by TypeGenericImage does not have a valid centre.");
+    readGroup(in, {&e.radiiX, &e.radiiY},
+              "Warning: Ellipse read in by TypeGenericImage does not have a valid radii.");
+    readGroup(in, {&e.rotation},
+              "Warning: Ellipse read in by TypeGenericImage does not have a valid rotation.");
     in >> e.fillColour;
 }
 
 void readArc(std::istream& in, WOFArcData& a) {
-    a.centreX = readNumber(in);
-    a.centreY = readNumber(in);
-    warnIfInvalid({a.centreX, a.centreY},
-                  "Warning: Arc read in by TypeGenericImage does not have a valid centre.");
-    a.radiiX = readNumber(in);
-    a.radiiY = readNumber(in);
-    warnIfInvalid({a.radiiX, a.radiiY},
-                  "Warning: Arc read in by TypeGenericImage does not have a valid radii.");
-    a.startX = readNumber(in);
-    a.startY = readNumber(in);
-    warnIfInvalid({a.startX, a.startY},
-                  "Warning: Arc read in by TypeGenericImage does not have a valid start point.");
-    a.endX = readNumber(in);
-    a.endY = readNumber(in);
-    warnIfInvalid({a.endX, a.endY},
-                  "Warning: Arc read in by TypeGenericImage does not have a valid end point.");
-    a.rotation = readNumber(in);
-    warnIfInvalid({a.rotation},
-                  "Warning: Arc read in by TypeGenericImage does not have a valid rotation.");
-    a.fillColour = 0;
+    readGroup(in, {&a.centreX, &a.centreY},
+              "Warning: Arc read in by TypeGenericImage does not have a valid centre.");
+    readGroup(in, {&a.radiiX, &a.radiiY},
+              "Warning: Arc read in by TypeGenericImage does not have a valid radii.");
+    readGroup(in, {&a.startX, &a.startY},
+              "Warning: Arc read in by TypeGenericImage does not have a valid start point.");
+    readGroup(in, {&a.endX, &a.endY},
+              "Warning: Arc read in by TypeGenericImage does not have a valid end point.");
+    readGroup(in, {&a.rotation},
+              "Warning: Arc read in by TypeGenericImage does not have a valid rotation.");
     in >> a.fillColour;
 }
 
 void readPolygon(std::istream& in, WOFPolygonData& poly) {
-    poly.fillColour = 0;
     in >> poly.fillColour;
     int n = 0;
     in >> n;
@@ -105,20 +89,14 @@ bool readPrimitiveData(std::istream& in, char letter, WOFPrimitive& p) {
     switch (std::toupper(static_cast<unsigned char>(letter))) {
     case 'P':
         p.type = WOFPoint;
-        p.data.point.x = readNumber(in);
-        p.data.point.y = readNumber(in);
-        warnIfInvalid({p.data.point.x, p.data.point.y},
-                      "Warning: Point read in by TypeGenericImage is not valid.");
+        readGroup(in, {&p.data.point.x, &p.data.point.y},
+                  "Warning: Point read in by TypeGenericImage is not valid.");
         return true;
     case 'L': {
         p.type = WOFLine;
         WOFLineData& l = p.data.line;
-        l.x1 = readNumber(in);
-        l.y1 = readNumber(in);
-        l.x2 = readNumber(in);
-        l.y2 = readNumber(in);
-        warnIfInvalid({l.x1, l.y1, l.x2, l.y2},
-                      "Warning: Line read in by TypeGenericImage is not valid.");
+        readGroup(in, {&l.x1, &l.y1, &l.x2, &l.y2},
+                  "Warning: Line read in by TypeGenericImage is not valid.");
         return true;
     }
     case 'E':
