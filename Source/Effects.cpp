@@ -98,17 +98,22 @@ void spawnPointsForPolyList(const TypePolyList& poly, int numberOfPoints, double
         spawnPoints(share, point, minSpeed, maxSpeed, poly.GetPolyFillColor(i), minLife, maxLife);
 }
 
+// Ages a particle by one step and, while it lives, moves it and lets it
+// accelerate upward by rise. False when its life has ended.
+static bool ageAndMove(FadingPoint& particle, double rise) {
+    particle.life -= updatePeriod;
+    if (particle.life <= 0)
+        return false;
+    particle.position += particle.velocity;
+    particle.velocity.y += rise;
+    return true;
+}
+
 void particleTickStep(const FieldBounds& field) {
     for (auto particle = points.begin(); particle != points.end();) {
-        particle->life -= updatePeriod;
-        if (particle->life <= 0) {
-            particle = points.erase(particle);
-            continue;
-        }
-        particle->position += particle->velocity;
-        particle->velocity.y += 0.08;
         const TypePoint& p = particle->position;
-        if (p.x < field.xmin || p.x > field.xmax || p.y < field.ymin || p.y > field.ymax)
+        if (!ageAndMove(*particle, 0.08) || p.x < field.xmin || p.x > field.xmax ||
+            p.y < field.ymin || p.y > field.ymax)
             particle = points.erase(particle);
         else
             ++particle;
@@ -124,14 +129,11 @@ void drawAndAdvanceParticles() {
     for (auto particle = points.begin(); particle != points.end();) {
         PixelColor = particleColour(*particle);
         DrawPixelAt(particle->position);
-        particle->life -= updatePeriod;
-        if (particle->life <= 0) {
+        // Only the tick step removes particles that leave the field.
+        if (!ageAndMove(*particle, 0.04))
             particle = points.erase(particle);
-            continue;
-        }
-        particle->position += particle->velocity;
-        particle->velocity.y += 0.04;
-        ++particle;
+        else
+            ++particle;
     }
 }
 

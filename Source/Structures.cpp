@@ -155,11 +155,17 @@ static bool readShot(std::istream& input, int type, Shot& shot) {
     return true;
 }
 
-bool loadShot(int type, Shot& shot) {
-    changeToRelativeDirectory(shotsDir);
+// Opens the file named by number in decimal, in dir.
+static void openNumbered(std::ifstream& input, const char* dir, int number) {
+    changeToRelativeDirectory(dir);
     char fileName[20];
-    snprintf(fileName, sizeof fileName, "%d", type);
-    std::ifstream input(fileName);
+    snprintf(fileName, sizeof fileName, "%d", number);
+    input.open(fileName);
+}
+
+bool loadShot(int type, Shot& shot) {
+    std::ifstream input;
+    openNumbered(input, shotsDir, type);
     if (!input)
         return fail("Unable to find/open shot type %d.\n", type);
     if (!readShot(input, type, shot)) {
@@ -314,10 +320,8 @@ static bool readLevel(std::istream& input, int index, Level& level) {
 }
 
 bool loadLevel(int index, Level& level) {
-    changeToRelativeDirectory(levelsDir);
-    char fileName[20];
-    snprintf(fileName, sizeof fileName, "%d", index);
-    std::ifstream input(fileName);
+    std::ifstream input;
+    openNumbered(input, levelsDir, index);
     if (!input)
         return fail("Unable to find/open level %d.\n", index);
     if (!readLevel(input, index, level)) {

@@ -3,6 +3,16 @@
 #include <cstdlib>
 #include <unistd.h>
 
+std::string makeTemporaryDirectory(const char* prefix) {
+    std::string pattern = std::string("/tmp/") + prefix + "-XXXXXX";
+    return mkdtemp(&pattern[0]) ? pattern : std::string();
+}
+
+void removeTree(const std::string& path) {
+    std::string command = "rm -rf '" + path + "'";
+    EXPECT_EQ(0, system(command.c_str()));
+}
+
 void resetWorld() {
     unloadLevel(currentLevel);
     currentLevel = Level();

@@ -32,6 +32,11 @@ class GameTest : public ::testing::Test {
     void keepOnlyEnemy(int row, int column);
 };
 
+// A new empty directory under /tmp ("" when none can be made), and the
+// removal of a directory with everything in it.
+std::string makeTemporaryDirectory(const char* prefix);
+void removeTree(const std::string& path);
+
 // What a call writes to standard error.
 template <typename F> std::string stderrOf(F&& call) {
     ::testing::internal::CaptureStderr();

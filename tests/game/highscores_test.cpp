@@ -19,17 +19,15 @@ class HighScoreTest : public GameTest {
   protected:
     void SetUp() override {
         GameTest::SetUp();
-        char pattern[] = "/tmp/zelvane-home-XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(pattern));
-        home = pattern;
+        home = makeTemporaryDirectory("zelvane-home");
+        ASSERT_NE("", home);
         const char* old = getenv("HOME");
         oldHome = old ? old : "";
         setenv("HOME", home.c_str(), 1);
     }
     void TearDown() override {
         setenv("HOME", oldHome.c_str(), 1);
-        std::string command = "rm -rf '" + home + "'";
-        ASSERT_EQ(0, system(command.c_str()));
+        removeTree(home);
         GameTest::TearDown();
     }
     std::string path() const { return home + "/.zelvane"; }

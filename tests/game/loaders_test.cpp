@@ -131,15 +131,19 @@ TEST_F(LoaderTest, ReadsFixtureLevels) {
     unloadLevel(level); // a second unload releases nothing twice
 }
 
+struct Malformed {
+    const char* text; // null: no file at all; a leading + stands for the valid head
+    const char* message;
+};
+
 // A data tree of its own, with the fixture's pictures and sounds, for files
 // written by the test.
 class MalformedFileTest : public GameTest {
   protected:
     void SetUp() override {
         GameTest::SetUp();
-        char pattern[] = "/tmp/zelvane-data-XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(pattern));
-        root = pattern;
+        root = makeTemporaryDirectory("zelvane-data");
+        ASSERT_NE("", root);
         std::string data = root + "/Data/";
         mkdir(data.c_str(), 0755);
         for (const char* dir : {"Shots", "Enemies", "Levels"})
@@ -155,8 +159,7 @@ class MalformedFileTest : public GameTest {
     }
     void TearDown() override {
         GameTest::TearDown();
-        std::string command = "rm -rf '" + root + "'";
-        ASSERT_EQ(0, system(command.c_str()));
+        removeTree(root);
     }
     static std::string readFile(const std::string& path) {
         std::ifstream in(path);
@@ -164,16 +167,24 @@ class MalformedFileTest : public GameTest {
         text << in.rdbuf();
         return text.str();
     }
+    // Writes the case's file (or removes it) and returns its text.
+    std::string prepare(const Malformed& c, const char* name, const char* head);
     void write(const std::string& name, const std::string& text) {
         std::ofstream(root + "/Data/" + name) << text;
     }
     std::string root;
 };
 
-struct Malformed {
-    const char* text; // null: no file at all; a leading + stands for the valid head
-    const char* message;
-};
+std::string MalformedFileTest::prepare(const Malformed& c, const char* name, const char* head) {
+    std::string text = c.text ? c.text : "";
+    if (text[0] == '+')
+        text = head + text.substr(1);
+    if (c.text)
+        write(name, text);
+    else
+        remove((root + "/Data/" + name).c_str());
+    return text;
+}
 
 const char* const shotHead = "\"N\" \"bolt.pla\" \"shot.mp3\" ";
 
@@ -196,13 +207,7 @@ const Malformed shotCases[] = {
 
 TEST_F(MalformedFileTest, ShotFilesFailWithTheirMessage) {
     for (const Malformed& c : shotCases) {
-        std::string text = c.text ? c.text : "";
-        if (text[0] == '+')
-            text = shotHead + text.substr(1);
-        if (c.text)
-            write("Shots/7", text);
-        else
-            remove((root + "/Data/Shots/7").c_str());
+        std::string text = prepare(c, "Shots/7", shotHead);
         Shot shot;
         bool loaded = true;
         EXPECT_EQ(c.message, lastMessageOf([&] { loaded = loadShot(7, shot); })) << text;
@@ -238,13 +243,7 @@ const Malformed enemyCases[] = {
 
 TEST_F(MalformedFileTest, EnemyFilesFailWithTheirMessage) {
     for (const Malformed& c : enemyCases) {
-        std::string text = c.text ? c.text : "";
-        if (text[0] == '+')
-            text = enemyHead + text.substr(1);
-        if (c.text)
-            write("Enemies/e", text);
-        else
-            remove((root + "/Data/Enemies/e").c_str());
+        std::string text = prepare(c, "Enemies/e", enemyHead);
         Enemy enemy;
         bool loaded = true;
         EXPECT_EQ(c.message, lastMessageOf([&] { loaded = loadEnemy("e", enemy); })) << text;
@@ -292,13 +291,7 @@ const Malformed levelCases[] = {
 
 TEST_F(MalformedFileTest, LevelFilesFailWithTheirMessageAndCanBeUnloadedAgain) {
     for (const Malformed& c : levelCases) {
-        std::string text = c.text ? c.text : "";
-        if (text[0] == '+')
-            text = levelHead + text.substr(1);
-        if (c.text)
-            write("Levels/5", text);
-        else
-            remove((root + "/Data/Levels/5").c_str());
+        std::string text = prepare(c, "Levels/5", levelHead);
         Level level;
         bool loaded = true;
         EXPECT_EQ(c.message, lastMessageOf([&] { loaded = loadLevel(5, level); })) << text;

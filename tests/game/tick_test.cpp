@@ -45,28 +45,21 @@ TEST_F(TickTest, SetupPlayerFollowsTheDifficultyAndClampsIt) {
 
 TEST_F(TickTest, SetupPlayerEndsTheGameWithoutItsGraphicOrSound) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    char pattern[] = "/tmp/zelvane-empty-XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(pattern));
-    std::string root = pattern;
-    EXPECT_EXIT(
-        {
-            if (chdir(root.c_str()) == 0)
-                initDirectoryServices();
-            Player player;
-            setupPlayer(player, 0);
-        },
-        ::testing::ExitedWithCode(256 - 26), "Unable to load player \"Player.pla\".\n");
+    std::string root = makeTemporaryDirectory("zelvane-empty");
+    ASSERT_NE("", root);
+    auto setUpInRoot = [&] {
+        if (chdir(root.c_str()) == 0)
+            initDirectoryServices();
+        Player player;
+        setupPlayer(player, 0);
+    };
+    EXPECT_EXIT(setUpInRoot(), ::testing::ExitedWithCode(256 - 26),
+                "Unable to load player \"Player.pla\".\n");
     ASSERT_EQ(0, mkdir((root + "/Data").c_str(), 0755));
     ASSERT_EQ(0, symlink(GAME_FIXTURES "/Data/Graphics", (root + "/Data/Graphics").c_str()));
-    EXPECT_EXIT(
-        {
-            if (chdir(root.c_str()) == 0)
-                initDirectoryServices();
-            Player player;
-            setupPlayer(player, 0);
-        },
-        ::testing::ExitedWithCode(256 - 27), "Unable to load player die sound.\n");
-    ASSERT_EQ(0, system(("rm -rf '" + root + "'").c_str()));
+    EXPECT_EXIT(setUpInRoot(), ::testing::ExitedWithCode(256 - 27),
+                "Unable to load player die sound.\n");
+    removeTree(root);
 }
 
 TEST_F(TickTest, PerformLoadLevelLoadsEachShotTypeOnceAndLowersThePlayers) {
@@ -91,9 +84,8 @@ TEST_F(TickTest, PerformLoadLevelLoadsEachShotTypeOnceAndLowersThePlayers) {
 TEST_F(TickTest, PerformLoadLevelFailsOnAMissingShotType) {
     currentLevelIndex = 1;
     // A level whose enemies fire a type without a file.
-    char pattern[] = "/tmp/zelvane-level-XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(pattern));
-    std::string root = pattern;
+    std::string root = makeTemporaryDirectory("zelvane-level");
+    ASSERT_NE("", root);
     ASSERT_EQ(0, system(("cp -r " GAME_FIXTURES "/Data '" + root + "'").c_str()));
     FILE* enemy = fopen((root + "/Data/Enemies/gunner").c_str(), "w");
     fputs("\"G\" \"alien.pla\" \"\" \"\" 1 1 1 42 1.0", enemy);
@@ -105,7 +97,7 @@ TEST_F(TickTest, PerformLoadLevelFailsOnAMissingShotType) {
               "performLoadLevel() - Unable to load shot 42.\n",
               text);
     EXPECT_EQ(nullptr, shotRecord(42));
-    ASSERT_EQ(0, system(("rm -rf '" + root + "'").c_str()));
+    removeTree(root);
 }
 
 TEST_F(TickTest, LayoutPlacesTheGridAtTheTopLeftAndResetsTheLevelState) {
