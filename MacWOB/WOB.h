@@ -405,9 +405,10 @@ void PaintFrom(const TypePoint& P);
 // per 30 degrees). Degenerate input (zero radius, an ellipse box of no width
 // or height, radial points that fix no ellipse) draws nothing and reports
 // nothing; identical points for a ray or an infinite line are reported on
-// standard error. Tick separations and grid spacings that are zero, negative
-// or NaN draw nothing; so does a spacing that would give more than 100000
-// lines on an axis (reported on standard error).
+// standard error. Tick separations that are not positive and grid spacings
+// that are zero or NaN draw nothing (a grid spacing's sign does not matter);
+// so does a spacing that would give more than 100000 lines on an axis
+// (reported on standard error).
 
 void DrawCircle(const TypePoint& Centre, double radius, int segments = 0);
 // Filled disk in FillColor, then an outline (default count) when FillColor
