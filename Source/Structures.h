@@ -35,6 +35,10 @@ struct Shot {
     int damage = 0;              // hit points taken from an enemy
     double speed = 0.0;          // world units per tick
     ShotBehaviour behaviour = Falling;
+
+    Shot() = default;
+    Shot(const Shot&) = delete;
+    Shot& operator=(const Shot&) = delete;
 };
 
 // One enemy type; a level has one per grid row.
