@@ -198,7 +198,10 @@ TypePoint NearestGridPosition(const TypePoint& P); // snapped to GridXSpacing x 
 // warning on standard output), keeps its due times on a fixed grid of
 // periods, and repaints once when any call returned true. Setting it again
 // starts a further chain of firings sharing the same state; setting a null
-// function stops every chain at its next firing.
+// function stops every chain at its next firing. A period of zero or less
+// is refused with a line on standard error (the catch-up would never end).
+// Key auto-repeat is ignored for the window: a held key gives one press and
+// one release.
 // ---------------------------------------------------------------------------
 
 extern bool WOBClosed; // set by CloseGraphics; the library never reads it
@@ -211,7 +214,9 @@ void CloseGraphics();  // sets WOBClosed; closes nothing
 void ResizeWOB();      // does nothing
 void restoreKeyRepeatSettings(); // prints a line; changes nothing
 void RunFullScreen();  // remembers the window size, goes full screen, hides the pointer
-void RunWindowed();    // back to the remembered size (640 x 480 if never full screen), shows the pointer
+// Back to the size RunFullScreen remembered, and shows the pointer. Without
+// a remembered size a window keeps its size (640 x 480 if full screen).
+void RunWindowed();
 
 void SetPaintFunction(void (*func)());
 void SetKeyPressFunction(void (*func)(char));

@@ -83,6 +83,12 @@ void setGLColor(long colour) {
                static_cast<GLubyte>(c >> 8), static_cast<GLubyte>(c));
 }
 
+void setGLClearColor(long colour) {
+    unsigned long c = static_cast<unsigned long>(colour) & 0xFFFFFFFFul;
+    glClearColor(((c >> 24) & 0xFF) / 255.0f, ((c >> 16) & 0xFF) / 255.0f,
+                 ((c >> 8) & 0xFF) / 255.0f, (c & 0xFF) / 255.0f);
+}
+
 bool sameColour(long a, long b) {
     return ((static_cast<unsigned long>(a) ^ static_cast<unsigned long>(b)) & 0xFFFFFFFFul) == 0;
 }

@@ -50,8 +50,10 @@ extern int windowedX, windowedY; // window size saved by RunFullScreen; 0 before
 
 // --- drawing ---------------------------------------------------------------
 
-// Hands a 0xRRGGBBAA colour (low 32 bits) to OpenGL as four bytes.
+// Hands a 0xRRGGBBAA colour (low 32 bits) to OpenGL as four bytes, as the
+// current colour or as the clear colour.
 void setGLColor(long colour);
+void setGLClearColor(long colour);
 // Colours compare by their low 32 bits: a colour read back from a file as a
 // signed 32-bit value is the same colour as the named constant.
 bool sameColour(long a, long b);

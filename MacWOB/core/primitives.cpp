@@ -240,9 +240,7 @@ void EraseGraphics() {
 }
 
 void EraseGraphics(long BackColor) {
-    unsigned long c = static_cast<unsigned long>(BackColor) & 0xFFFFFFFFul;
-    glClearColor(((c >> 24) & 0xFF) / 255.0f, ((c >> 16) & 0xFF) / 255.0f,
-                 ((c >> 8) & 0xFF) / 255.0f, (c & 0xFF) / 255.0f);
+    setGLClearColor(BackColor);
     EraseGraphics();
 }
 

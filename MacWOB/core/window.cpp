@@ -56,9 +56,7 @@ void InitGraphics(int argc, char** argv) {
 
 void InitGraphics(long BackColor, int argc, char** argv) {
     InitGraphics(argc, argv);
-    unsigned long c = static_cast<unsigned long>(BackColor) & 0xFFFFFFFFul;
-    glClearColor(((c >> 24) & 0xFF) / 255.0f, ((c >> 16) & 0xFF) / 255.0f,
-                 ((c >> 8) & 0xFF) / 255.0f, (c & 0xFF) / 255.0f);
+    setGLClearColor(BackColor);
 }
 
 void RunGraphics() { glutMainLoop(); }
