@@ -123,7 +123,8 @@ int defaultSliceCount(double pieces, double sweepRadians) {
     // The tolerance keeps a full turn at 12 pieces despite rounding.
     double floorCount = std::ceil(Abs(sweepRadians) / kMaxPieceAngle - 1e-9);
     double n = Max(std::floor(pieces + 0.5), Max(floorCount, 2.0));
-    // NaN sizes fall to the floor; huge ones to what GLU draws at most.
+    // NaN sizes fall to the floor; huge ones are capped (GLU draws at most
+    // 239 pieces anyway).
     if (!(n < 1.0e6)) n = std::isnan(n) ? 2.0 : 1.0e6;
     return static_cast<int>(n);
 }
