@@ -14,30 +14,33 @@ BackdropDrawer drawBackdrop = nullptr;
 void DrawPixelAt(double Px, double Py) { DrawPixelsAt(&Px, &Py, 1); }
 void DrawPixelAt(const TypePoint& P) { DrawPixelAt(P.x, P.y); }
 
-void DrawPixelsAt(double* Px, double* Py, unsigned int number) {
+// Both forms draw one point primitive in index order; an empty list draws nothing.
+static bool beginPixels(unsigned int number) {
     if (number == 0) {
-        return;
+        return false;
     }
     glPointSize(static_cast<GLfloat>(PixelThickness));
     setGLColor(PixelColor);
     glBegin(GL_POINTS);
-    for (unsigned int i = 0; i < number; ++i) {
-        glVertex2d(Px[i], Py[i]);
+    return true;
+}
+
+void DrawPixelsAt(double* Px, double* Py, unsigned int number) {
+    if (beginPixels(number)) {
+        for (unsigned int i = 0; i < number; ++i) {
+            glVertex2d(Px[i], Py[i]);
+        }
+        glEnd();
     }
-    glEnd();
 }
 
 void DrawPixelsAt(TypePoint* P, unsigned int number) {
-    if (number == 0) {
-        return;
+    if (beginPixels(number)) {
+        for (unsigned int i = 0; i < number; ++i) {
+            glVertex2d(P[i].x, P[i].y);
+        }
+        glEnd();
     }
-    glPointSize(static_cast<GLfloat>(PixelThickness));
-    setGLColor(PixelColor);
-    glBegin(GL_POINTS);
-    for (unsigned int i = 0; i < number; ++i) {
-        glVertex2d(P[i].x, P[i].y);
-    }
-    glEnd();
 }
 
 void DrawLineSeg(double P1x, double P1y, double P2x, double P2y) {
