@@ -3,6 +3,7 @@
 // point given in the panel's user coordinates (or, for text, within a few).
 #include "panels.h"
 
+#include "capture.h"
 #include "gl_harness.h"
 
 #include <GL/gl.h>
@@ -180,6 +181,54 @@ TEST_F(GalleryPanels, DrawWhatTheyShow) {
             << c.panel << ": " << c.what << " at (" << c.x << ", " << c.y << "), window pixel ("
             << px << ", " << py << "): coverage " << most;
     }
+}
+
+// What GL receives from a panel, in the panel's user coordinates.
+gallerytest::Capture capturePanel(const char* title) {
+    const gallery::Panel* p = gallery::findPanel(title);
+    EXPECT_NE(p, nullptr) << title;
+    if (p == nullptr) return {};
+    DefineUserCoordinates(p->xmin, p->ymin, p->xmax, p->ymax);
+    return gallerytest::capture(p->draw);
+}
+
+// Segments with both ends on the circle about c of radius r.
+int segmentsOn(const gallerytest::Capture& got, const TypePoint& c, double r) {
+    int n = 0;
+    for (const auto& s : got.lines) {
+        n += std::fabs(Distance(s.a, c) - r) < 1e-3 && std::fabs(Distance(s.b, c) - r) < 1e-3;
+    }
+    return n;
+}
+
+TEST_F(GalleryPanels, CurveGeometry) {
+    using gallerytest::hasSegment;
+    gallerytest::Capture circles = capturePanel("Circles");
+    EXPECT_EQ(segmentsOn(circles, {60, 110}, 50), 8) << "the octagon";
+    EXPECT_TRUE(hasSegment(circles, {60, 160}, {60 + 50 * std::sqrt(0.5), 110 + 50 * std::sqrt(0.5)}))
+        << "the octagon starts at the top";
+    EXPECT_EQ(segmentsOn(circles, {190, 115}, 40), 126) << "40 pi rounded";
+    EXPECT_EQ(segmentsOn(circles, {190, 115}, 10), 31) << "10 pi rounded";
+
+    gallerytest::Capture arcs = capturePanel("Arcs");
+    EXPECT_EQ(segmentsOn(arcs, {-1.5, 0.5}, 1), 3) << "quarter of radius 1: a piece per 30 degrees";
+    EXPECT_EQ(segmentsOn(arcs, {1.5, 0.5}, 1), 9) << "three quarters of radius 1";
+
+    gallerytest::Capture arrows = capturePanel("Arrows");
+    EXPECT_TRUE(hasSegment(arrows, {0, 0}, {80, 0}));
+    EXPECT_TRUE(hasSegment(arrows, {100, 0}, {80, -10}));
+    EXPECT_TRUE(hasSegment(arrows, {100, 0}, {80, 10}));
+    EXPECT_TRUE(hasSegment(arrows, {80, -10}, {80, 10}));
+    EXPECT_FALSE(hasSegment(arrows, {0, 0}, {100, 0})) << "a closed head has no full shaft";
+
+    gallerytest::Capture axes = capturePanel("Axes");
+    for (double x : {-25.0, 25.0, 75.0}) EXPECT_TRUE(hasSegment(axes, {x, 5}, {x, 0})) << "tick at " << x;
+    EXPECT_FALSE(hasSegment(axes, {125, 5}, {125, 0})) << "no tick at the maximum";
+
+    gallerytest::Capture grid = capturePanel("Grid");
+    EXPECT_EQ(grid.lines.size(), 8u) << grid;
+    for (double y : {0.0, 20.0, 40.0}) EXPECT_TRUE(hasSegment(grid, {0, y}, {100, y})) << y;
+    for (double x : {0.0, 20.0, 40.0, 60.0, 80.0}) EXPECT_TRUE(hasSegment(grid, {x, 0}, {x, 60})) << x;
 }
 
 // Every panel of the gallery has cases above, and each draws something.
