@@ -81,19 +81,20 @@ void drawEllipse(const TypePoint& P1, const TypePoint& P2, bool filled) {
     glPopMatrix();
 }
 
-// Semi-axes of the axis-aligned ellipse about Centre through both points.
-bool ellipseThrough(const TypePoint& Centre, const TypePoint& R1, const TypePoint& R2,
-                    TypePoint& lowerLeftish, TypePoint& upperRightish) {
+// The axis-aligned ellipse about Centre through both points, when they fix
+// one (their squared offsets must differ on both axes).
+void ellipseByCentre(const TypePoint& Centre, const TypePoint& R1, const TypePoint& R2,
+                     bool filled) {
     double dx1 = R1.x - Centre.x, dy1 = R1.y - Centre.y;
     double dx2 = R2.x - Centre.x, dy2 = R2.y - Centre.y;
     double sdx1 = dx1 * dx1, sdy1 = dy1 * dy1, sdx2 = dx2 * dx2, sdy2 = dy2 * dy2;
-    if (!(Abs(sdx2 - sdx1) > EPS && Abs(sdy2 - sdy1) > EPS)) return false;
+    if (!(Abs(sdx2 - sdx1) > EPS && Abs(sdy2 - sdy1) > EPS)) return;
     double det = sdx1 * sdy2 - sdy1 * sdx2;
     double a = std::sqrt(det / (sdy2 - sdy1));
     double b = std::sqrt(det / (sdx1 - sdx2));
-    lowerLeftish = TypePoint(Centre.x - a, Centre.y + b);
-    upperRightish = TypePoint(Centre.x + a, Centre.y - b);
-    return true;
+    // NaN semi-axes (points on no such ellipse) leave the box empty.
+    drawEllipse(TypePoint(Centre.x - a, Centre.y + b), TypePoint(Centre.x + a, Centre.y - b),
+                filled);
 }
 
 void ellipseByAxes(const TypePoint& R, const TypePoint& S, bool filled) {
@@ -163,19 +164,17 @@ void FillEllipse(const TypePointPair& Pair) { drawEllipse(Pair.P1, Pair.P2, true
 
 void DrawEllipseByCentre(const TypePoint& Centre, const TypePoint& RadialP1,
                          const TypePoint& RadialP2) {
-    TypePoint a, b;
-    if (ellipseThrough(Centre, RadialP1, RadialP2, a, b)) drawEllipse(a, b, false);
+    ellipseByCentre(Centre, RadialP1, RadialP2, false);
 }
 void DrawEllipseByCentre(const TypePointTriple& Triple) {
-    DrawEllipseByCentre(Triple.P1, Triple.P2, Triple.P3);
+    ellipseByCentre(Triple.P1, Triple.P2, Triple.P3, false);
 }
 void FillEllipseByCentre(const TypePoint& Centre, const TypePoint& RadialP1,
                          const TypePoint& RadialP2) {
-    TypePoint a, b;
-    if (ellipseThrough(Centre, RadialP1, RadialP2, a, b)) drawEllipse(a, b, true);
+    ellipseByCentre(Centre, RadialP1, RadialP2, true);
 }
 void FillEllipseByCentre(const TypePointTriple& Triple) {
-    FillEllipseByCentre(Triple.P1, Triple.P2, Triple.P3);
+    ellipseByCentre(Triple.P1, Triple.P2, Triple.P3, true);
 }
 
 void DrawEllipseByAxes(const TypePoint& R, const TypePoint& S) { ellipseByAxes(R, S, false); }
