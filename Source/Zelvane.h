@@ -170,4 +170,8 @@ void buttonDown(int button, double x, double y);
 void buttonUp(int button, double x, double y);
 void mouseMoved(double x, double y);
 
+// The hidden cheat menu opens when these four keys are typed in order while
+// a level runs; a key of the code also counts in place of a later one.
+extern const char cheatCode[4];
+
 #endif

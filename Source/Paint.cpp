@@ -1,0 +1,237 @@
+// The screen: paint draws the whole frame for the current state from an
+// erased window, about 25 times a second, after every tick. Behind every
+// screen but the title lie the rising pictures and the star field; menus are
+// centred green texts at fixed baselines below the top edge. paint makes one
+// transition of its own: a Running frame with no live enemy ends the level.
+
+#include "GameInternal.h"
+
+#include <cstdio>
+
+namespace {
+
+const long starColours[4] = {0xC80000E4, 0x960096E4, 0x0000C8E4, 0x646464E4};
+const long demoBannerColour = 0xFFFFFFC8;
+
+// One line of a menu: centred on the middle of the field, its baseline
+// `drop` units below the top edge.
+struct MenuLine {
+    const char* text;
+    double size;
+    double drop;
+};
+
+const double HEADING = 28, SUBHEADING = 18, ITEM = 16;
+
+void drawMenu(std::initializer_list<MenuLine> lines, double xmax, double ymax) {
+    TextColor = GREEN;
+    for (const MenuLine& line : lines) {
+        MyTextSize = line.size;
+        DrawTextCentredAt(TypePoint(xmax / 2, ymax - line.drop), line.text);
+    }
+}
+
+void drawScenery() {
+    for (const auto& background : backgrounds)
+        ShowBMPAt(background.first, background.second);
+    for (int group = 0; group < 4; group++) {
+        PixelColor = starColours[group];
+        DrawPixelsAt(&stars[group * 250], 250);
+    }
+}
+
+void drawScores(double xmax, double ymax) {
+    char heading[20];
+    snprintf(heading, sizeof heading, "Difficulty: %d", scoreDifficultyDisplay);
+    drawMenu({{"H I G H   S C O R E S", HEADING, 50}, {heading, SUBHEADING, 70}}, xmax, ymax);
+    MyTextSize = ITEM;
+    double y = ymax - 100;
+    for (const HighScoreEntry& entry : highScores) {
+        if (entry.second.first != scoreDifficultyDisplay)
+            continue;
+        char score[20];
+        snprintf(score, sizeof score, "%d", entry.second.second);
+        DrawTextAt(TypePoint(50, y), entry.first, 0);
+        DrawTextLeftOf(TypePoint(xmax - 50, y), score);
+        y -= 20;
+    }
+}
+
+// A level's texts may be missing from a level file that failed half way.
+const char* textOf(const char* text) {
+    return text ? text : "";
+}
+
+void drawGameOver() {
+    TypePoint centre = CentrePoint();
+    TextColor = WHITE;
+    MyTextSize = 40;
+    DrawTextCentredAt(centre + TypePoint(0, 20), "G A M E   O V E R");
+    MyTextSize = 20;
+    if (highScorePlayer == -2) {
+        DrawTextCentredAt(centre - TypePoint(0, 30), "(Press Any Key)");
+    } else if (highScorePlayer >= 0 && askingForHighScore) {
+        char prompt[40];
+        snprintf(prompt, sizeof prompt, "Enter your name, player %d:", highScorePlayer + 1);
+        DrawTextCentredAt(centre - TypePoint(0, 30), prompt);
+        DrawTextCentredAt(centre - TypePoint(0, 60), inputBuffer);
+    }
+}
+
+// A shot type's graphic points up in its file: it is turned along the
+// velocity for the draw and turned back, so the shared animation keeps its
+// loaded orientation for the next shot of the type.
+void drawFlyingShot(const FlyingShot& flying) {
+    Shot* shot = shotRecord(flying.second);
+    if (!shot)
+        return;
+    const TypePoint& position = flying.first.first;
+    const TypePoint& velocity = flying.first.second;
+    double angle = RadianAngleOfSlope(velocity.x, velocity.y) - PI / 2;
+    shot->graphic.CentreOn(position);
+    shot->graphic.TransformByMatrix(RotationMatrixAbout(position, angle));
+    shot->graphic.Display();
+    shot->graphic.TransformByMatrix(RotationMatrixAbout(position, -angle));
+}
+
+// Every enemy of a row shares its type's animation, moved before each draw.
+// True when at least one enemy was drawn.
+bool drawEnemyGrid() {
+    bool drawnOne = false;
+    int columns = currentLevel.columnCount;
+    for (int r = 0; r < currentLevel.rowCount; r++) {
+        TypePolyAnimation& graphic = currentLevel.types[r].graphic;
+        for (int c = 0; c < columns; c++) {
+            const EnemyInstance& enemy = enemies[c + r * columns];
+            if (enemy.hitPoints <= 0)
+                continue;
+            graphic.CentreOn(enemy.inGrid ? gridPosition(r, c) : enemy.position);
+            graphic.Display();
+            drawnOne = true;
+        }
+    }
+    return drawnOne;
+}
+
+void drawPlayers() {
+    for (int i = 0; i < playerCount; i++) {
+        Player& player = players[i];
+        for (const FlyingShot& shot : player.shots)
+            drawFlyingShot(shot);
+        if (player.lives <= 0)
+            continue;
+        player.graphic.CentreOn(player.position);
+        player.graphic.Display();
+        if (!(player.destination == player.position))
+            DrawMarkerAt(player.destination);
+    }
+}
+
+void drawPlay(double xmax, double ymax) {
+    if (demoMode) {
+        TextColor = demoBannerColour;
+        MyTextSize = 20;
+        DrawTextAtCentreTop("D E M O   M O D E");
+        MyTextSize = 16;
+        DrawTextCentredAt(TypePoint(xmax / 2, ymax - 50), "Press Escape to Exit");
+    }
+    for (const FlyingShot& shot : alienShots)
+        drawFlyingShot(shot);
+    bool enemyDrawn = enemies && currentLevel.types && drawEnemyGrid();
+    drawAndAdvanceParticles();
+    if (!enemyDrawn) {
+        GameState = FinishLevel;
+        return;
+    }
+    drawPlayers();
+    drawHUD();
+}
+
+} // namespace
+
+void paint() {
+    EraseGraphics(BLACK);
+    if (GameState == TitleScreen)
+        return;
+    double xmax = xMax(), ymax = yMax();
+    drawScenery();
+
+    switch (GameState) {
+    case MenuMain:
+        drawMenu({{"Z E L V A N E", HEADING, 50},
+                  {"Main Menu", SUBHEADING, 70},
+                  {"1) New Game", ITEM, 100},
+                  {"2) Options", ITEM, 120},
+                  {"3) High Scores", ITEM, 140},
+                  {"4) Quit", ITEM, 180}},
+                 xmax, ymax);
+        break;
+    case MenuOptions:
+        drawMenu({{"Z E L V A N E", HEADING, 50},
+                  {"Options", SUBHEADING, 70},
+                  {"0) Return to Main Menu", ITEM, 100},
+                  {runningFullScreen ? "1) Run Windowed" : "1) Run Fullscreen", ITEM, 140}},
+                 xmax, ymax);
+        break;
+    case MenuPlayers:
+        drawMenu({{"N E W   G A M E", HEADING, 50},
+                  {"Number of Players", SUBHEADING, 70},
+                  {demoMode ? "0) Turn Demo Mode Off" : "0) Turn Demo Mode On", ITEM, 100},
+                  {"1) One", ITEM, 140},
+                  {"2) Two", ITEM, 160}},
+                 xmax, ymax);
+        break;
+    case MenuDifficulty:
+        drawMenu({{"N E W   G A M E", HEADING, 50},
+                  {"Difficulty", SUBHEADING, 70},
+                  {"0) Blood Makes Me Dizzy", ITEM, 100},
+                  {"1) Kind To Small Animals", ITEM, 120},
+                  {"2) Tough & Ready", ITEM, 140},
+                  {"3) Psychotic", ITEM, 160},
+                  {"4) Ace Rimmer", ITEM, 180}},
+                 xmax, ymax);
+        break;
+    case MenuCheat:
+        drawMenu({{"S M E G", 30, 50},
+                  {"1) God Mode", ITEM, 100},
+                  {"2) More Lives", ITEM, 120},
+                  {"3) Skip One Level", ITEM, 140},
+                  {"4) Skip Three Levels", ITEM, 160},
+                  {"5) Skip Five Levels", ITEM, 180},
+                  {"6) Increase Capacity", ITEM, 200},
+                  {"7) Increase Recharge Rate", ITEM, 220}},
+                 xmax, ymax);
+        break;
+    case MenuScores:
+        drawScores(xmax, ymax);
+        break;
+    case StartLevel:
+        TextColor = GREEN;
+        MyTextSize = 30;
+        DrawTextAtCentreTop(textOf(currentLevel.name));
+        MyTextSize = 20;
+        DrawTextAt(TypePoint(50, ymax - 75), textOf(currentLevel.introText), xmax - 100);
+        break;
+    case FinishLevel:
+        TextColor = GREEN;
+        MyTextSize = 20;
+        DrawTextAt(TypePoint(50, ymax - 50), textOf(currentLevel.endText), xmax - 100);
+        break;
+    case Paused:
+        TextColor = WHITE;
+        MyTextSize = 20;
+        DrawTextCentredAt(CentrePoint(), "PAUSED");
+        MyTextSize = 14;
+        DrawTextCentredAt(CentrePoint() - TypePoint(0, 25), "Press Escape to resume or Q to exit");
+        break;
+    case GameOver:
+        drawGameOver();
+        break;
+    case Running:
+        drawPlay(xmax, ymax);
+        break;
+    case TitleScreen:
+    case Initialising:
+        break;
+    }
+}

@@ -1,0 +1,61 @@
+// The program's entry point: loads what stays loaded for the whole run
+// (shot type 0, the twenty background pictures, the title backdrop, the key
+// bindings and the high-score table), registers the game's callbacks and
+// hands the thread to the event loop. Every path is relative to the
+// directory the program was started in, which must hold Data/.
+
+#include "Zelvane.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+int main(int argc, char** argv) {
+    // Only the animation of a Shot is built here; the loader fills the rest.
+    Shot* firstShot = new Shot;
+
+    InitGraphics(argc, argv);
+    initDirectoryServices();
+    setupDefaultKeyTranslations();
+    loadHighScores();
+    atexit(saveHighScores);
+
+    DefineUserCoordinates(0, 0, 1024, 768);
+    // The library leaves the window's size to the window system; the game
+    // asks for its own, and names the window after itself.
+    glutReshapeWindow(512, 512);
+    glutSetWindowTitle("Zelvane");
+    GameState = TitleScreen;
+
+    changeToRelativeDirectory(graphicsDir);
+    ShowBackdrop(titleScreenFileName);
+
+    if (!loadShot(0, *firstShot)) {
+        fprintf(stderr, "Unable to load shot 0.\n");
+        doExit(-28);
+    }
+    shots[0] = firstShot;
+
+    changeToRelativeDirectory(backgroundsDir);
+    for (int n = 1; n <= 20; n++) {
+        char fileName[20];
+        snprintf(fileName, sizeof fileName, backgroundsFormat, n);
+        // Stored whatever the result: a picture that did not load draws as
+        // nothing, and the rotation of pictures keeps its twenty places.
+        freeBackgrounds.push_back(LoadBMPImage(fileName));
+    }
+
+    MarkerColor = 0x0000FF5A;
+
+    SetPaintFunction(paint);
+    SetKeyPressFunction(keyDownFunction);
+    SetKeyReleaseFunction(keyUpFunction);
+    SetButtonDownFunction(buttonDown);
+    SetButtonUpFunction(buttonUp);
+    SetMouseMovedFunction(mouseMoved);
+    SetMouseDraggedFunction(mouseMoved);
+    SetRegularTimerFunction(update, updatePeriod);
+
+    gridTopLeft = TypePoint(-1, -1);
+    RunGraphics();
+    return 0;
+}
