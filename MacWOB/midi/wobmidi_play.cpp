@@ -79,11 +79,11 @@ int main(int argc, char** argv) {
     using namespace std::chrono_literals;
     while (!interrupted && (loop || !pastTheEnd()))
         std::this_thread::sleep_for(20ms);
+    for (int i = 0; i < 50 && !interrupted; ++i) // the last notes ring on
+        std::this_thread::sleep_for(20ms);
     if (interrupted) {
         StopMIDIFile();
         return finish(130);
     }
-    for (int i = 0; i < 50 && !interrupted; ++i)
-        std::this_thread::sleep_for(20ms);
     return finish(0);
 }

@@ -17,8 +17,11 @@
 namespace wobseq {
 namespace {
 
-// The shortest loop accepted: shorter ones would wrap many times a frame.
-constexpr double kMinLoopBeats = 1.0 / 1024;
+// The shortest loop accepted (a 256th note): shorter ones would wrap many
+// times a frame.
+constexpr double kMinLoopBeats = 1.0 / 64;
+// The latest time a player may be set to, some years of music.
+constexpr double kMaxBeats = 1e9;
 
 struct Registry {
     std::mutex lock;
@@ -123,7 +126,7 @@ Status SetPlayerTime(Player* player, double beats) {
     std::lock_guard<std::mutex> guard(R().lock);
     if (!Live(player))
         return kErrInvalidHandle;
-    if (!std::isfinite(beats) || beats < 0)
+    if (!(beats >= 0 && beats <= kMaxBeats))
         return kErrBadValue;
     SeekPlayer(*player, beats, Seek::Reset);
     return kNoError;

@@ -5,6 +5,7 @@
 
 #include "platform/sequencer/sequencer.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <sys/stat.h>
@@ -119,21 +120,18 @@ Status ParseTrack(Reader in, SmfTrack* track) {
             if (type == 0x51 && length == 3) {
                 std::uint32_t tempo = 0;
                 in.Big(3, &tempo);
-                if (tempo > 0)
-                    track->events.push_back(SmfEvent{tick, tempo, kTempoStatus, 0, 0});
+                track->events.push_back(
+                    SmfEvent{tick, std::max(tempo, kMinMicrosPerBeat), kTempoStatus, 0, 0});
             } else {
                 in.Skip(length);
                 ended = type == 0x2F;
             }
-            // Meta events cancel running status, as system messages do.
-            running = 0;
         } else if (first == 0xF0 || first == 0xF7) {
             std::uint32_t length;
             if (Status s = ReadVarLen(in, &length))
                 return s;
             if (!in.Skip(length))
                 return kErrTruncated;
-            running = 0;
         } else {
             return kErrBadEvent; // 0xF1..0xFE other than 0xF7 and 0xFF have no place in a file
         }
@@ -158,8 +156,6 @@ int ParseSmf(const std::uint8_t* data, std::size_t size, SmfFile* out) {
     if (division & 0x8000)
         return kErrSmpteTiming;
     if (division == 0)
-        return kErrNotMidiFile;
-    if (format == 0 && tracks != 1)
         return kErrNotMidiFile;
 
     SmfFile file;

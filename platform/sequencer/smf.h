@@ -3,7 +3,9 @@
 // Turns the bytes of a file into tracks of channel events with absolute tick
 // times, plus the tempo changes and the end-of-track position of each track.
 // System-exclusive messages and meta events other than tempo and end of track
-// carry nothing the synthesizer needs and are dropped.
+// carry nothing the synthesizer needs and are dropped. Running status goes on
+// across meta and system-exclusive events, as many writers expect, though
+// the format says they cancel it: no other reading of such a file exists.
 //
 // Limits: files larger than kMaxFileBytes are refused, so a hostile file cannot
 // make the reader allocate without bound (every kept event costs at least two
@@ -19,6 +21,11 @@
 namespace wobseq {
 
 constexpr std::size_t kMaxFileBytes = 16u * 1024u * 1024u;
+
+// Tempos faster than 6000 beats a minute are read as that: no music needs
+// them, and a looping player would spend its time wrapping instead of
+// rendering.
+constexpr std::uint32_t kMinMicrosPerBeat = 10000;
 
 // One event of a track. For a tempo change `status` is 0xFF and `tempo` holds
 // the microseconds per quarter note; otherwise `status` is a channel status

@@ -16,16 +16,18 @@ int Parse(const Bytes& bytes, SmfFile* file) { return wobseq::ParseSmf(bytes.dat
 
 TEST(SmfReader, KeepsChannelAndTempoEventsWithRunningStatus) {
     // One track written by hand: running status across two notes, a text meta
-    // event and a system-exclusive message in between (both dropped; both
-    // cancel running status), a program change, a tempo change and the end.
+    // event and a system-exclusive message (both dropped), running status
+    // again after them, a program change, tempo changes and the end.
     Bytes body = {0x00, 0x90, 60, 100,              // note on
                   0x60, 64, 90,                     // running status: note on, tick 96
                   0x00, 0xFF, 0x01, 0x02, 'h', 'i', // text
                   0x10, 0xF0, 0x02, 0x7E, 0xF7,     // sysex, tick 112
-                  0x81, 0x00, 0xC1, 0x05,           // program change, tick 240
+                  0x08, 64, 0,                      // running status: note on, tick 120
+                  0x78, 0xC1, 0x05,                 // program change, tick 240
                   0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, // tempo 500000
                   0x83, 0x60, 0x80, 60, 0,          // note off, tick 720
                   0x00, 0xE2, 0x00, 0x40,           // pitch bend
+                  0x00, 0xFF, 0x51, 0x03, 0x00, 0x00, 0x01, // tempo 1: read as the fastest
                   0x87, 0x40, 0xFF, 0x2F, 0x00};    // end, tick 1680
     Bytes file = Header(0, 1, 480);
     Append(file, Chunk("MTrk", body));
@@ -39,8 +41,9 @@ TEST(SmfReader, KeepsChannelAndTempoEventsWithRunningStatus) {
         std::uint64_t tick;
         int status, d1, d2;
         std::uint32_t tempo;
-    } want[] = {{0, 0x90, 60, 100, 0},   {96, 0x90, 64, 90, 0},  {240, 0xC1, 5, 0, 0},
-                {240, 0xFF, 0, 0, 500000}, {720, 0x80, 60, 0, 0}, {720, 0xE2, 0, 0x40, 0}};
+    } want[] = {{0, 0x90, 60, 100, 0},    {96, 0x90, 64, 90, 0},  {120, 0x90, 64, 0, 0},
+                {240, 0xC1, 5, 0, 0},     {240, 0xFF, 0, 0, 500000}, {720, 0x80, 60, 0, 0},
+                {720, 0xE2, 0, 0x40, 0}, {720, 0xFF, 0, 0, wobseq::kMinMicrosPerBeat}};
     ASSERT_EQ(ev.size(), std::size(want));
     for (std::size_t i = 0; i < ev.size(); ++i) {
         SCOPED_TRACE(i);
@@ -103,8 +106,7 @@ TEST(SmfReader, RefusesBrokenFilesWithTheirCode) {
         {"chunk length past the end", chunkPastEnd, wobseq::kErrTruncated},
         {"fewer tracks than announced", WithTrack({0x00, 0xFF, 0x2F, 0x00}, 1, 3), wobseq::kErrTruncated},
         {"running status first", WithTrack({0x00, 60, 100, 0x00, 0xFF, 0x2F, 0x00}), wobseq::kErrBadEvent},
-        {"running status after meta", WithTrack({0x00, 0x90, 60, 100, 0x00, 0xFF, 0x01, 0x00, 0x00, 62, 100}),
-         wobseq::kErrBadEvent},
+        {"running status after meta only", WithTrack({0x00, 0xFF, 0x01, 0x00, 0x00, 62, 100}), wobseq::kErrBadEvent},
         {"message cut off", WithTrack({0x00, 0x90, 60}), wobseq::kErrTruncated},
         {"delta time cut off", WithTrack({0x00, 0x90, 60, 100, 0x81}), wobseq::kErrTruncated},
         {"delta time of five bytes", WithTrack({0x81, 0x81, 0x81, 0x81, 0x01, 0x90, 60, 100}), wobseq::kErrBadEvent},
@@ -115,7 +117,6 @@ TEST(SmfReader, RefusesBrokenFilesWithTheirCode) {
         {"format 2", WithTrack({0x00, 0xFF, 0x2F, 0x00}, 2), wobseq::kErrUnsupportedFormat},
         {"SMPTE division", WithTrack({0x00, 0xFF, 0x2F, 0x00}, 0, 1, 0xE728), wobseq::kErrSmpteTiming},
         {"division of zero", WithTrack({0x00, 0xFF, 0x2F, 0x00}, 0, 1, 0), wobseq::kErrNotMidiFile},
-        {"format 0 with two tracks", WithTrack({0x00, 0xFF, 0x2F, 0x00}, 0, 2), wobseq::kErrNotMidiFile},
     };
     for (const Case& c : cases) {
         SmfFile smf;

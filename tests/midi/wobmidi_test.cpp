@@ -216,4 +216,17 @@ TEST_F(WOBMidiTest, FailuresSayWhatWentWrongAndKeepTheSequence) {
     ExpectBeats(BeatsOf(60, from), {0, 12});
 }
 
+TEST_F(WOBMidiTest, AFileTooShortToLoopPlaysOnceWithAWarning) {
+    // A hostile file: the fastest tempo and a track of a thousandth of a beat.
+    TrackBuilder t;
+    t.Tempo(0, 1).Note(0, 1, 60).End(1);
+    const std::string path = Path("tiny.mid");
+    Write(path, File(0, 960, {t}));
+    EXPECT_EQ(Quoted([&] { PlayMIDIFileContinuously(path); }),
+              "Warning: unable to set number of times to loop track #0, error #" + std::to_string(kErrBadValue) + ".");
+    const std::int64_t from = Now();
+    RenderBeats(4);
+    ExpectBeats(BeatsOf(60, from), {0});
+}
+
 } // namespace
