@@ -1,0 +1,61 @@
+#include "sound_files.h"
+
+#include <sndfile.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+namespace soundfiles {
+
+bool Write(const std::string& path, const Sound& sound) {
+    bool mp3 = path.size() > 4 && path.compare(path.size() - 4, 4, ".mp3") == 0;
+    SF_INFO info = {};
+    info.samplerate = sound.sampleRate;
+    info.channels = sound.channels;
+    info.format = mp3 ? (SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III) : (SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    if (!file)
+        return false;
+    if (mp3) {
+        int mode = SF_BITRATE_MODE_CONSTANT;
+        sf_command(file, SFC_SET_BITRATE_MODE, &mode, sizeof mode);
+    }
+    const long frames = std::lround(sound.seconds * sound.sampleRate);
+    const long block = 4096;
+    std::vector<float> samples(static_cast<size_t>(block * sound.channels));
+    double phase = 0;
+    for (long done = 0; done < frames; done += block) {
+        long n = std::min(block, frames - done);
+        for (long i = 0; i < n; ++i) {
+            double t = double(done + i) / sound.sampleRate;
+            double hz = sound.kind == Kind::Sweep ? 200 + 1800 * t / sound.seconds : 440;
+            phase += 2 * M_PI * hz / sound.sampleRate;
+            float value = sound.kind == Kind::Silence ? 0.0f : float(sound.amplitude * std::sin(phase));
+            for (int c = 0; c < sound.channels; ++c)
+                samples[static_cast<size_t>(i * sound.channels + c)] = value;
+        }
+        if (sf_writef_float(file, samples.data(), n) != n) {
+            sf_close(file);
+            return false;
+        }
+    }
+    return sf_close(file) == 0;
+}
+
+std::string MakeTempDir() {
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + "/wobaudio-XXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    return mkdtemp(buffer.data()) ? std::string(buffer.data()) : std::string();
+}
+
+void RemoveTree(const std::string& dir) {
+    std::error_code ignored;
+    if (!dir.empty())
+        std::filesystem::remove_all(dir, ignored);
+}
+
+} // namespace soundfiles
