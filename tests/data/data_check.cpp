@@ -93,6 +93,7 @@ TEST_F(DataCheck, LevelsLoadInPlayOrderAndFitTheField) {
         unloadLevel(currentLevel);
     }
     currentLevelIndex = -1;
+    releaseGame();
     EXPECT_GE(index, 15);
 }
 

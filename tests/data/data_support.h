@@ -14,6 +14,11 @@
 // and sets the game's user coordinates, once per program.
 void enterDataTree();
 
+// Releases what the game keeps for the whole run once loaded (the shot
+// types) and what a game leaves behind (level, grid, players, shots in
+// flight), so that the leak checker sees only real leaks.
+void releaseGame();
+
 // The widest and the tallest of an animation's frame boxes (the boxes the
 // game collides with) and the number of different frames shown, over the
 // first 1000 ticks: longer than any cycle of the shipped pictures.
