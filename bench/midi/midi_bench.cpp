@@ -89,11 +89,7 @@ void BM_Render60sOf16Tracks(benchmark::State& state) {
     wobseq::SetDefaultOutput(wobseq::Output::Buffer);
     wobseq::Player* player;
     wobseq::Sequence* sequence;
-    wobseq::FileRef ref;
-    wobseq::FileSpec spec;
-    if (wobseq::NewPlayer(&player) || wobseq::NewSequence(&sequence) || wobseq::PathToFileRef(path.c_str(), &ref) ||
-        wobseq::FileRefToSpec(ref, &spec) || wobseq::LoadMidiFile(sequence, spec) ||
-        wobseq::SetPlayerSequence(player, sequence)) {
+    if (wobseq::NewPlayer(&player) || wobseq::NewSequence(&sequence) || LoadAndAttach(path, sequence, player)) {
         state.SkipWithError("the player could not be set up");
         return;
     }

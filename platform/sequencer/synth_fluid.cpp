@@ -77,7 +77,7 @@ std::unique_ptr<Synth> Synth::Create() {
             break;
         }
     }
-    fluid_synth_set_interp_method(s->synth_, -1, FLUID_INTERP_LINEAR);
+    s->Reset();
     if (!loaded)
         std::call_once(noSoundfontSaid, [] {
             std::fprintf(stderr, "No General MIDI soundfont could be loaded; MIDI music plays silently.\n");
@@ -123,7 +123,12 @@ void Synth::Send(std::uint8_t status, std::uint8_t data1, std::uint8_t data2) {
 
 void Synth::AllNotesOff() { fluid_synth_all_notes_off(synth_, -1); }
 
-void Synth::Reset() { fluid_synth_system_reset(synth_); }
+void Synth::Reset() {
+    fluid_synth_system_reset(synth_);
+    // Set again after every reset, which may put the channels back to the
+    // default (costlier) interpolation.
+    fluid_synth_set_interp_method(synth_, -1, FLUID_INTERP_LINEAR);
+}
 
 void Synth::Render(float* out, std::size_t frames) {
     OneOpenMPThread oneThread;

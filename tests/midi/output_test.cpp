@@ -40,12 +40,7 @@ TEST(DeviceOutput, PlaysOnItsOwnThreadAndStopsInPlace) {
     ASSERT_EQ(NewPlayer(&player), kNoError);
     SetDefaultOutput(Output::Buffer);
     ASSERT_EQ(NewSequence(&sequence), kNoError);
-    FileRef ref;
-    FileSpec spec;
-    ASSERT_EQ(PathToFileRef(path.c_str(), &ref), kNoError);
-    ASSERT_EQ(FileRefToSpec(ref, &spec), kNoError);
-    ASSERT_EQ(LoadMidiFile(sequence, spec), kNoError);
-    ASSERT_EQ(SetPlayerSequence(player, sequence), kNoError);
+    ASSERT_EQ(smftest::LoadAndAttach(path, sequence, player), kNoError);
 
     float frames[2 * 16];
     EXPECT_EQ(RenderPlayer(player, 16, frames), kErrWrongOutput);

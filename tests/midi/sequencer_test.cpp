@@ -38,12 +38,7 @@ class SequencerTest : public ::testing::Test {
     void Load(const Bytes& file) {
         const std::string path = dir + "/file.mid";
         Write(path, file);
-        FileRef ref;
-        FileSpec spec;
-        ASSERT_EQ(PathToFileRef(path.c_str(), &ref), kNoError);
-        ASSERT_EQ(FileRefToSpec(ref, &spec), kNoError);
-        ASSERT_EQ(LoadMidiFile(sequence, spec), kNoError);
-        ASSERT_EQ(SetPlayerSequence(player, sequence), kNoError);
+        ASSERT_EQ(LoadAndAttach(path, sequence, player), kNoError);
     }
     void LoopAll(double length, int loops) {
         std::uint32_t count = 0;

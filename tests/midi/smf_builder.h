@@ -1,8 +1,11 @@
 // Writes small standard MIDI files for the MIDI tests and benchmarks: tracks
 // are described by events at absolute ticks and turned into chunks with delta
 // times; raw chunks and headers can be written byte by byte for broken files.
+// LoadAndAttach puts a written file into a sequencer player.
 #ifndef TESTS_MIDI_SMF_BUILDER_H
 #define TESTS_MIDI_SMF_BUILDER_H
+
+#include "platform/sequencer/sequencer.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -102,6 +105,20 @@ inline Bytes File(int format, int division, const std::vector<TrackBuilder>& tra
 inline void Write(const std::string& path, const Bytes& bytes) {
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                 static_cast<std::streamsize>(bytes.size()));
+}
+
+// Loads the file at `path` into `sequence` and gives that to `player`: the
+// first failing step's status, or 0.
+inline wobseq::Status LoadAndAttach(const std::string& path, wobseq::Sequence* sequence, wobseq::Player* player) {
+    wobseq::FileRef ref;
+    wobseq::FileSpec spec;
+    if (wobseq::Status s = wobseq::PathToFileRef(path.c_str(), &ref))
+        return s;
+    if (wobseq::Status s = wobseq::FileRefToSpec(ref, &spec))
+        return s;
+    if (wobseq::Status s = wobseq::LoadMidiFile(sequence, spec))
+        return s;
+    return wobseq::SetPlayerSequence(player, sequence);
 }
 
 } // namespace smftest
