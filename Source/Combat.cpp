@@ -30,8 +30,12 @@ class Boxes {
             if (entry.first == &graphic)
                 offsets = &entry.second;
         if (!offsets) {
+            // A picture without frames or vertices stands as its position
+            // alone, so that its shots still leave the field.
             Box box;
             graphic.boundingBoxAtPoint(TypePoint(0, 0), box.UL, box.LR);
+            if (!box.UL.valid() || !box.LR.valid())
+                box = Box{TypePoint(0, 0), TypePoint(0, 0)};
             known.push_back(std::make_pair(&graphic, box));
             offsets = &known.back().second;
         }
@@ -43,7 +47,7 @@ class Boxes {
 };
 
 // Boxes are held as UL = (least x, greatest y), LR = (greatest x, least y);
-// boxes that only touch overlap. A box without frames (NaN) meets nothing.
+// boxes that only touch overlap.
 inline bool overlap(const Box& a, const Box& b) {
     return b.UL.x <= a.LR.x && a.UL.x <= b.LR.x && b.LR.y <= a.UL.y && a.LR.y <= b.UL.y;
 }

@@ -85,14 +85,13 @@ static void freeString(char*& text) {
     text = nullptr;
 }
 
-// Reads the name of a file, changes to dir and loads the animation from it.
-static bool loadGraphic(std::istream& input, const char* dir, TypePolyAnimation& graphic,
-                        bool& nameRead) {
+// Reads the name of an animation file and loads it from graphicsDir.
+static bool loadGraphic(std::istream& input, TypePolyAnimation& graphic, bool& nameRead) {
     char* fileName = readQuotedString(input);
     nameRead = fileName != nullptr;
     if (!nameRead)
         return false;
-    changeToRelativeDirectory(dir);
+    changeToRelativeDirectory(graphicsDir);
     bool loaded = graphic.LoadFrom(fileName);
     free(fileName);
     return loaded;
@@ -114,7 +113,7 @@ static bool readShot(std::istream& input, int type, Shot& shot) {
         return fail("Unable to read shot name for type %d.\n", type);
 
     bool nameRead;
-    if (!loadGraphic(input, graphicsDir, shot.graphic, nameRead))
+    if (!loadGraphic(input, shot.graphic, nameRead))
         return nameRead ? fail("Unable to read shot graphic for type %d.\n", type)
                         : fail("Unable to read shot graphic name for type %d.\n", type);
 
@@ -181,7 +180,7 @@ static bool readEnemy(std::istream& input, const char* name, Enemy& enemy) {
         return fail("Unable to read full name for enemy \"%s\".\n", name);
 
     bool nameRead;
-    if (!loadGraphic(input, graphicsDir, enemy.graphic, nameRead))
+    if (!loadGraphic(input, enemy.graphic, nameRead))
         return nameRead ? fail("Unable to load graphics for enemy \"%s\".\n", name)
                         : fail("Unable to read graphics path for enemy \"%s\".\n", name);
 

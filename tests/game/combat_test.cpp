@@ -195,6 +195,19 @@ TEST_F(CombatTest, RemovingAShotDoesNotSkipTheNext) {
     EXPECT_DOUBLE_EQ(310, players[0].shots[1].first.first.y);
 }
 
+TEST_F(CombatTest, AShotWithoutFramesIsAPointThatLeavesTheField) {
+    makeLevel(1, 1, "tank");
+    shots[9] = new Shot; // an animation file of no frames
+    players[0].shots.push_back(flying(100, 765, 0, 10, 9));
+    playerShotFlight(players[0], currentFieldBounds());
+    EXPECT_TRUE(players[0].shots.empty());
+    alienShots.push_back(flying(512, 55, 0, -5, 9)); // inside the player's box
+    players[0].invulnerabilityTime = 0;
+    enemyShotPhase(currentFieldBounds());
+    EXPECT_TRUE(alienShots.empty());
+    EXPECT_EQ(2, players[0].lives);
+}
+
 TEST_F(CombatTest, ShotsOfTheTwoSidesDestroyEachOther) {
     makeLevel(1, 1, "tank");
     loadFixtureShot(1);
