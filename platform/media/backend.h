@@ -14,7 +14,9 @@
 
 namespace wobmedia {
 
-struct Voice; // a back end's per-movie state
+// A back end's per-movie state: each back end derives its own in an
+// anonymous namespace and is the only one to create, use and delete it.
+struct Voice {};
 
 } // namespace wobmedia
 

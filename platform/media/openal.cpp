@@ -16,12 +16,12 @@
 namespace wobmedia {
 
 namespace {
+
 const int64_t kWholeSamples = 4 * 1024 * 1024; // 8 MB decoded: ~47 s of stereo at 44.1 kHz
 const int64_t kChunkFrames = 8192;
 const int kStreamBuffers = 4;
-} // namespace
 
-struct Voice {
+struct ALVoice : Voice {
     ALuint source = 0;
     bool streaming = false;
     std::vector<ALuint> buffers; // one whole sound, or the stream's buffers
@@ -36,25 +36,25 @@ struct Voice {
     std::vector<int16_t> chunk;
 };
 
-namespace {
+ALVoice& voiceOf(MovieType& movie) { return *static_cast<ALVoice*>(movie.voice); }
 
 ALenum format(const MovieType& movie) {
     return movie.decoder.channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
 }
 
-ALint sourceState(const Voice& voice) {
+ALint sourceState(const ALVoice& voice) {
     ALint state = AL_STOPPED;
     alGetSourcei(voice.source, AL_SOURCE_STATE, &state);
     return state;
 }
 
-ALint sampleOffset(const Voice& voice) {
+ALint sampleOffset(const ALVoice& voice) {
     ALint offset = 0;
     alGetSourcei(voice.source, AL_SAMPLE_OFFSET, &offset);
     return offset;
 }
 
-void detachBuffers(Voice& voice) {
+void detachBuffers(ALVoice& voice) {
     alSourceStop(voice.source);
     alSourcei(voice.source, AL_BUFFER, 0);
     for (auto& entry : voice.queued)
@@ -65,7 +65,7 @@ void detachBuffers(Voice& voice) {
 // Decodes into idle buffers and queues them. At the real end of the data the
 // movie's duration becomes what was actually decoded (a truncated file).
 void refill(MovieType& movie) {
-    Voice& voice = *movie.voice;
+    ALVoice& voice = voiceOf(movie);
     while (!voice.exhausted && !voice.idle.empty()) {
         int64_t want = std::min(kChunkFrames, movie.frames - voice.readPosition);
         int64_t got = want > 0 ? movie.decoder.Read(voice.chunk.data(), want) : 0;
@@ -85,7 +85,7 @@ void refill(MovieType& movie) {
     }
 }
 
-void unqueueProcessed(Voice& voice) {
+void unqueueProcessed(ALVoice& voice) {
     ALint processed = 0;
     alGetSourcei(voice.source, AL_BUFFERS_PROCESSED, &processed);
     for (; processed > 0 && !voice.queued.empty(); --processed) {
@@ -98,7 +98,7 @@ void unqueueProcessed(Voice& voice) {
 }
 
 MediaError prePreroll(MovieType& movie) {
-    Voice* voice = new Voice;
+    ALVoice* voice = new ALVoice;
     alGetError();
     alGenSources(1, &voice->source);
     if (alGetError() != AL_NO_ERROR) {
@@ -113,7 +113,7 @@ MediaError prePreroll(MovieType& movie) {
 }
 
 MediaError preroll(MovieType& movie, int64_t time) {
-    Voice& voice = *movie.voice;
+    ALVoice& voice = voiceOf(movie);
     if (!voice.buffers.empty())
         return kNoError;
     voice.streaming = movie.frames > kWholeSamples / movie.decoder.channels();
@@ -147,7 +147,7 @@ MediaError preroll(MovieType& movie, int64_t time) {
 }
 
 void start(MovieType& movie) {
-    Voice& voice = *movie.voice;
+    ALVoice& voice = voiceOf(movie);
     if (voice.streaming) {
         if (voice.queueStart != movie.position || voice.queued.empty()) {
             detachBuffers(voice);
@@ -164,7 +164,7 @@ void start(MovieType& movie) {
 }
 
 int64_t position(MovieType& movie) {
-    Voice& voice = *movie.voice;
+    ALVoice& voice = voiceOf(movie);
     if (!voice.streaming) {
         if (sourceState(voice) != AL_PLAYING)
             return movie.frames;
@@ -178,17 +178,17 @@ int64_t position(MovieType& movie) {
 
 void stop(MovieType& movie) {
     movie.position = position(movie);
-    Voice& voice = *movie.voice;
+    ALVoice& voice = voiceOf(movie);
     if (voice.streaming)
         detachBuffers(voice);
     else
         alSourceStop(voice.source);
 }
 
-void setGain(MovieType& movie, float gain) { alSourcef(movie.voice->source, AL_GAIN, gain); }
+void setGain(MovieType& movie, float gain) { alSourcef(voiceOf(movie).source, AL_GAIN, gain); }
 
 void service(MovieType& movie) {
-    Voice& voice = *movie.voice;
+    ALVoice& voice = voiceOf(movie);
     if (!voice.streaming)
         return;
     unqueueProcessed(voice);
@@ -199,11 +199,12 @@ void service(MovieType& movie) {
 }
 
 bool needsService(MovieType& movie) {
-    return movie.voice->streaming && !(movie.voice->exhausted && movie.voice->queued.empty());
+    ALVoice& voice = voiceOf(movie);
+    return voice.streaming && !(voice.exhausted && voice.queued.empty());
 }
 
 void release(MovieType& movie) {
-    Voice* voice = movie.voice;
+    ALVoice* voice = &voiceOf(movie);
     alSourceStop(voice->source);
     alSourcei(voice->source, AL_BUFFER, 0);
     alDeleteSources(1, &voice->source);

@@ -10,29 +10,32 @@ namespace wobmedia {
 
 typedef std::chrono::steady_clock Clock;
 
-struct Voice {
+namespace {
+
+struct SilentVoice : Voice {
     Clock::time_point started;
     int64_t startPosition = 0;
 };
 
-namespace {
+SilentVoice& voiceOf(MovieType& movie) { return *static_cast<SilentVoice*>(movie.voice); }
 
 MediaError prePreroll(MovieType& movie) {
-    movie.voice = new Voice;
+    movie.voice = new SilentVoice;
     return kNoError;
 }
 
 MediaError preroll(MovieType&, int64_t) { return kNoError; }
 
 void start(MovieType& movie) {
-    movie.voice->started = Clock::now();
-    movie.voice->startPosition = movie.position;
+    voiceOf(movie).started = Clock::now();
+    voiceOf(movie).startPosition = movie.position;
 }
 
 int64_t position(MovieType& movie) {
-    std::chrono::duration<double> elapsed = Clock::now() - movie.voice->started;
+    SilentVoice& voice = voiceOf(movie);
+    std::chrono::duration<double> elapsed = Clock::now() - voice.started;
     double frames = elapsed.count() * movie.decoder.sampleRate();
-    return std::min(movie.frames, movie.voice->startPosition + static_cast<int64_t>(frames));
+    return std::min(movie.frames, voice.startPosition + static_cast<int64_t>(frames));
 }
 
 void stop(MovieType& movie) { movie.position = position(movie); }
@@ -42,7 +45,7 @@ void service(MovieType&) {}
 bool needsService(MovieType&) { return false; }
 
 void release(MovieType& movie) {
-    delete movie.voice;
+    delete &voiceOf(movie);
     movie.voice = nullptr;
 }
 
