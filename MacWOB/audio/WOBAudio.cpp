@@ -112,6 +112,17 @@ void fadeSweep() {
     }
 }
 
+} // namespace
+
+void playMoviesPass() {
+    ServiceAllMovies(kServiceAllowanceMilliseconds);
+    oneOffSweep();
+    loopSweep();
+    fadeSweep();
+}
+
+namespace {
+
 void* playMovies(void*) {
     for (;;) {
         LOCK_MOVIES();
@@ -120,10 +131,7 @@ void* playMovies(void*) {
             UNLOCK_MOVIES();
             return nullptr;
         }
-        ServiceAllMovies(kServiceAllowanceMilliseconds);
-        oneOffSweep();
-        loopSweep();
-        fadeSweep();
+        playMoviesPass();
         UNLOCK_MOVIES();
         Delay(kPassRestMilliseconds);
     }

@@ -24,4 +24,8 @@ struct AudioListSizes {
 };
 AudioListSizes audioListSizes();
 
+// The work of one pass of the player thread (servicing, then the one-off,
+// loop and fade sweeps). Call with moviesLock held.
+void playMoviesPass();
+
 #endif

@@ -4,6 +4,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 
 namespace wobplatform {
@@ -25,8 +26,15 @@ bool AcquireSharedALContext() {
     device = alcOpenDevice(nullptr);
     if (device) {
         context = alcCreateContext(device, nullptr);
-        if (context && alcMakeContextCurrent(context))
+        if (context && alcMakeContextCurrent(context)) {
+            // Closed again at exit, after the exit handlers of the outputs
+            // registered later (they stop their sounds first); otherwise
+            // OpenAL Soft complains on standard error about an open device.
+            static bool registered = false;
+            if (!registered)
+                registered = atexit(ReleaseSharedALContext) == 0;
             return true;
+        }
         if (context)
             alcDestroyContext(context);
         context = nullptr;
