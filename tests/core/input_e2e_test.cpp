@@ -113,10 +113,9 @@ TEST(InputEndToEnd, KeysAndClicksReachTheHandlers) {
     ASSERT_EQ(probe.nextLine(), "ready");
 
     // Other test programs open windows on the same display at the same
-    // place, so every event is sent to the probe's own window.
-    std::string window =
-        run("xdotool search --sync --onlyvisible --pid " + std::to_string(probe.pid()) +
-            " --name '^Window$' 2>/dev/null | head -n 1");
+    // place, so every event is sent to the probe's own window, found by its title.
+    std::string window = run("timeout 10 xdotool search --sync --name '^input probe " +
+                             std::to_string(probe.pid()) + "$' 2>/dev/null | head -n 1");
     ASSERT_FALSE(window.empty()) << "no window of the probe found";
 
     run("xdotool key --window " + window + " d");

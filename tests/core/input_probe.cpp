@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 
 static void say(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
@@ -47,6 +48,10 @@ int main(int argc, char** argv) {
     wobtest::pinGLDriver();
     DefineUserCoordinates(0, 0, 1024, 768);
     glutReshapeWindow(512, 512);
+    // A title of its own, by which the test finds this window among others.
+    char title[64];
+    snprintf(title, sizeof title, "input probe %d", static_cast<int>(getpid()));
+    glutSetWindowTitle(title);
     SetPaintFunction(paint);
     SetKeyPressFunction(keyDown);
     SetKeyReleaseFunction(keyUp);

@@ -133,12 +133,38 @@ void pumpEvents(int milliseconds) {
     } while (std::chrono::steady_clock::now() < end);
 }
 
+// Mesa's software driver learns a new window size only when it revalidates
+// the drawable (at a viewport change or a swap), and under load that can
+// come after the window system reports the size: until then drawing and
+// reading back use the old, smaller buffer. Clear to a marker colour and
+// read the far corner back; swap and retry until the buffer covers the window.
+static bool drawableCoversWindow() {
+    int w = glutGet(GLUT_WINDOW_WIDTH), h = glutGet(GLUT_WINDOW_HEIGHT);
+    glViewport(0, 0, w, h);
+    glClearColor(0.2f, 0.4f, 0.6f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    RGBA corner = pixelAtHC(w - 1, 0);
+    return corner == RGBA{51, 102, 153, 255};
+}
+
+static bool settleDrawable() {
+    for (int i = 0; i < 300; ++i) {
+        if (drawableCoversWindow()) {
+            return true;
+        }
+        glutSwapBuffers();
+        glutMainLoopEvent();
+        Delay(10);
+    }
+    return false;
+}
+
 bool waitForWindowSize(int width, int height) {
     for (int i = 0; i < 300; ++i) {
         glutMainLoopEvent();
         if (glutGet(GLUT_WINDOW_WIDTH) == width && glutGet(GLUT_WINDOW_HEIGHT) == height) {
             pumpEvents(50);
-            return true;
+            return settleDrawable();
         }
         Delay(10);
     }
@@ -150,6 +176,7 @@ void GLFixture::SetUp() {
         glutReshapeWindow(windowSize, windowSize);
         waitForWindowSize(windowSize, windowSize);
     }
+    ASSERT_TRUE(settleDrawable()) << "the GL buffer never reached the window's size";
     setAttributeDefaults();
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
@@ -176,5 +203,6 @@ int main(int argc, char** argv) {
                 wobtest::windowSize);
         return 1;
     }
+    glClearColor(0, 0, 0, 0); // as InitGraphics left it
     return RUN_ALL_TESTS();
 }
