@@ -118,8 +118,11 @@ bool isConvex(const Poly& p) {
     return sign != 0;
 }
 
-Pt frameMean(const Frame& f) {
-    Pt sum;
+namespace {
+
+// Sum of all the frame's vertices; returns their number.
+size_t vertexSum(const Frame& f, Pt& sum) {
+    sum = {};
     size_t n = 0;
     for (const Poly& p : f.polys)
         for (const Pt& q : p.v) {
@@ -127,6 +130,14 @@ Pt frameMean(const Frame& f) {
             sum.y += q.y;
             ++n;
         }
+    return n;
+}
+
+} // namespace
+
+Pt frameMean(const Frame& f) {
+    Pt sum;
+    size_t n = vertexSum(f, sum);
     return n ? Pt{sum.x / n, sum.y / n} : Pt{};
 }
 
@@ -150,13 +161,7 @@ void balanceFrames(Animation& a, uint32_t colour, double radius) {
     }
     for (Frame& f : a) {
         Pt sum;
-        size_t n = 0;
-        for (const Poly& p : f.polys)
-            for (const Pt& q : p.v) {
-                sum.x += q.x;
-                sum.y += q.y;
-                ++n;
-            }
+        size_t n = vertexSum(f, sum);
         // The octagon's vertices average to its centre b:
         // (sum + sides * b) / (n + sides) = anchor.
         Pt b{(anchor.x * (n + sides) - sum.x) / sides, (anchor.y * (n + sides) - sum.y) / sides};

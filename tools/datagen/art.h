@@ -52,6 +52,17 @@ struct Picture {
     Animation animation;
 };
 
+// An animation of `count` frames of `duration` ticks each; draw(f, k) fills
+// frame k (and may change its duration).
+template <typename Draw> Animation animation(int count, int duration, Draw draw) {
+    Animation a(static_cast<size_t>(count));
+    for (int k = 0; k < count; ++k) {
+        a[size_t(k)].duration = duration;
+        draw(a[size_t(k)], k);
+    }
+    return a;
+}
+
 // --- shape helpers (all convex) ---
 Poly polygon(std::initializer_list<Pt> points, uint32_t colour);
 Poly ellipse(Pt centre, double rx, double ry, uint32_t colour, int sides = 16, double turn = 0);

@@ -10,10 +10,7 @@ namespace {
 Picture player() {
     const uint32_t hull = rgba(190, 200, 215), wing = rgba(70, 110, 170);
     const double flame[] = {9, 13, 10, 15};
-    Animation a;
-    for (int k = 0; k < 4; ++k) {
-        Frame f;
-        f.duration = 2;
+    Animation a = animation(4, 2, [&](Frame& f, int k) {
         double l = flame[k];
         f.polys.push_back(polygon({{-5, -13}, {5, -13}, {0, -13 - l}}, rgba(255, 140, 30, 220)));
         f.polys.push_back(
@@ -29,8 +26,7 @@ Picture player() {
         bool lit = k < 2;
         f.polys.push_back(ellipse({-21, 3.5}, 1.6, 1.6, lit ? rgba(255, 60, 60) : rgba(110, 30, 30), 8));
         f.polys.push_back(ellipse({21, 3.5}, 1.6, 1.6, lit ? rgba(60, 255, 90) : rgba(30, 100, 40), 8));
-        a.push_back(f);
-    }
+    });
     balanceFrames(a, hull);
     return {"Player.pla", a};
 }
@@ -69,31 +65,23 @@ Picture plasmaDrop() {
 }
 
 Picture heavySlug() {
-    Animation a;
-    for (int k = 0; k < 2; ++k) {
-        Frame f;
-        f.duration = 3;
+    Animation a = animation(2, 3, [&](Frame& f, int k) {
         double flare = k ? 13 : 10;
         f.polys.push_back(polygon({{-3, -5}, {3, -5}, {0, -flare}}, rgba(255, 170, 60, 160)));
         f.polys.push_back(ellipse({0, 0}, 5, 7, rgba(150, 60, 40), 14));
         f.polys.push_back(ellipse({0, 3}, 4, 4, k ? rgba(255, 200, 90) : rgba(255, 150, 60), 12));
         f.polys.push_back(rect(-5, -2, 5, -0.5, rgba(90, 40, 30)));
-        a.push_back(f);
-    }
+    });
     balanceFrames(a, rgba(150, 60, 40));
     return {"Heavy Slug.pla", a};
 }
 
 Picture needle() {
-    Animation a;
-    for (int k = 0; k < 2; ++k) {
-        Frame f;
-        f.duration = 2;
+    Animation a = animation(2, 2, [&](Frame& f, int k) {
         f.polys.push_back(polygon({{0, 3}, {-3, -2}, {0, k ? -15.0 : -12.0}, {3, -2}}, rgba(255, 200, 40, 110)));
         f.polys.push_back(polygon({{0, 9}, {-1.8, 0}, {0, -8}, {1.8, 0}}, rgba(255, 240, 60)));
         f.polys.push_back(polygon({{0, 6}, {-0.7, 0}, {0, -4}, {0.7, 0}}, rgba(255, 255, 230)));
-        a.push_back(f);
-    }
+    });
     balanceFrames(a, rgba(255, 240, 60), 0.6);
     return {"Needle.pla", a};
 }
@@ -104,45 +92,33 @@ void arrowhead(Frame& f, double w, double h, double notch, uint32_t c) {
 }
 
 Picture seeker(const char* file, uint32_t body, uint32_t tail, double size, int frames) {
-    Animation a;
-    for (int k = 0; k < frames; ++k) {
-        Frame f;
-        f.duration = 2;
+    Animation a = animation(frames, 2, [&](Frame& f, int k) {
         double t = 1.0 + 0.25 * k;
         f.polys.push_back(ellipse({0, -size * 0.8}, size * 0.35 * t, size * 0.5 * t, tail, 10));
         arrowhead(f, size * 0.6, size, size * 0.15, body);
         f.polys.push_back(ellipse({0, size * 0.1}, size * 0.18, size * 0.3, rgba(255, 255, 255, 230), 8));
-        a.push_back(f);
-    }
+    });
     balanceFrames(a, body, size * 0.12);
     return {file, a};
 }
 
 Picture aimedBolt() {
-    Animation a;
     const uint32_t c[2] = {rgba(240, 60, 230), rgba(255, 130, 255)};
-    for (int k = 0; k < 2; ++k) {
-        Frame f;
-        f.duration = 3;
+    Animation a = animation(2, 3, [&](Frame& f, int k) {
         f.polys.push_back(polygon({{0, 11}, {-4.5, 0}, {0, -9}, {4.5, 0}}, rgba(200, 40, 220, 110)));
         f.polys.push_back(polygon({{0, 9}, {-3.5, 0}, {0, -7}, {3.5, 0}}, c[k]));
         f.polys.push_back(polygon({{0, 5}, {-1.5, 0}, {0, -3.5}, {1.5, 0}}, rgba(255, 255, 255)));
-        a.push_back(f);
-    }
+    });
     return {"Aimed Bolt.pla", a};
 }
 
 Picture lance() {
-    Animation a;
-    for (int k = 0; k < 2; ++k) {
-        Frame f;
-        f.duration = 2;
+    Animation a = animation(2, 2, [&](Frame& f, int k) {
         double g = k ? 3.6 : 3.0;
         f.polys.push_back(polygon({{0, 16}, {-g, 0}, {0, -16}, {g, 0}}, rgba(255, 40, 40, 100)));
         f.polys.push_back(polygon({{0, 14}, {-1.6, 0}, {0, -14}, {1.6, 0}}, rgba(255, 70, 60)));
         f.polys.push_back(polygon({{0, 10}, {-0.6, 0}, {0, -10}, {0.6, 0}}, rgba(255, 220, 200)));
-        a.push_back(f);
-    }
+    });
     return {"Lance.pla", a};
 }
 
