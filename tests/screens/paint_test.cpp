@@ -1,0 +1,556 @@
+// The screens, drawn by paint and drawHUD into the harness window (512 x 512
+// pixels over the game's 1024 x 768 units: a pixel is 2 units wide and 1.5
+// high) and read back. Text screens are compared pixel for pixel with the
+// same texts drawn straight through the library at the sizes, colours and
+// baselines each screen must use; the play field, the heads-up display and
+// the scenery are checked at sample points. The world is the screens
+// fixture tree: a yellow 40 x 20 craft, an orange 60 x 40 target, and a
+// shot whose magenta head points up from its cyan tail.
+
+#include "game_fixture.h"
+#include "gl_harness.h"
+
+#include "MacWOB/core/internal.h"
+
+#include <GL/gl.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using wobtest::blendOf;
+using wobtest::PixelIs;
+using wobtest::PixelNear;
+
+const long ORANGE = 0xFF8000FF;
+const long MAGENTA_HEAD = 0xFF00FFFF, CYAN_TAIL = 0x00FFFFFF;
+const long BAR_RED = 0xFF9696C8, BAR_GREEN = 0x96FF96C8, BAR_FRAME = 0x96FF96FF;
+
+std::vector<unsigned char> readWindow() {
+    std::vector<unsigned char> pixels(wobtest::windowSize * wobtest::windowSize * 4);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, wobtest::windowSize, wobtest::windowSize, GL_RGBA, GL_UNSIGNED_BYTE,
+                 pixels.data());
+    for (size_t i = 3; i < pixels.size(); i += 4)
+        pixels[i] = 0; // alpha is whatever blending left; only colours count
+    return pixels;
+}
+
+int differingPixels(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
+    int count = 0;
+    for (size_t i = 0; i < a.size(); i += 4)
+        count += a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2];
+    return count;
+}
+
+int inkedPixels(const std::vector<unsigned char>& a) {
+    int count = 0;
+    for (size_t i = 0; i < a.size(); i += 4)
+        count += a[i] || a[i + 1] || a[i + 2];
+    return count;
+}
+
+// Pixels (sampled at their centres) in a box of user units whose colour
+// passes the test.
+int pixelsIn(double x0, double y0, double x1, double y1,
+             const std::function<bool(const wobtest::RGBA&)>& test) {
+    int count = 0;
+    for (double y = y0 + 0.75; y < y1; y += 1.5)
+        for (double x = x0 + 1; x < x1; x += 2)
+            count += test(wobtest::pixelAt(x, y));
+    return count;
+}
+
+// Smoothed strokes cover pixels partly: ink is any shade of its colour.
+bool greenInk(const wobtest::RGBA& c) {
+    return c.g > 40 && c.r < 10 && c.b < 10;
+}
+bool greyInk(const wobtest::RGBA& c) {
+    return c.r > 40 && c.r == c.g && c.g == c.b;
+}
+bool markerInk(const wobtest::RGBA& c) {
+    return c.b > 30 && c.r < 5 && c.g < 5;
+}
+bool frameInk(const wobtest::RGBA& c) {
+    return c.g > 40 && c.r > 0 && c.r == c.b && c.r < c.g;
+}
+
+// Texts as a screen must show them, drawn through the library alone.
+void centred(long colour, double size, double x, double y, const char* text) {
+    TextColor = colour;
+    MyTextSize = size;
+    DrawTextCentredAt(TypePoint(x, y), text);
+}
+
+void menu(std::initializer_list<std::pair<const char*, double>> lines) {
+    // Heading, sub-heading, then the items, as (text, baseline below the top).
+    int n = 0;
+    for (const auto& line : lines) {
+        double size = n == 0 ? 28 : n == 1 ? 18 : 16;
+        centred(GREEN, size, 512, 768 - line.second, line.first);
+        n++;
+    }
+}
+
+// Resets the window, the library's attributes and matrices as the harness
+// fixture does for every GL test.
+struct WindowReset : wobtest::GLFixture {
+    void TestBody() override {}
+    void reset() { GLFixture::SetUp(); }
+};
+
+class Screens : public GameTest {
+  protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        WindowReset().reset();
+        DefineUserCoordinates(0, 0, 1024, 768);
+        MarkerColor = 0x0000FF5A;
+        for (TypePoint& star : stars)
+            star.invalidate();
+        inputBuffer[0] = 0;
+        runningFullScreen = false;
+    }
+    void TearDown() override {
+        for (auto& background : backgrounds)
+            CloseBMPImage(background.first);
+        ClearBackdrop();
+        GameTest::TearDown();
+    }
+    // The level of one target, laid out and running, with one player at
+    // difficulty 2 standing at (512, 50).
+    void startPlaying() {
+        makePlayers(1);
+        currentLevelIndex = 0;
+        ASSERT_TRUE(performLoadLevel());
+        layoutGrid();
+        GameState = Running;
+    }
+    Shot& pea() { return *shotRecord(0); }
+};
+
+// ---------------------------------------------------------------------------
+// Text screens against their texts
+
+struct TextScreen {
+    const char* name;
+    std::function<void()> world;    // the state and globals to paint
+    std::function<void()> expected; // the texts, through the library
+};
+
+void PrintTo(const TextScreen& screen, std::ostream* os) {
+    *os << screen.name;
+}
+
+class TextScreens : public Screens, public ::testing::WithParamInterface<TextScreen> {};
+
+TEST_P(TextScreens, ShowExactlyTheirTexts) {
+    const TextScreen& screen = GetParam();
+    screen.world();
+    EraseGraphics(BLACK);
+    screen.expected();
+    std::vector<unsigned char> expected = readWindow();
+    ASSERT_GT(inkedPixels(expected), 100);
+
+    GameStateValue state = GameState;
+    paint();
+    EXPECT_EQ(0, differingPixels(expected, readWindow()));
+    EXPECT_EQ(state, GameState);
+}
+
+void addScores() {
+    const struct {
+        const char* name;
+        int difficulty, score;
+    } table[] = {{"Lister", 2, 900}, {"Rimmer", 3, 800}, {"Cat", 2, 50}, {"Holly", 2, 7}};
+    for (const auto& entry : table)
+        addHighScore(entry.name, entry.difficulty, entry.score);
+}
+
+void scoreRow(double y, const char* name, const char* score) {
+    TextColor = GREEN;
+    MyTextSize = 16;
+    DrawTextAt(TypePoint(50, y), name, 0);
+    DrawTextLeftOf(TypePoint(974, y), score);
+}
+
+const char* longIntro =
+    "Somewhere beyond the last beacon the swarm is gathering again, row upon row of them, "
+    "and nobody but you is left to hold the line.\nGood luck.";
+
+INSTANTIATE_TEST_SUITE_P(
+    States, TextScreens,
+    ::testing::Values(
+        TextScreen{"MainMenu", [] { GameState = MenuMain; },
+                   [] {
+                       menu({{"Z E L V A N E", 50},
+                             {"Main Menu", 70},
+                             {"1) New Game", 100},
+                             {"2) Options", 120},
+                             {"3) High Scores", 140},
+                             {"4) Quit", 180}});
+                   }},
+        TextScreen{"OptionsWindowed", [] { GameState = MenuOptions; },
+                   [] {
+                       menu({{"Z E L V A N E", 50},
+                             {"Options", 70},
+                             {"0) Return to Main Menu", 100},
+                             {"1) Run Fullscreen", 140}});
+                   }},
+        TextScreen{"OptionsFullScreen",
+                   [] {
+                       GameState = MenuOptions;
+                       runningFullScreen = true;
+                   },
+                   [] {
+                       menu({{"Z E L V A N E", 50},
+                             {"Options", 70},
+                             {"0) Return to Main Menu", 100},
+                             {"1) Run Windowed", 140}});
+                   }},
+        TextScreen{"PlayersDemoOff", [] { GameState = MenuPlayers; },
+                   [] {
+                       menu({{"N E W   G A M E", 50},
+                             {"Number of Players", 70},
+                             {"0) Turn Demo Mode On", 100},
+                             {"1) One", 140},
+                             {"2) Two", 160}});
+                   }},
+        TextScreen{"PlayersDemoOn",
+                   [] {
+                       GameState = MenuPlayers;
+                       demoMode = true;
+                   },
+                   [] {
+                       menu({{"N E W   G A M E", 50},
+                             {"Number of Players", 70},
+                             {"0) Turn Demo Mode Off", 100},
+                             {"1) One", 140},
+                             {"2) Two", 160}});
+                   }},
+        TextScreen{"Difficulty", [] { GameState = MenuDifficulty; },
+                   [] {
+                       menu({{"N E W   G A M E", 50},
+                             {"Difficulty", 70},
+                             {"0) Blood Makes Me Dizzy", 100},
+                             {"1) Kind To Small Animals", 120},
+                             {"2) Tough & Ready", 140},
+                             {"3) Psychotic", 160},
+                             {"4) Ace Rimmer", 180}});
+                   }},
+        TextScreen{"CheatMenu", [] { GameState = MenuCheat; },
+                   [] {
+                       centred(GREEN, 30, 512, 718, "S M E G");
+                       const char* items[] = {"1) God Mode",          "2) More Lives",
+                                              "3) Skip One Level",    "4) Skip Three Levels",
+                                              "5) Skip Five Levels",  "6) Increase Capacity",
+                                              "7) Increase Recharge Rate"};
+                       for (int i = 0; i < 7; i++)
+                           centred(GREEN, 16, 512, 668 - 20 * i, items[i]);
+                   }},
+        TextScreen{"ScoresOfOneDifficulty",
+                   [] {
+                       addScores();
+                       GameState = MenuScores;
+                       scoreDifficultyDisplay = 2;
+                   },
+                   [] {
+                       menu({{"H I G H   S C O R E S", 50}, {"Difficulty: 2", 70}});
+                       scoreRow(668, "Lister", "900");
+                       scoreRow(648, "Cat", "50");
+                       scoreRow(628, "Holly", "7");
+                   }},
+        TextScreen{"ScoresOfADifficultyWithoutEntries",
+                   [] {
+                       addScores();
+                       GameState = MenuScores;
+                       scoreDifficultyDisplay = 0;
+                   },
+                   [] { menu({{"H I G H   S C O R E S", 50}, {"Difficulty: 0", 70}}); }},
+        TextScreen{"LevelStartWrapsTheIntro",
+                   [] {
+                       ASSERT_TRUE(loadLevel(0, currentLevel));
+                       free(currentLevel.introText);
+                       currentLevel.introText = strdup(longIntro);
+                       GameState = StartLevel;
+                   },
+                   [] {
+                       TextColor = GREEN;
+                       MyTextSize = 30;
+                       DrawTextCentredAt(TypePoint(512, 768 - 42), "Test Range");
+                       MyTextSize = 20;
+                       DrawTextAt(TypePoint(50, 693), longIntro, 924);
+                   }},
+        TextScreen{"LevelEnd",
+                   [] {
+                       ASSERT_TRUE(loadLevel(0, currentLevel));
+                       GameState = FinishLevel;
+                   },
+                   [] {
+                       TextColor = GREEN;
+                       MyTextSize = 20;
+                       DrawTextAt(TypePoint(50, 718), "Target down.", 924);
+                   }},
+        TextScreen{"GameOverBeforeTheSearch",
+                   [] {
+                       GameState = GameOver;
+                       highScorePlayer = -1;
+                   },
+                   [] { centred(WHITE, 40, 512, 404, "G A M E   O V E R"); }},
+        TextScreen{"GameOverAllConsidered",
+                   [] {
+                       GameState = GameOver;
+                       highScorePlayer = -2;
+                   },
+                   [] {
+                       centred(WHITE, 40, 512, 404, "G A M E   O V E R");
+                       centred(WHITE, 20, 512, 354, "(Press Any Key)");
+                   }},
+        TextScreen{"GameOverAsksTheSecondPlayer",
+                   [] {
+                       GameState = GameOver;
+                       highScorePlayer = 1;
+                       askingForHighScore = true;
+                       strcpy(inputBuffer, "Dave 2");
+                   },
+                   [] {
+                       centred(WHITE, 40, 512, 404, "G A M E   O V E R");
+                       centred(WHITE, 20, 512, 354, "Enter your name, player 2:");
+                       centred(WHITE, 20, 512, 324, "Dave 2");
+                   }}),
+    [](const ::testing::TestParamInfo<TextScreen>& info) { return std::string(info.param.name); });
+
+TEST_F(Screens, PauseShowsItsTextsAndHidesThePlayingField) {
+    startPlaying();
+    GameState = Paused;
+    EraseGraphics(BLACK);
+    centred(WHITE, 20, 512, 384, "PAUSED");
+    centred(WHITE, 14, 512, 359, "Press Escape to resume or Q to exit");
+    std::vector<unsigned char> expected = readWindow();
+    paint();
+    EXPECT_EQ(0, differingPixels(expected, readWindow()));
+    EXPECT_EQ(Paused, GameState);
+}
+
+// ---------------------------------------------------------------------------
+// Scenery and the title
+
+TEST_F(Screens, TitleShowsOnlyTheBackdropAndMenusShowStarsAndPictures) {
+    // Four stars, one of each colour group, at pixel centres.
+    const long colours[4] = {0xC80000E4, 0x960096E4, 0x0000C8E4, 0x646464E4};
+    for (int group = 0; group < 4; group++)
+        stars[group * 250 + 7] = TypePoint(101 + 200 * group, 768 - 1.5 * 100.5);
+    changeToRelativeDirectory(graphicsDir);
+    TypeBMPPointer picture = LoadBMPImage("Title Screen.tiff");
+    ASSERT_NE(0u, picture);
+    backgrounds.push_back(std::make_pair(picture, TypePoint(600, 300)));
+    ShowBackdrop("Title Screen.tiff");
+
+    const wobtest::RGBA purple = {0x80, 0x40, 0xC0, 255};
+    GameState = TitleScreen;
+    paint();
+    for (int group = 0; group < 4; group++)
+        EXPECT_TRUE(PixelNear(101 + 200 * group, 768 - 1.5 * 100.5, purple));
+    EXPECT_TRUE(PixelNear(612, 290, purple));
+
+    keyDownFunction(' ');
+    ASSERT_EQ(MenuMain, GameState);
+    paint();
+    for (int group = 0; group < 4; group++)
+        EXPECT_TRUE(PixelNear(101 + 200 * group, 768 - 1.5 * 100.5,
+                              blendOf(colours[group], BLACK), 3))
+            << "group " << group;
+    EXPECT_TRUE(PixelNear(612, 290, purple)) << "the rising picture";
+    EXPECT_TRUE(PixelIs(580, 290, BLACK)) << "left of the picture, no backdrop";
+}
+
+// ---------------------------------------------------------------------------
+// Play
+
+TEST_F(Screens, PlayDrawsTheGridThePlayerHisMarkerAndTheHUD) {
+    startPlaying();
+    players[0].destination = TypePoint(700, 200);
+    paint();
+    EXPECT_EQ(Running, GameState);
+    TypePoint enemy = gridPosition(0, 0);
+    EXPECT_TRUE(PixelIs(enemy.x, enemy.y, ORANGE));
+    EXPECT_TRUE(PixelIs(enemy.x + 26, enemy.y - 16, ORANGE));
+    EXPECT_TRUE(PixelIs(enemy.x + 34, enemy.y, BLACK));
+    EXPECT_TRUE(PixelIs(512, 50, YELLOW));
+    EXPECT_TRUE(PixelIs(529, 50, YELLOW));
+    EXPECT_TRUE(PixelIs(535, 50, BLACK));
+    EXPECT_GT(pixelsIn(690, 190, 710, 210, markerInk), 5) << "destination marker";
+    EXPECT_GT(pixelsIn(815, 750, 1024, 766, frameInk), 50) << "HUD";
+
+    // Once the craft stands on its destination the marker goes.
+    players[0].destination = players[0].position;
+    paint();
+    EXPECT_EQ(0, pixelsIn(490, 30, 534, 70, markerInk));
+}
+
+TEST_F(Screens, LastEnemyGoneEndsTheLevelWithoutDrawingThePlayers) {
+    startPlaying();
+    enemies[0].hitPoints = 0;
+    paint();
+    EXPECT_EQ(FinishLevel, GameState);
+    EXPECT_EQ(0, wobtest::countPixels(YELLOW));
+    EXPECT_EQ(0, pixelsIn(815, 750, 1024, 766, frameInk));
+}
+
+TEST_F(Screens, EnemyOutOfTheGridIsDrawnAtItsOwnPosition) {
+    startPlaying();
+    enemies[0].inGrid = false;
+    enemies[0].position = TypePoint(200, 400);
+    paint();
+    EXPECT_TRUE(PixelIs(200, 400, ORANGE));
+    TypePoint cell = gridPosition(0, 0);
+    EXPECT_FALSE(PixelIs(cell.x, cell.y, ORANGE));
+}
+
+TEST_F(Screens, DeadPlayerIsNotDrawnButHisShotsAre) {
+    startPlaying();
+    players[0].lives = 0;
+    players[0].destination = TypePoint(700, 200);
+    players[0].shots.push_back(
+        FlyingShot(std::make_pair(TypePoint(300, 300), TypePoint(0, 10)), 0));
+    paint();
+    EXPECT_EQ(0, wobtest::countPixels(YELLOW));
+    EXPECT_EQ(0, pixelsIn(690, 190, 710, 210, markerInk));
+    EXPECT_TRUE(PixelIs(301, 306, MAGENTA_HEAD));
+}
+
+TEST_F(Screens, ShotsPointAlongTheirVelocityAndTheGraphicIsTurnedBack) {
+    startPlaying();
+    TypePoint UL, LR;
+    pea().graphic.boundingBox(UL, LR);
+    const double width = LR.x - UL.x, height = UL.y - LR.y;
+
+    // Where the head and the tail of a shot at (301, 301) land.
+    struct {
+        TypePoint velocity;
+        TypePoint head, tail;
+    } cases[] = {{TypePoint(0, 10), TypePoint(301, 307), TypePoint(301, 295)},
+                 {TypePoint(0, -6), TypePoint(301, 295), TypePoint(301, 307)},
+                 {TypePoint(5, 0), TypePoint(307, 301), TypePoint(295, 301)},
+                 {TypePoint(-5, -5), TypePoint(297, 297), TypePoint(305, 305)}};
+    for (const auto& c : cases) {
+        alienShots.assign(1, FlyingShot(std::make_pair(TypePoint(301, 301), c.velocity), 0));
+        for (int frame = 0; frame < 3; frame++)
+            paint();
+        EXPECT_TRUE(PixelIs(c.head.x, c.head.y, MAGENTA_HEAD)) << c.velocity.x << "," << c.velocity.y;
+        EXPECT_TRUE(PixelIs(c.tail.x, c.tail.y, CYAN_TAIL)) << c.velocity.x << "," << c.velocity.y;
+        pea().graphic.boundingBox(UL, LR);
+        EXPECT_NEAR(width, LR.x - UL.x, 1e-9);
+        EXPECT_NEAR(height, UL.y - LR.y, 1e-9);
+    }
+}
+
+TEST_F(Screens, DemoBannerShowsOverThePlay) {
+    startPlaying();
+    demoMode = true;
+    paint();
+    EXPECT_GT(pixelsIn(400, 735, 624, 755, greyInk), 20) << "D E M O   M O D E";
+    EXPECT_GT(pixelsIn(430, 715, 594, 730, greyInk), 20) << "Press Escape to Exit";
+    demoMode = false;
+    paint();
+    EXPECT_EQ(0, pixelsIn(400, 715, 624, 755, greyInk));
+}
+
+// ---------------------------------------------------------------------------
+// Heads-up display
+
+class HUD : public Screens {
+  protected:
+    void SetUp() override {
+        Screens::SetUp();
+        makePlayers(2);
+        playerCount = 1;
+        EraseGraphics(BLACK);
+    }
+};
+
+struct BarCase {
+    double cost, capacity, charge;
+    double redEnd, greenEnd; // x where the parts end; greenEnd 0 for no green
+};
+
+TEST_F(HUD, ChargeBarShowsTheChargeAgainstTheCostOfAShot) {
+    const BarCase cases[] = {
+        {2, 4, 1, 869, 0},    // below the cost
+        {2, 4, 2, 919, 0},    // at the cost
+        {2, 4, 3, 919, 969},  // beyond it
+        {2, 8, 3, 869, 894},  // doubled capacity: half as wide
+        {6, 4, 4, 1019, 0},   // a shot dearer than the capacity
+        {2, 4, 0, 819, 0},    // empty
+    };
+    for (const BarCase& c : cases) {
+        SCOPED_TRACE("cost " + std::to_string(c.cost) + " capacity " +
+                     std::to_string(c.capacity) + " charge " + std::to_string(c.charge));
+        pea().cost = c.cost;
+        players[0].currentCapacity = c.capacity;
+        players[0].currentCharge = c.charge;
+        EraseGraphics(BLACK);
+        drawHUD();
+        // Along the middle of the bar (y 758), pixel centres clear of the
+        // parts' ends and the frame's sides.
+        for (double x = 821; x < 1018; x += 2) {
+            bool nearEdge = std::abs(x - c.redEnd) < 1.5 || std::abs(x - c.greenEnd) < 1.5;
+            if (nearEdge)
+                continue;
+            long expected = x < c.redEnd ? BAR_RED : x < c.greenEnd ? BAR_GREEN : BLACK;
+            EXPECT_TRUE(PixelNear(x, 758, blendOf(expected, BLACK))) << "x " << x;
+        }
+        EXPECT_TRUE(PixelIs(819, 758, BAR_FRAME));
+        EXPECT_TRUE(PixelIs(1019, 758, BAR_FRAME));
+        EXPECT_GT(pixelsIn(819, 761.5, 1019, 764.5, frameInk), 90) << "top edge";
+        EXPECT_GT(pixelsIn(819, 751.5, 1019, 754.5, frameInk), 90) << "bottom edge";
+    }
+}
+
+TEST_F(HUD, SpareLivesAreHalfSizeShipsFromX110FiveApart) {
+    players[0].lives = 3;
+    players[0].currentCharge = 0;
+    drawHUD();
+    // Two icons 20 x 10: 100..120 and 125..145, around y 758.
+    for (double x : {101.0, 111.0, 119.0, 127.0, 135.0, 143.0})
+        EXPECT_TRUE(PixelIs(x, 758, YELLOW)) << x;
+    for (double x : {97.0, 123.0, 147.0, 161.0})
+        EXPECT_TRUE(PixelIs(x, 758, BLACK)) << x;
+    EXPECT_TRUE(PixelIs(111, 754, YELLOW));
+    EXPECT_TRUE(PixelIs(111, 751, BLACK));
+    EXPECT_GT(pixelsIn(5, 753, 80, 763, greenInk), 10) << "the score";
+    EXPECT_EQ(0, pixelsIn(80, 740, 500, 768, greenInk));
+}
+
+TEST_F(HUD, LastLifeShowsNoIconAndNoLivesOnlyTheScore) {
+    players[0].lives = 1;
+    drawHUD();
+    EXPECT_EQ(0, wobtest::countPixels(YELLOW));
+    EXPECT_TRUE(PixelIs(819, 758, BAR_FRAME));
+
+    players[0].lives = 0;
+    EraseGraphics(BLACK);
+    drawHUD();
+    EXPECT_EQ(0, pixelsIn(600, 740, 1024, 768, frameInk));
+    EXPECT_GT(pixelsIn(5, 753, 80, 763, greenInk), 10);
+}
+
+TEST_F(HUD, SecondPlayersLineIsTwentyUnitsLower) {
+    playerCount = 2;
+    players[1].lives = 2;
+    players[1].currentCharge = 0.5;
+    pea().cost = 1;
+    drawHUD();
+    EXPECT_TRUE(PixelIs(819, 738, BAR_FRAME));
+    EXPECT_TRUE(PixelNear(821, 738, blendOf(BAR_RED, BLACK)));
+    EXPECT_TRUE(PixelIs(111, 738, YELLOW));
+    EXPECT_GT(pixelsIn(5, 733, 80, 743, greenInk), 10);
+}
+
+} // namespace
