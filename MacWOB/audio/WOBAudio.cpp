@@ -1,8 +1,9 @@
 // WOBAudio: bookkeeping over the media service (platform/media/media.h).
 //
 // Three lists say what the player thread must do: one-off sounds to dispose
-// of when they end, looped sounds to restart when they end, fading sounds to
-// turn down and finally stop. moviesLock guards the lists and movieThread.
+// of when they end, looped sounds to restart when they end (the service
+// loops them itself, without a gap, so that is only a fallback), fading
+// sounds to turn down and finally stop. moviesLock guards the lists and movieThread.
 // The player thread calls the media service only while it holds the lock;
 // the public operations call it partly outside the lock, which is safe
 // because the service serialises its own calls. The lock is never held
@@ -64,10 +65,12 @@ bool isFading(Movie movie) {
                        [movie](const FadingMovie& f) { return f.movie == movie; });
 }
 
-void removeFirst(std::vector<Movie>& list, Movie movie) {
+bool removeFirst(std::vector<Movie>& list, Movie movie) {
     auto found = std::find(list.begin(), list.end(), movie);
-    if (found != list.end())
-        list.erase(found);
+    if (found == list.end())
+        return false;
+    list.erase(found);
+    return true;
 }
 
 void removeFirstFade(Movie movie) {
@@ -237,8 +240,12 @@ bool playSound(SoundPtr sound, bool continuously) {
         return false;
     LOCK_MOVIES();
     bool alreadyPlaying = contains(onceOffMovies, sound) || contains(loopedMovies, sound);
-    if (!alreadyPlaying && continuously)
+    if (!alreadyPlaying && continuously) {
         loopedMovies.push_back(sound);
+        // The service loops it without a gap; the loop sweep restarts it
+        // should it still come to an end.
+        SetMovieLooping(sound, true);
+    }
     UNLOCK_MOVIES();
     if (alreadyPlaying)
         return true;
@@ -287,7 +294,8 @@ void stopPlaying(SoundPtr sound, double fadeTime) {
     // NaN counts as no fade time: the sound stops rather than playing on.
     bool fade = fadeTime > 0;
     LOCK_MOVIES();
-    removeFirst(loopedMovies, sound);
+    if (removeFirst(loopedMovies, sound))
+        SetMovieLooping(sound, false);
     if (fade && !isFading(sound)) {
         fadingMovies.push_back(
             {sound, ReadMilliseconds() / 1000.0, fadeTime, getSoundVolume(sound)});

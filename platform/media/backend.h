@@ -28,6 +28,7 @@ struct MovieType {
     bool prerolled = false;
     bool playing = false;     // started and not stopped since (it may be at its end)
     int64_t position = 0;     // frames from the start, kept while not playing
+    bool looping = false;     // goes on from the start at its end, never done
     wobmedia::Voice* voice = nullptr;
 };
 
@@ -46,6 +47,8 @@ struct BackEndOps {
     // The position of a playing movie, at most movie.frames.
     int64_t (*position)(MovieType& movie);
     void (*setGain)(MovieType& movie, float gain);
+    // Called before movie.looping takes the new value.
+    void (*setLooping)(MovieType& movie, bool looping);
     // Keeps a playing movie fed; called by ServiceAllMovies.
     void (*service)(MovieType& movie);
     // True while the movie's sound needs service to reach its end.

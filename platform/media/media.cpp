@@ -244,6 +244,14 @@ bool IsMovieDone(Movie movie) {
     return timeLocked(m) >= m.frames;
 }
 
+void SetMovieLooping(Movie movie, bool looping) {
+    std::lock_guard<std::mutex> hold(serviceLock);
+    MovieType& m = record(movie);
+    if (m.voice)
+        ops->setLooping(m, looping);
+    m.looping = looping;
+}
+
 void ServiceAllMovies(long maxMilliseconds) {
     // Refilling is bounded by the queue size, far below any sensible limit.
     (void)maxMilliseconds;

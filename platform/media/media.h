@@ -92,6 +92,10 @@ void StopMovie(Movie movie);
 // True once the movie's position has reached its end.
 bool IsMovieDone(Movie movie);
 
+// A looping movie goes on from its beginning when it reaches its end, without
+// a gap, and so is never done; switched off, it plays on to its end.
+void SetMovieLooping(Movie movie, bool looping);
+
 // Refills the streams of every movie; returns within maxMilliseconds.
 void ServiceAllMovies(long maxMilliseconds);
 
@@ -103,6 +107,11 @@ void DisposeMovie(Movie movie);
 
 // Movies created and not yet disposed (for tests of ownership).
 long LiveMovieCount();
+
+// Sounds of more samples than this (all channels) stream rather than being
+// decoded whole when prerolled; about 47 s of stereo at 44.1 kHz unless a
+// test lowers it to stream short files.
+void SetWholeDecodeLimit(int64_t samples);
 
 } // namespace wobmedia
 

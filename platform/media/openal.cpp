@@ -1,15 +1,18 @@
 // The OpenAL Soft back end: one source per movie on the process's shared
-// context (al_device.h). A sound of up to kWholeSamples samples is decoded
+// context (al_device.h). A sound of up to wholeSamples samples is decoded
 // whole into one buffer when prerolled; a longer one streams through
 // kStreamBuffers buffers of kChunkFrames frames, refilled by service().
 //
 // Sources are relative to the listener at its position, so a mono sound
-// plays centred and no distance model touches the volume.
+// plays centred and no distance model touches the volume. A looping whole
+// sound loops in the source itself; a looping stream goes on decoding from
+// the start when it reaches the end, so neither has a gap at the seam.
 #include "platform/media/backend.h"
 
 #include <AL/al.h>
 
 #include <algorithm>
+#include <atomic>
 #include <deque>
 #include <vector>
 
@@ -17,7 +20,7 @@ namespace wobmedia {
 
 namespace {
 
-const int64_t kWholeSamples = 4 * 1024 * 1024; // 8 MB decoded: ~47 s of stereo at 44.1 kHz
+std::atomic<int64_t> wholeSamples{4 * 1024 * 1024}; // 8 MB decoded
 const int64_t kChunkFrames = 8192;
 const int kStreamBuffers = 4;
 
@@ -25,12 +28,15 @@ struct ALVoice : Voice {
     ALuint source = 0;
     bool streaming = false;
     std::vector<ALuint> buffers; // one whole sound, or the stream's buffers
-    // Streaming: the buffers not queued, the frames of each queued buffer in
-    // queue order, the position of the first queued frame, the next frame to
-    // decode, and whether decoding has reached the end.
+    // Streaming: the buffers not queued, the queued ones in queue order, the
+    // next frame to decode, and whether decoding has reached the end.
+    struct Queued {
+        ALuint buffer;
+        int64_t start; // the movie position of its first frame
+        int64_t frames;
+    };
     std::vector<ALuint> idle;
-    std::deque<std::pair<ALuint, int64_t>> queued;
-    int64_t queueStart = 0;
+    std::deque<Queued> queued;
     int64_t readPosition = 0;
     bool exhausted = false;
     std::vector<int16_t> chunk;
@@ -57,21 +63,26 @@ ALint sampleOffset(const ALVoice& voice) {
 void detachBuffers(ALVoice& voice) {
     alSourceStop(voice.source);
     alSourcei(voice.source, AL_BUFFER, 0);
-    for (auto& entry : voice.queued)
-        voice.idle.push_back(entry.first);
+    for (const auto& entry : voice.queued)
+        voice.idle.push_back(entry.buffer);
     voice.queued.clear();
 }
 
 // Decodes into idle buffers and queues them. At the real end of the data the
-// movie's duration becomes what was actually decoded (a truncated file).
+// movie's duration becomes what was actually decoded (a truncated file); a
+// looping movie then goes on from its start.
 void refill(MovieType& movie) {
     ALVoice& voice = voiceOf(movie);
     while (!voice.exhausted && !voice.idle.empty()) {
         int64_t want = std::min(kChunkFrames, movie.frames - voice.readPosition);
         int64_t got = want > 0 ? movie.decoder.Read(voice.chunk.data(), want) : 0;
         if (got <= 0) {
-            voice.exhausted = true;
             movie.frames = voice.readPosition;
+            if (movie.looping && movie.frames > 0 && movie.decoder.Seek(0)) {
+                voice.readPosition = 0;
+                continue;
+            }
+            voice.exhausted = true;
             break;
         }
         ALuint buffer = voice.idle.back();
@@ -80,7 +91,7 @@ void refill(MovieType& movie) {
                      static_cast<ALsizei>(got * movie.decoder.channels() * sizeof(int16_t)),
                      movie.decoder.sampleRate());
         alSourceQueueBuffers(voice.source, 1, &buffer);
-        voice.queued.emplace_back(buffer, got);
+        voice.queued.push_back({buffer, voice.readPosition, got});
         voice.readPosition += got;
     }
 }
@@ -89,9 +100,8 @@ void unqueueProcessed(ALVoice& voice) {
     ALint processed = 0;
     alGetSourcei(voice.source, AL_BUFFERS_PROCESSED, &processed);
     for (; processed > 0 && !voice.queued.empty(); --processed) {
-        ALuint buffer = voice.queued.front().first;
+        ALuint buffer = voice.queued.front().buffer;
         alSourceUnqueueBuffers(voice.source, 1, &buffer);
-        voice.queueStart += voice.queued.front().second;
         voice.queued.pop_front();
         voice.idle.push_back(buffer);
     }
@@ -112,11 +122,29 @@ MediaError prePreroll(MovieType& movie) {
     return kNoError;
 }
 
+// A stream reads the flag when its decoding reaches the end; one that has
+// already decoded its end goes on from its start, and one that has already
+// gone on from its start plays out what is queued.
+void setLooping(MovieType& movie, bool looping) {
+    ALVoice& voice = voiceOf(movie);
+    if (!voice.streaming) {
+        alSourcei(voice.source, AL_LOOPING, looping ? AL_TRUE : AL_FALSE);
+    } else if (looping) {
+        if (voice.exhausted && movie.frames > 0 && movie.decoder.Seek(0)) {
+            voice.exhausted = false;
+            voice.readPosition = 0;
+        }
+    } else if (!voice.queued.empty() &&
+               voice.readPosition != voice.queued.back().start + voice.queued.back().frames) {
+        voice.exhausted = true;
+    }
+}
+
 MediaError preroll(MovieType& movie, int64_t time) {
     ALVoice& voice = voiceOf(movie);
     if (!voice.buffers.empty())
         return kNoError;
-    voice.streaming = movie.frames > kWholeSamples / movie.decoder.channels();
+    voice.streaming = movie.frames > wholeSamples.load() / movie.decoder.channels();
     alGetError();
     voice.buffers.resize(voice.streaming ? kStreamBuffers : 1);
     alGenBuffers(static_cast<ALsizei>(voice.buffers.size()), voice.buffers.data());
@@ -127,7 +155,7 @@ MediaError preroll(MovieType& movie, int64_t time) {
     if (voice.streaming) {
         voice.idle = voice.buffers;
         voice.chunk.resize(static_cast<size_t>(kChunkFrames * movie.decoder.channels()));
-        voice.queueStart = voice.readPosition = time;
+        voice.readPosition = time;
         voice.exhausted = !movie.decoder.Seek(time);
         refill(movie);
         return kNoError;
@@ -143,15 +171,16 @@ MediaError preroll(MovieType& movie, int64_t time) {
                  static_cast<ALsizei>(got * movie.decoder.channels() * sizeof(int16_t)),
                  movie.decoder.sampleRate());
     alSourcei(voice.source, AL_BUFFER, static_cast<ALint>(voice.buffers[0]));
+    setLooping(movie, movie.looping);
     return kNoError;
 }
 
 void start(MovieType& movie) {
     ALVoice& voice = voiceOf(movie);
     if (voice.streaming) {
-        if (voice.queueStart != movie.position || voice.queued.empty()) {
+        if (voice.queued.empty() || voice.queued.front().start != movie.position) {
             detachBuffers(voice);
-            voice.queueStart = voice.readPosition = movie.position;
+            voice.readPosition = movie.position;
             voice.exhausted = !movie.decoder.Seek(movie.position);
             refill(movie);
         }
@@ -172,8 +201,8 @@ int64_t position(MovieType& movie) {
     }
     unqueueProcessed(voice);
     if (voice.queued.empty())
-        return voice.exhausted ? movie.frames : voice.queueStart;
-    return std::min(voice.queueStart + sampleOffset(voice), movie.frames);
+        return voice.exhausted ? movie.frames : voice.readPosition;
+    return std::min(voice.queued.front().start + sampleOffset(voice), movie.frames);
 }
 
 void stop(MovieType& movie) {
@@ -216,7 +245,9 @@ void release(MovieType& movie) {
 
 } // namespace
 
+void SetWholeDecodeLimit(int64_t samples) { wholeSamples = samples; }
+
 const BackEndOps openalBackEnd = {BackEnd::OpenAL, prePreroll, preroll, start, stop, position,
-                                  setGain, service, needsService, release};
+                                  setGain, setLooping, service, needsService, release};
 
 } // namespace wobmedia

@@ -34,13 +34,24 @@ void start(MovieType& movie) {
 int64_t position(MovieType& movie) {
     SilentVoice& voice = voiceOf(movie);
     std::chrono::duration<double> elapsed = Clock::now() - voice.started;
-    double frames = elapsed.count() * movie.decoder.sampleRate();
-    return std::min(movie.frames, voice.startPosition + static_cast<int64_t>(frames));
+    int64_t frames = voice.startPosition +
+                     static_cast<int64_t>(elapsed.count() * movie.decoder.sampleRate());
+    if (movie.looping && movie.frames > 0)
+        return frames % movie.frames;
+    return std::min(movie.frames, frames);
 }
 
 void stop(MovieType& movie) { movie.position = position(movie); }
 
 void setGain(MovieType&, float) {}
+
+// Counts on from where the movie is now under its old way of ending.
+void setLooping(MovieType& movie, bool) {
+    if (movie.playing) {
+        voiceOf(movie).startPosition = position(movie);
+        voiceOf(movie).started = Clock::now();
+    }
+}
 void service(MovieType&) {}
 bool needsService(MovieType&) { return false; }
 
@@ -52,6 +63,6 @@ void release(MovieType& movie) {
 } // namespace
 
 const BackEndOps silentBackEnd = {BackEnd::Silent, prePreroll, preroll, start, stop, position,
-                                  setGain, service, needsService, release};
+                                  setGain, setLooping, service, needsService, release};
 
 } // namespace wobmedia

@@ -1,7 +1,8 @@
-// WOBAudio through the media service, built twice from this one source: on
-// OpenAL Soft's null device and on the silent back end (WOB_TEST_SILENT).
-// Every case runs on both and must behave alike; the sounds are real files
-// written for the run.
+// WOBAudio through the media service, built three times from this one
+// source: on OpenAL Soft's null device, there again with every sound
+// streamed (WOB_TEST_STREAMED), and on the silent back end
+// (WOB_TEST_SILENT). Every case runs on each and must behave alike; the
+// sounds are real files written for the run.
 #include "MacWOB/audio/audio_internal.h"
 #include "MacWOB/core/internal.h"
 #include "platform/media/media.h"
@@ -57,6 +58,9 @@ class Playback : public ::testing::Test {
         wobmedia::SelectBackEnd(wobmedia::BackEnd::Silent);
 #else
         wobmedia::SelectBackEnd(wobmedia::BackEnd::OpenAL);
+#endif
+#ifdef WOB_TEST_STREAMED
+        wobmedia::SetWholeDecodeLimit(0);
 #endif
         dir = soundfiles::MakeTempDir();
         ASSERT_FALSE(dir.empty());

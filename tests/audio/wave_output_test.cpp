@@ -1,8 +1,9 @@
 // The samples that reach the output: OpenAL Soft's wave-file writer records
-// the device's mix, and a tone played at volume 1.0 and then at 0.25 must
-// come out with levels in that ratio. The writer is chosen through the
-// environment before the first OpenAL call, which is why this is a program
-// of its own.
+// the device's mix. A tone played at volume 1.0 and then at 0.25 must come
+// out with levels in that ratio, and looped (decoded whole, then streamed)
+// it must run on across its seams without a gap. The writer is chosen
+// through the environment before the first OpenAL call, which is why this is
+// a program of its own.
 #include "WOBAudio.h"
 #include "platform/media/al_device.h"
 #include "platform/media/media.h"
@@ -26,8 +27,14 @@ void waitForEnd(SoundPtr sound) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
-// RMS of each run of consecutive 10 ms windows that hold sound.
-std::vector<double> burstLevels(const std::string& wavePath) {
+struct Burst {
+    double level;   // RMS
+    double seconds; // length
+    long longestQuiet; // most consecutive samples near zero between sounding ones
+};
+
+// The runs of consecutive 10 ms windows that hold sound, in the first channel.
+std::vector<Burst> bursts(const std::string& wavePath) {
     SF_INFO info = {};
     SNDFILE* file = sf_open(wavePath.c_str(), SFM_READ, &info);
     if (!file)
@@ -36,28 +43,42 @@ std::vector<double> burstLevels(const std::string& wavePath) {
     sf_readf_float(file, samples.data(), info.frames);
     sf_close(file);
     const long window = info.samplerate / 100;
-    std::vector<double> levels;
-    double sum = 0;
-    long count = 0;
+    std::vector<Burst> found;
+    double energy = 0;
+    long count = 0, quiet = 0, longestQuiet = 0;
+    bool sounded = false;
+    auto close = [&] {
+        if (count > 0)
+            found.push_back({std::sqrt(energy / count), double(count) / info.samplerate, longestQuiet});
+        energy = 0;
+        count = quiet = longestQuiet = 0;
+        sounded = false;
+    };
     for (long start = 0; start + window <= info.frames; start += window) {
-        double energy = 0;
+        double windowEnergy = 0;
         for (long i = start; i < start + window; ++i) {
             double s = samples[static_cast<size_t>(i * info.channels)];
-            energy += s * s;
+            windowEnergy += s * s;
         }
-        double rms = std::sqrt(energy / window);
-        if (rms > 0.005) {
-            sum += energy;
-            count += window;
-        } else if (count > 0) {
-            levels.push_back(std::sqrt(sum / count));
-            sum = 0;
-            count = 0;
+        if (std::sqrt(windowEnergy / window) <= 0.005) {
+            close();
+            continue;
         }
+        for (long i = start; i < start + window; ++i) {
+            if (std::fabs(samples[static_cast<size_t>(i * info.channels)]) < 1e-3) {
+                ++quiet;
+            } else {
+                if (sounded)
+                    longestQuiet = std::max(longestQuiet, quiet);
+                quiet = 0;
+                sounded = true;
+            }
+        }
+        energy += windowEnergy;
+        count += window;
     }
-    if (count > 0)
-        levels.push_back(std::sqrt(sum / count));
-    return levels;
+    close();
+    return found;
 }
 
 TEST(WaveOutput, VolumeScalesTheWrittenSamples) {
@@ -73,20 +94,39 @@ TEST(WaveOutput, VolumeScalesTheWrittenSamples) {
     SoundPtr tone = loadSoundFile(dir + "/tone.wav");
     ASSERT_NE(nullptr, tone);
     ASSERT_EQ(wobmedia::BackEnd::OpenAL, wobmedia::CurrentBackEnd());
+    auto pause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(150)); };
     for (double volume : {1.0, 0.25}) {
         setSoundVolume(tone, volume);
         ASSERT_TRUE(playSound(tone, false));
         waitForEnd(tone);
-        std::this_thread::sleep_for(std::chrono::milliseconds(150)); // a gap between the bursts
+        pause();
     }
+    setSoundVolume(tone, 1.0);
+    ASSERT_TRUE(playSound(tone, true));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000)); // two seams
     closeSoundFile(tone);
+    pause();
+    wobmedia::SetWholeDecodeLimit(0);
+    SoundPtr streamed = loadSoundFile(dir + "/tone.wav");
+    ASSERT_NE(nullptr, streamed);
+    ASSERT_TRUE(playSound(streamed, true));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    closeSoundFile(streamed);
     cleanUpMovies();
     wobplatform::ReleaseSharedALContext(); // completes the wave file
 
-    std::vector<double> levels = burstLevels(output);
-    ASSERT_EQ(2u, levels.size());
-    EXPECT_GT(levels[0], 0.1);
-    EXPECT_NEAR(0.25, levels[1] / levels[0], 0.01);
+    std::vector<Burst> found = bursts(output);
+    ASSERT_EQ(4u, found.size());
+    EXPECT_GT(found[0].level, 0.1);
+    EXPECT_NEAR(0.25, found[1].level / found[0].level, 0.01);
+    for (int looped : {2, 3}) {
+        SCOPED_TRACE(looped);
+        EXPECT_NEAR(found[0].level, found[looped].level, 0.01 * found[0].level);
+        EXPECT_GT(found[looped].seconds, 0.9);
+        // A 440 Hz tone at this level is near zero for a sample or two at its
+        // zero crossings; a gap at a seam would be a run of them.
+        EXPECT_LT(found[looped].longestQuiet, 4);
+    }
     soundfiles::RemoveTree(dir);
 }
 
