@@ -41,7 +41,7 @@ pthread_t* movieThread = nullptr; // &playerThread while the thread runs
 // The player thread rests this long between passes, outside the lock: the
 // media service returns at once, and a pass loop without any rest would take
 // a whole processor and keep the lock from the application's thread.
-const int kPassRestMilliseconds = 2;
+const int kPassRestMilliseconds = 5;
 const long kServiceAllowanceMilliseconds = 100;
 
 [[noreturn]] void failedAssertion(const char* expression, unsigned line) {
@@ -51,8 +51,7 @@ const long kServiceAllowanceMilliseconds = 100;
     std::abort();
 }
 
-#define AUDIO_ASSERT(expression)                                                                  \
-    ((expression) ? (void)0 : failedAssertion(#expression, __LINE__))
+#define AUDIO_ASSERT(expression) ((expression) ? (void)0 : failedAssertion(#expression, __LINE__))
 #define LOCK_MOVIES() AUDIO_ASSERT(0 == pthread_mutex_lock(&moviesLock))
 #define UNLOCK_MOVIES() AUDIO_ASSERT(0 == pthread_mutex_unlock(&moviesLock))
 
@@ -181,8 +180,7 @@ SoundPtr GetMovie(const char* filename) {
             moviesInitialised = true;
             AUDIO_ASSERT(0 == atexit(cleanUpMovies));
         } else {
-            std::fprintf(stderr,
-                         "Unable to EnterMovies... Quicktime not available?  Error #%d.\n",
+            std::fprintf(stderr, "Unable to EnterMovies... Quicktime not available?  Error #%d.\n",
                          error);
         }
     }
@@ -282,7 +280,9 @@ void PlayWAVFile(const AnsiString& WAVFileName, bool continuously) {
     }
 }
 
-void PlayWAVFileContinuously(const AnsiString& WAVFileName) { PlayWAVFile(WAVFileName, true); }
+void PlayWAVFileContinuously(const AnsiString& WAVFileName) {
+    PlayWAVFile(WAVFileName, true);
+}
 
 void StopWAVFile() {
     std::fprintf(stderr, "Warning: StopWAVFile does nothing - don't know which one to stop!\n");

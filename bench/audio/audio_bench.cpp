@@ -45,8 +45,12 @@ void load(benchmark::State& state, const std::string& path) {
     }
 }
 
-void BM_LoadEffect3s(benchmark::State& state) { load(state, files().effect); }
-void BM_LoadMusic3min(benchmark::State& state) { load(state, files().music); }
+void BM_LoadEffect3s(benchmark::State& state) {
+    load(state, files().effect);
+}
+void BM_LoadMusic3min(benchmark::State& state) {
+    load(state, files().music);
+}
 
 // One pass with 20 sounds: ten looping, ten fading out slowly.
 void BM_PlayerPass20Sounds(benchmark::State& state) {

@@ -23,12 +23,12 @@ struct Voice {};
 struct MovieType {
     MovieType* master = this; // what a Movie handle points at
     wobmedia::Decoder decoder;
-    int64_t frames = 0;       // duration; lowered when decoding ends early
+    int64_t frames = 0; // duration; lowered when decoding ends early
     int16_t volume = 256;
     bool prerolled = false;
-    bool playing = false;     // started and not stopped since (it may be at its end)
-    int64_t position = 0;     // frames from the start, kept while not playing
-    bool looping = false;     // goes on from the start at its end, never done
+    bool playing = false; // started and not stopped since (it may be at its end)
+    int64_t position = 0; // frames from the start, kept while not playing
+    bool looping = false; // goes on from the start at its end, never done
     wobmedia::Voice* voice = nullptr;
 };
 

@@ -18,8 +18,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <condition_variable>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -29,7 +29,6 @@ namespace {
 // Never destroyed: a detached feeder may still be running while the process
 // exits, and sounds may be disposed of by exit handlers.
 std::mutex& serviceLock = *new std::mutex;
-std::condition_variable& feederWake = *new std::condition_variable;
 std::vector<MovieType*>& liveMovies = *new std::vector<MovieType*>;
 const BackEndOps* ops = nullptr; // set by EnterMediaService
 BackEnd requested = BackEnd::Automatic;
@@ -39,7 +38,9 @@ bool feederRunning = false;
 const int64_t kProbeFrames = 1024;
 const auto kFeederPeriod = std::chrono::milliseconds(20);
 
-MovieType& record(Movie movie) { return **movie; }
+MovieType& record(Movie movie) {
+    return **movie;
+}
 
 void serviceLocked() {
     for (MovieType* movie : liveMovies)
@@ -58,7 +59,9 @@ void feed() {
     std::unique_lock<std::mutex> hold(serviceLock);
     while (anyNeedsService()) {
         serviceLocked();
-        feederWake.wait_for(hold, kFeederPeriod);
+        hold.unlock();
+        std::this_thread::sleep_for(kFeederPeriod);
+        hold.lock();
     }
     feederRunning = false;
 }
@@ -66,11 +69,18 @@ void feed() {
 void startFeederIfNeeded() {
     if (feederRunning || !anyNeedsService())
         return;
-    feederRunning = true;
-    std::thread(feed).detach();
+    // Without a feeder (no thread to be had) streams still play as far as
+    // ServiceAllMovies feeds them.
+    try {
+        std::thread(feed).detach();
+        feederRunning = true;
+    } catch (const std::system_error&) {
+    }
 }
 
-int64_t timeLocked(MovieType& movie) { return movie.playing ? ops->position(movie) : movie.position; }
+int64_t timeLocked(MovieType& movie) {
+    return movie.playing ? ops->position(movie) : movie.position;
+}
 
 MediaError prePrerollLocked(MovieType& movie) {
     if (movie.voice)
@@ -200,9 +210,13 @@ int64_t GetMovieDuration(Movie movie) {
     return record(movie).frames;
 }
 
-int GetMovieTimeScale(Movie movie) { return record(movie).decoder.sampleRate(); }
+int GetMovieTimeScale(Movie movie) {
+    return record(movie).decoder.sampleRate();
+}
 
-double GetMoviePreferredRate(Movie) { return 1.0; }
+double GetMoviePreferredRate(Movie) {
+    return 1.0;
+}
 
 MediaError PrePrerollMovie(Movie movie, int64_t, double) {
     std::lock_guard<std::mutex> hold(serviceLock);
@@ -214,7 +228,9 @@ MediaError PrerollMovie(Movie movie, int64_t time, double) {
     return prerollLocked(record(movie), time);
 }
 
-Track GetIndexedVisualTrack(Movie, long) { return nullptr; }
+Track GetIndexedVisualTrack(Movie, long) {
+    return nullptr;
+}
 
 void SetTrackEnabled(Track, bool) {}
 

@@ -42,7 +42,9 @@ struct ALVoice : Voice {
     std::vector<int16_t> chunk;
 };
 
-ALVoice& voiceOf(MovieType& movie) { return *static_cast<ALVoice*>(movie.voice); }
+ALVoice& voiceOf(MovieType& movie) {
+    return *static_cast<ALVoice*>(movie.voice);
+}
 
 ALenum format(const MovieType& movie) {
     return movie.decoder.channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
@@ -214,7 +216,9 @@ void stop(MovieType& movie) {
         alSourceStop(voice.source);
 }
 
-void setGain(MovieType& movie, float gain) { alSourcef(voiceOf(movie).source, AL_GAIN, gain); }
+void setGain(MovieType& movie, float gain) {
+    alSourcef(voiceOf(movie).source, AL_GAIN, gain);
+}
 
 void service(MovieType& movie) {
     ALVoice& voice = voiceOf(movie);
@@ -245,9 +249,12 @@ void release(MovieType& movie) {
 
 } // namespace
 
-void SetWholeDecodeLimit(int64_t samples) { wholeSamples = samples; }
+void SetWholeDecodeLimit(int64_t samples) {
+    wholeSamples = samples;
+}
 
-const BackEndOps openalBackEnd = {BackEnd::OpenAL, prePreroll, preroll, start, stop, position,
-                                  setGain, setLooping, service, needsService, release};
+const BackEndOps openalBackEnd = {BackEnd::OpenAL, prePreroll, preroll,    start,   stop,
+                                  position,        setGain,    setLooping, service, needsService,
+                                  release};
 
 } // namespace wobmedia

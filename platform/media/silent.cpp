@@ -17,14 +17,18 @@ struct SilentVoice : Voice {
     int64_t startPosition = 0;
 };
 
-SilentVoice& voiceOf(MovieType& movie) { return *static_cast<SilentVoice*>(movie.voice); }
+SilentVoice& voiceOf(MovieType& movie) {
+    return *static_cast<SilentVoice*>(movie.voice);
+}
 
 MediaError prePreroll(MovieType& movie) {
     movie.voice = new SilentVoice;
     return kNoError;
 }
 
-MediaError preroll(MovieType&, int64_t) { return kNoError; }
+MediaError preroll(MovieType&, int64_t) {
+    return kNoError;
+}
 
 void start(MovieType& movie) {
     voiceOf(movie).started = Clock::now();
@@ -34,14 +38,16 @@ void start(MovieType& movie) {
 int64_t position(MovieType& movie) {
     SilentVoice& voice = voiceOf(movie);
     std::chrono::duration<double> elapsed = Clock::now() - voice.started;
-    int64_t frames = voice.startPosition +
-                     static_cast<int64_t>(elapsed.count() * movie.decoder.sampleRate());
+    int64_t frames =
+        voice.startPosition + static_cast<int64_t>(elapsed.count() * movie.decoder.sampleRate());
     if (movie.looping && movie.frames > 0)
         return frames % movie.frames;
     return std::min(movie.frames, frames);
 }
 
-void stop(MovieType& movie) { movie.position = position(movie); }
+void stop(MovieType& movie) {
+    movie.position = position(movie);
+}
 
 void setGain(MovieType&, float) {}
 
@@ -53,7 +59,9 @@ void setLooping(MovieType& movie, bool) {
     }
 }
 void service(MovieType&) {}
-bool needsService(MovieType&) { return false; }
+bool needsService(MovieType&) {
+    return false;
+}
 
 void release(MovieType& movie) {
     delete &voiceOf(movie);
@@ -62,7 +70,8 @@ void release(MovieType& movie) {
 
 } // namespace
 
-const BackEndOps silentBackEnd = {BackEnd::Silent, prePreroll, preroll, start, stop, position,
-                                  setGain, setLooping, service, needsService, release};
+const BackEndOps silentBackEnd = {BackEnd::Silent, prePreroll, preroll,    start,   stop,
+                                  position,        setGain,    setLooping, service, needsService,
+                                  release};
 
 } // namespace wobmedia

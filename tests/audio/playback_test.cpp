@@ -27,7 +27,9 @@ namespace {
 
 std::string dir;
 
-std::string path(const std::string& name) { return dir + "/" + name; }
+std::string path(const std::string& name) {
+    return dir + "/" + name;
+}
 
 // Polls until the condition holds; false after the timeout.
 bool waitUntil(const std::function<bool()>& condition, double seconds = 5.0) {
@@ -44,11 +46,15 @@ double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-bool threadRunning() { return audioListSizes().threadRunning; }
+bool threadRunning() {
+    return audioListSizes().threadRunning;
+}
 
 // A stand-in fade clock, so that fades are checked at exact instants.
 std::atomic<double> fakeMilliseconds{0};
-double fakeClock() { return fakeMilliseconds.load(); }
+double fakeClock() {
+    return fakeMilliseconds.load();
+}
 
 class Playback : public ::testing::Test {
   protected:
@@ -79,9 +85,13 @@ class Playback : public ::testing::Test {
         for (const File& f : files)
             ASSERT_TRUE(soundfiles::Write(path(f.name), f.sound)) << f.name;
     }
-    static void TearDownTestSuite() { soundfiles::RemoveTree(dir); }
+    static void TearDownTestSuite() {
+        soundfiles::RemoveTree(dir);
+    }
 
-    void SetUp() override { baseMovies = wobmedia::LiveMovieCount(); }
+    void SetUp() override {
+        baseMovies = wobmedia::LiveMovieCount();
+    }
     void TearDown() override {
         SetClockSource(nullptr);
         cleanUpMovies();
@@ -120,7 +130,8 @@ TEST_F(Playback, PlaysOnceToTheEndAndAgain) {
         EXPECT_EQ(0u, audioListSizes().looped);
         ASSERT_TRUE(waitUntil([&] { return isPlaying(sound); }));
         double took = secondsSince(start);
-        double duration = wobmedia::GetMovieDuration(sound) / double(wobmedia::GetMovieTimeScale(sound));
+        double duration =
+            wobmedia::GetMovieDuration(sound) / double(wobmedia::GetMovieTimeScale(sound));
         EXPECT_GT(took, duration - 0.05);
         EXPECT_LT(took, duration + 0.5);
         // Played again it starts from the beginning.
@@ -288,8 +299,8 @@ TEST_F(Playback, SetsVolumeInFixedPoint) {
     struct {
         double set;
         int16_t platform;
-    } cases[] = {{3.0, 256}, {0.5, 128}, {0.3, 76}, {-0.5, -128}, {-7.0, -256}, {0.0, 0},
-                 {std::nan(""), 0}};
+    } cases[] = {{3.0, 256},   {0.5, 128}, {0.3, 76},        {-0.5, -128},
+                 {-7.0, -256}, {0.0, 0},   {std::nan(""), 0}};
     for (auto c : cases) {
         SCOPED_TRACE(c.set);
         EXPECT_TRUE(setSoundVolume(sound, c.set));
@@ -407,7 +418,8 @@ TEST_F(Playback, PlayerThreadRestsBetweenPasses) {
     getrusage(RUSAGE_SELF, &after);
     double wall = secondsSince(start);
     auto cpu = [](const struct rusage& r) {
-        return r.ru_utime.tv_sec + r.ru_stime.tv_sec + (r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
+        return r.ru_utime.tv_sec + r.ru_stime.tv_sec +
+               (r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
     };
     EXPECT_LT(cpu(after) - cpu(before), 0.5 * wall) << "the player thread spins";
     closeSoundFile(sound);

@@ -14,7 +14,8 @@ bool Write(const std::string& path, const Sound& sound) {
     SF_INFO info = {};
     info.samplerate = sound.sampleRate;
     info.channels = sound.channels;
-    info.format = mp3 ? (SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III) : (SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+    info.format =
+        mp3 ? (SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III) : (SF_FORMAT_WAV | SF_FORMAT_PCM_16);
     SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
     if (!file)
         return false;
@@ -32,7 +33,8 @@ bool Write(const std::string& path, const Sound& sound) {
             double t = double(done + i) / sound.sampleRate;
             double hz = sound.kind == Kind::Sweep ? 200 + 1800 * t / sound.seconds : 440;
             phase += 2 * M_PI * hz / sound.sampleRate;
-            float value = sound.kind == Kind::Silence ? 0.0f : float(sound.amplitude * std::sin(phase));
+            float value =
+                sound.kind == Kind::Silence ? 0.0f : float(sound.amplitude * std::sin(phase));
             for (int c = 0; c < sound.channels; ++c)
                 samples[static_cast<size_t>(i * sound.channels + c)] = value;
         }

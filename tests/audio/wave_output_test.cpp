@@ -28,8 +28,8 @@ void waitForEnd(SoundPtr sound) {
 }
 
 struct Burst {
-    double level;   // RMS
-    double seconds; // length
+    double level;      // RMS
+    double seconds;    // length
     long longestQuiet; // most consecutive samples near zero between sounding ones
 };
 
@@ -49,7 +49,8 @@ std::vector<Burst> bursts(const std::string& wavePath) {
     bool sounded = false;
     auto close = [&] {
         if (count > 0)
-            found.push_back({std::sqrt(energy / count), double(count) / info.samplerate, longestQuiet});
+            found.push_back(
+                {std::sqrt(energy / count), double(count) / info.samplerate, longestQuiet});
         energy = 0;
         count = quiet = longestQuiet = 0;
         sounded = false;
