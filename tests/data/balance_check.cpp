@@ -19,7 +19,7 @@ const int tickLimit = 15000; // ten minutes of play in one level: something is w
 
 struct LevelRun {
     int level;
-    int ticks;     // in Running
+    int ticks; // in Running
     int livesLost;
     bool cleared;
 };
@@ -74,13 +74,15 @@ TEST_F(BalanceCheck, DemoPlayOfTheFirstLevels) {
     for (int d = 0; d <= 4; ++d) {
         for (int level = 0; level < levelsPlayed; ++level) {
             const LevelRun r = playLevel(d, level);
-            std::printf("%10d  %5d  %7.1f  %10d  %s\n", d, r.level, r.ticks * updatePeriod, r.livesLost,
+            std::printf("%10d  %5d  %7.1f  %10d  %s\n", d, r.level, r.ticks * updatePeriod,
+                        r.livesLost,
                         r.cleared ? "cleared" : (r.ticks >= tickLimit ? "too long" : "game over"));
             EXPECT_LT(r.ticks, tickLimit) << "level " << r.level << " at difficulty " << d;
             cleared[d] += r.cleared;
         }
     }
-    EXPECT_EQ(cleared[0], levelsPlayed) << "the easiest difficulty should see a new player through the opening levels";
+    EXPECT_EQ(cleared[0], levelsPlayed)
+        << "the easiest difficulty should see a new player through the opening levels";
     EXPECT_LE(cleared[4], cleared[0]);
     demoMode = false;
     releaseGame();

@@ -55,12 +55,14 @@ std::vector<std::string> filesIn(const std::string& dir, const std::string& exte
         const int n = a.GetPolyNrVertices(i);
         int sign = 0;
         for (int k = 1; k <= n; ++k) {
-            TypePoint p = a.GetVertex(k), q = a.GetVertex(k % n + 1), r = a.GetVertex((k + 1) % n + 1);
+            TypePoint p = a.GetVertex(k), q = a.GetVertex(k % n + 1),
+                      r = a.GetVertex((k + 1) % n + 1);
             double cross = (q.x - p.x) * (r.y - q.y) - (q.y - p.y) * (r.x - q.x);
             if (std::fabs(cross) < 1e-6)
                 continue;
             if (sign != 0 && (cross > 0) != (sign > 0))
-                return ::testing::AssertionFailure() << "poly " << i << " is not convex at vertex " << k % n + 1;
+                return ::testing::AssertionFailure()
+                       << "poly " << i << " is not convex at vertex " << k % n + 1;
             sign = cross > 0 ? 1 : -1;
         }
     }
@@ -87,8 +89,10 @@ TEST_F(DataCheck, LevelsLoadInPlayOrderAndFitTheField) {
         for (int r = 0; r < currentLevel.rowCount; ++r) {
             Enemy& e = currentLevel.types[r];
             FrameBox b = largestFrame(e.graphic);
-            EXPECT_LE(b.width + 2 * cellMargin, currentLevel.horizontalSpacing) << e.name << " in row " << r;
-            EXPECT_LE(b.height + 2 * cellMargin, currentLevel.verticalSpacing) << e.name << " in row " << r;
+            EXPECT_LE(b.width + 2 * cellMargin, currentLevel.horizontalSpacing)
+                << e.name << " in row " << r;
+            EXPECT_LE(b.height + 2 * cellMargin, currentLevel.verticalSpacing)
+                << e.name << " in row " << r;
         }
         unloadLevel(currentLevel);
     }

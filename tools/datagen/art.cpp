@@ -11,15 +11,23 @@ namespace art {
 
 namespace {
 
-unsigned channel(uint32_t c, int shift) { return (c >> shift) & 255u; }
+unsigned channel(uint32_t c, int shift) {
+    return (c >> shift) & 255u;
+}
 
-unsigned clampByte(double v) { return unsigned(std::lround(std::clamp(v, 0.0, 255.0))); }
+unsigned clampByte(double v) {
+    return unsigned(std::lround(std::clamp(v, 0.0, 255.0)));
+}
 
-double cross(Pt o, Pt a, Pt b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+double cross(Pt o, Pt a, Pt b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
 
 // Colours are written as signed 32-bit decimals, so that a file reads back
 // the same whatever the width of `long` on the reading machine.
-long long signedColour(uint32_t c) { return static_cast<int32_t>(c); }
+long long signedColour(uint32_t c) {
+    return static_cast<int32_t>(c);
+}
 
 } // namespace
 
@@ -29,7 +37,9 @@ uint32_t shade(uint32_t c, double f) {
 }
 
 uint32_t mix(uint32_t a, uint32_t b, double t) {
-    auto m = [&](int s) { return clampByte(channel(a, s) + (double(channel(b, s)) - channel(a, s)) * t); };
+    auto m = [&](int s) {
+        return clampByte(channel(a, s) + (double(channel(b, s)) - channel(a, s)) * t);
+    };
     return rgba(m(24), m(16), m(8), m(0));
 }
 

@@ -24,8 +24,10 @@
 namespace {
 
 int usage() {
-    std::fprintf(stderr, "usage: zelvane-datagen [--soundfont SF2] [--outputs LIST] [--stamp FILE] DATA_DIR\n"
-                         "       zelvane-datagen --pictures DATA_DIR\n");
+    std::fprintf(
+        stderr,
+        "usage: zelvane-datagen [--soundfont SF2] [--outputs LIST] [--stamp FILE] DATA_DIR\n"
+        "       zelvane-datagen --pictures DATA_DIR\n");
     return 2;
 }
 
@@ -44,12 +46,14 @@ bool outputsMatch(const std::string& listFile, const std::vector<gen::Job>& jobs
     bool ok = true;
     for (const std::string& p : made)
         if (!listed.count(p)) {
-            std::fprintf(stderr, "\"%s\" is made but not listed in \"%s\".\n", p.c_str(), listFile.c_str());
+            std::fprintf(stderr, "\"%s\" is made but not listed in \"%s\".\n", p.c_str(),
+                         listFile.c_str());
             ok = false;
         }
     for (const std::string& p : listed)
         if (!made.count(p)) {
-            std::fprintf(stderr, "\"%s\" is listed in \"%s\" but not made.\n", p.c_str(), listFile.c_str());
+            std::fprintf(stderr, "\"%s\" is listed in \"%s\" but not made.\n", p.c_str(),
+                         listFile.c_str());
             ok = false;
         }
     return ok;
@@ -78,8 +82,8 @@ int main(int argc, char** argv) {
     if (pictures) {
         jobs = gen::pictureJobs();
     } else {
-        for (auto part : {gen::musicJobs(soundFont), gen::effectJobs(soundFont), gen::backgroundJobs(),
-                          gen::titleJobs()})
+        for (auto part : {gen::musicJobs(soundFont), gen::effectJobs(soundFont),
+                          gen::backgroundJobs(), gen::titleJobs()})
             jobs.insert(jobs.end(), part.begin(), part.end());
         if (!outputs.empty() && !outputsMatch(outputs, jobs))
             return 1;

@@ -19,7 +19,18 @@ enum class Beat { Drive, FourFloor, Halftime, March };
 enum class BassLine { Pulse, Octave, Walk, Halftime };
 
 // GM percussion keys.
-enum Drum { Kick = 36, Snare = 38, Clap = 39, ClosedHat = 42, OpenHat = 46, LowTom = 45, MidTom = 47, HighTom = 50, Crash = 49, Ride = 51 };
+enum Drum {
+    Kick = 36,
+    Snare = 38,
+    Clap = 39,
+    ClosedHat = 42,
+    OpenHat = 46,
+    LowTom = 45,
+    MidTom = 47,
+    HighTom = 50,
+    Crash = 49,
+    Ride = 51
+};
 
 struct Section {
     int bars;
@@ -97,7 +108,9 @@ class Composer {
     }
     int chord(int bar) const { return style.progression[bar % style.progression.size()]; }
     int vel(int base) { return std::clamp(base + rng.below(11) - 5, 1, 127); }
-    void note(double beat, double len, int ch, int k, int v) { score.notes.push_back({beat, len, ch, k, v}); }
+    void note(double beat, double len, int ch, int k, int v) {
+        score.notes.push_back({beat, len, ch, k, v});
+    }
 
     void makeMotif() {
         static const std::vector<std::vector<double>> rhythms = {
@@ -155,10 +168,12 @@ class Composer {
 
     void arp(int bar) {
         const int d = chord(bar);
-        const int tones[6] = {key(d, 2), key(d + 2, 2), key(d + 4, 2), key(d, 3), key(d + 4, 2), key(d + 2, 2)};
+        const int tones[6] = {key(d, 2), key(d + 2, 2), key(d + 4, 2),
+                              key(d, 3), key(d + 4, 2), key(d + 2, 2)};
         const int n = 4 * style.arpPerBeat;
         for (int i = 0; i < n; ++i)
-            note(bar * 4 + double(i) / style.arpPerBeat, 0.9 / style.arpPerBeat, Arp, tones[i % 6], vel(i % style.arpPerBeat ? 62 : 78));
+            note(bar * 4 + double(i) / style.arpPerBeat, 0.9 / style.arpPerBeat, Arp, tones[i % 6],
+                 vel(i % style.arpPerBeat ? 62 : 78));
     }
 
     void counter(int bar) {
@@ -176,7 +191,8 @@ class Composer {
             int step = m.step;
             if (answer && i + 2 >= motif.size())
                 step = (i + 1 == motif.size()) ? 0 : step - 1; // come home to the root
-            note(bar * 4 + m.beat, m.length, Lead, key(chord(barOf) + step, 2), vel(m.beat == std::floor(m.beat) ? 100 : 88));
+            note(bar * 4 + m.beat, m.length, Lead, key(chord(barOf) + step, 2),
+                 vel(m.beat == std::floor(m.beat) ? 100 : 88));
         }
     }
 
@@ -237,18 +253,72 @@ std::vector<Style> styles() {
     const Section bridge{4, true, true, true, false, false, true};
     const Section reprise{4, true, true, true, true, true, true};
     return {
-        {"Outer Belt.mp3", 112, 38, dorian, {0, 6, 3, 0}, {80, 89, 38, 98, 48}, Beat::Drive, BassLine::Pulse, 2,
-         {intro, groove, theme, reprise}, 101},
-        {"Iron Tide.mp3", 96, 40, phrygian, {0, 1, 0, 6}, {30, 48, 34, 46, 61}, Beat::Halftime, BassLine::Halftime, 2,
-         {intro, theme, bridge}, 202},
-        {"Swarm.mp3", 150, 45, minor, {0, 5, 3, 4}, {81, 90, 39, 81, 62}, Beat::FourFloor, BassLine::Octave, 4,
-         {groove, theme, bridge, theme}, 303},
-        {"Hive Mind.mp3", 124, 36, harmonic, {0, 3, 4, 0}, {73, 91, 39, 8, 48}, Beat::Halftime, BassLine::Walk, 2,
-         {intro, groove, theme, reprise}, 404},
-        {"Watchers.mp3", 104, 42, minor, {0, 5, 6, 4}, {62, 95, 38, 11, 52}, Beat::Drive, BassLine::Halftime, 2,
-         {intro, theme, bridge}, 505},
-        {"Overlord.mp3", 138, 38, harmonic, {0, 5, 3, 4}, {56, 48, 33, 46, 61}, Beat::March, BassLine::Pulse, 2,
-         {groove, theme, bridge, theme}, 606},
+        {"Outer Belt.mp3",
+         112,
+         38,
+         dorian,
+         {0, 6, 3, 0},
+         {80, 89, 38, 98, 48},
+         Beat::Drive,
+         BassLine::Pulse,
+         2,
+         {intro, groove, theme, reprise},
+         101},
+        {"Iron Tide.mp3",
+         96,
+         40,
+         phrygian,
+         {0, 1, 0, 6},
+         {30, 48, 34, 46, 61},
+         Beat::Halftime,
+         BassLine::Halftime,
+         2,
+         {intro, theme, bridge},
+         202},
+        {"Swarm.mp3",
+         150,
+         45,
+         minor,
+         {0, 5, 3, 4},
+         {81, 90, 39, 81, 62},
+         Beat::FourFloor,
+         BassLine::Octave,
+         4,
+         {groove, theme, bridge, theme},
+         303},
+        {"Hive Mind.mp3",
+         124,
+         36,
+         harmonic,
+         {0, 3, 4, 0},
+         {73, 91, 39, 8, 48},
+         Beat::Halftime,
+         BassLine::Walk,
+         2,
+         {intro, groove, theme, reprise},
+         404},
+        {"Watchers.mp3",
+         104,
+         42,
+         minor,
+         {0, 5, 6, 4},
+         {62, 95, 38, 11, 52},
+         Beat::Drive,
+         BassLine::Halftime,
+         2,
+         {intro, theme, bridge},
+         505},
+        {"Overlord.mp3",
+         138,
+         38,
+         harmonic,
+         {0, 5, 3, 4},
+         {56, 48, 33, 46, 61},
+         Beat::March,
+         BassLine::Pulse,
+         2,
+         {groove, theme, bridge, theme},
+         606},
     };
 }
 

@@ -37,8 +37,8 @@ bool runOne(const std::string& dataDir, const Job& job) {
         return false;
     // The temporary name keeps the extension: the sound and image writers
     // choose nothing by it, but a reader looking at a left-over file can.
-    const std::string temp = final.substr(0, slash + 1) + ".tmp-" + std::to_string(getpid()) +
-                             "-" + final.substr(slash + 1);
+    const std::string temp = final.substr(0, slash + 1) + ".tmp-" + std::to_string(getpid()) + "-" +
+                             final.substr(slash + 1);
     if (!job.make(temp)) {
         std::remove(temp.c_str());
         std::fprintf(stderr, "Unable to generate \"%s\".\n", job.path.c_str());

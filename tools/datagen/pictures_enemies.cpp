@@ -66,7 +66,9 @@ Picture spark() {
         f.polys.push_back(ellipse({0, 0}, 8, 8, rgba(80, 140, 255, 120), 12));
         for (int i = 0; i < 4; ++i) {
             double ang = M_PI / 2 * i + (k ? M_PI / 4 : 0);
-            auto at = [&](double r, double da) { return Pt{r * std::cos(ang + da), r * std::sin(ang + da)}; };
+            auto at = [&](double r, double da) {
+                return Pt{r * std::cos(ang + da), r * std::sin(ang + da)};
+            };
             f.polys.push_back(polygon({at(3, -0.5), at(11, 0), at(3, 0.5)}, rgba(150, 200, 255)));
         }
         f.polys.push_back(rotated(polygon({{0, 4}, {-4, 0}, {0, -4}, {4, 0}}, rgba(230, 240, 255)),
@@ -81,8 +83,9 @@ Picture jelly() {
         double p = pulse[k];
         for (int i = 0; i < 5; ++i) {
             double x = -8 + 4 * i, s = 2.5 * std::sin(k * M_PI / 2 + i);
-            f.polys.push_back(polygon({{x - 1.2, -2}, {x + s - 0.8, -13}, {x + s + 0.8, -13}, {x + 1.2, -2}},
-                                      rgba(230, 120, 255, 170)));
+            f.polys.push_back(
+                polygon({{x - 1.2, -2}, {x + s - 0.8, -13}, {x + s + 0.8, -13}, {x + 1.2, -2}},
+                        rgba(230, 120, 255, 170)));
         }
         f.polys.push_back(smoothed(scaled(
             polygon({{-14, -2}, {14, -2}, {12, 8}, {0, 14}, {-12, 8}}, rgba(180, 70, 230, 215)),
@@ -96,9 +99,12 @@ Picture jelly() {
 Picture warden() {
     const uint32_t steel = rgba(140, 145, 160);
     Animation a = animation(2, 10, [&](Frame& f, int k) {
-        addMirrored(f.polys, polygon({{-14, 10}, {-23, 6}, {-23, -8}, {-14, -12}}, rgba(90, 95, 105)));
+        addMirrored(f.polys,
+                    polygon({{-14, 10}, {-23, 6}, {-23, -8}, {-14, -12}}, rgba(90, 95, 105)));
         f.polys.push_back(rect(-4, 13, 4, 17, rgba(100, 105, 120)));
-        f.polys.push_back(polygon({{-8, 14}, {-15, 8}, {-15, -9}, {-9, -15}, {9, -15}, {15, -9}, {15, 8}, {8, 14}}, steel));
+        f.polys.push_back(polygon(
+            {{-8, 14}, {-15, 8}, {-15, -9}, {-9, -15}, {9, -15}, {15, -9}, {15, 8}, {8, 14}},
+            steel));
         f.polys.push_back(rect(-15, -3, 15, 3, rgba(100, 105, 120)));
         f.polys.push_back(rect(-9, -10, 9, -6, k ? rgba(150, 20, 20) : rgba(255, 50, 30)));
         for (double x : {-11.0, 11.0})
@@ -112,8 +118,11 @@ Picture moth() {
     const double lift[] = {5, 0, -4};
     Animation a = animation(int(std::size(lift)), 3, [&](Frame& f, int k) {
         double u = lift[k];
-        addMirrored(f.polys, polygon({{-3, 2}, {-22, 10 + u}, {-23, 2 + u}, {-4, -3}}, rgba(150, 110, 200)));
-        addMirrored(f.polys, polygon({{-3, -2}, {-17, -6 - u * 0.5}, {-12, -12 - u * 0.3}, {-2, -7}}, rgba(110, 80, 160)));
+        addMirrored(f.polys,
+                    polygon({{-3, 2}, {-22, 10 + u}, {-23, 2 + u}, {-4, -3}}, rgba(150, 110, 200)));
+        addMirrored(f.polys,
+                    polygon({{-3, -2}, {-17, -6 - u * 0.5}, {-12, -12 - u * 0.3}, {-2, -7}},
+                            rgba(110, 80, 160)));
         addMirrored(f.polys, ellipse({-15, 5 + u * 0.7}, 2.6, 2.6, rgba(255, 220, 90), 10));
         f.polys.push_back(ellipse({0, -1}, 3.5, 10, rgba(110, 80, 60), 12));
         f.polys.push_back(ellipse({0, -11}, 3, 3, rgba(140, 100, 70), 10));
@@ -165,7 +174,8 @@ Picture lancer() {
         addMirrored(f.polys, polygon({{-7, 11}, {-3, 11}, {-5, 11 + g}}, rgba(120, 255, 200, 200)));
         addMirrored(f.polys, polygon({{-4, 8}, {-19, 4}, {-19, 0}, {-5, -10}}, rgba(30, 140, 120)));
         addMirrored(f.polys, rect(-20, -6, -18, 4, rgba(200, 210, 200)));
-        f.polys.push_back(polygon({{0, -16}, {5, -6}, {7, 8}, {4, 12}, {-4, 12}, {-7, 8}, {-5, -6}}, rgba(80, 200, 170)));
+        f.polys.push_back(polygon({{0, -16}, {5, -6}, {7, 8}, {4, 12}, {-4, 12}, {-7, 8}, {-5, -6}},
+                                  rgba(80, 200, 170)));
         f.polys.push_back(ellipse({0, -3}, 2.5, 5, rgba(20, 50, 60), 12));
     });
     balanceFrames(a, rgba(80, 200, 170));
@@ -183,7 +193,8 @@ Picture hive() {
                                       lit ? rgba(255, 240, 150) : rgba(230, 180, 60), 6));
         }
         double r = 4 + k;
-        f.polys.push_back(ellipse({0, 0}, r, r, mix(rgba(255, 120, 20), rgba(255, 250, 180), k / 2.0), 12));
+        f.polys.push_back(
+            ellipse({0, 0}, r, r, mix(rgba(255, 120, 20), rgba(255, 250, 180), k / 2.0), 12));
     });
     return {"Hive.pla", a};
 }
@@ -192,16 +203,21 @@ Picture dreadnought() {
     const double flare[] = {6, 9, 7};
     const uint32_t hull = rgba(150, 55, 60);
     Animation a = animation(3, 4, [&](Frame& f, int k) {
-        addMirrored(f.polys, polygon({{-16, 16}, {-8, 16}, {-12, 16 + flare[k]}}, rgba(255, 160, 80, 210)));
-        addMirrored(f.polys, polygon({{-14, 16}, {-28, 8}, {-28, -6}, {-20, -14}, {-12, -14}}, rgba(110, 40, 45)));
-        f.polys.push_back(polygon({{-12, 16}, {-16, 6}, {-14, -14}, {0, -21}, {14, -14}, {16, 6}, {12, 16}}, hull));
-        f.polys.push_back(polygon({{-8, 12}, {-10, 2}, {0, -12}, {10, 2}, {8, 12}}, rgba(90, 90, 100)));
+        addMirrored(f.polys,
+                    polygon({{-16, 16}, {-8, 16}, {-12, 16 + flare[k]}}, rgba(255, 160, 80, 210)));
+        addMirrored(f.polys, polygon({{-14, 16}, {-28, 8}, {-28, -6}, {-20, -14}, {-12, -14}},
+                                     rgba(110, 40, 45)));
+        f.polys.push_back(polygon(
+            {{-12, 16}, {-16, 6}, {-14, -14}, {0, -21}, {14, -14}, {16, 6}, {12, 16}}, hull));
+        f.polys.push_back(
+            polygon({{-8, 12}, {-10, 2}, {0, -12}, {10, 2}, {8, 12}}, rgba(90, 90, 100)));
         f.polys.push_back(ellipse({0, 6}, 5, 4, rgba(60, 60, 70), 12));
         f.polys.push_back(rect(-3, 6, 3, 7.5, rgba(255, 230, 120)));
         addMirrored(f.polys, rect(-22, -10, -20, 2, rgba(170, 170, 180)));
         addMirrored(f.polys, ellipse({-21, 2}, 4, 4, rgba(70, 70, 80), 10));
         bool lit = k != 1;
-        addMirrored(f.polys, ellipse({-25, -2}, 1.5, 1.5, lit ? rgba(255, 255, 120) : rgba(90, 90, 40), 6));
+        addMirrored(f.polys,
+                    ellipse({-25, -2}, 1.5, 1.5, lit ? rgba(255, 255, 120) : rgba(90, 90, 40), 6));
     });
     balanceFrames(a, hull);
     return {"Dreadnought.pla", a};
@@ -218,12 +234,14 @@ Picture overlord() {
         addMirrored(f.polys, ellipse({-27, 0}, 8, 12, rgba(90, 20, 120), 16));
         uint32_t pod = mix(rgba(255, 60, 60), rgba(255, 230, 90), (k % 2) ? 1.0 : 0.0);
         addMirrored(f.polys, ellipse({-27, 0}, 3, 3, pod, 8));
-        addMirrored(f.polys, polygon({{-10, -12}, {-13, -20}, {-8, -24}, {-4, -14}}, rgba(200, 190, 170)));
+        addMirrored(f.polys,
+                    polygon({{-10, -12}, {-13, -20}, {-8, -24}, {-4, -14}}, rgba(200, 190, 170)));
         f.polys.push_back(ellipse({0, 2}, 24, 18, skin, 20));
         f.polys.push_back(polygon({{-14, 8}, {14, 8}, {10, 13}, {-10, 13}}, rgba(180, 70, 220)));
         f.polys.push_back(ellipse({0, 0}, 11, 9, rgba(20, 0, 30), 16));
         f.polys.push_back(ellipse({0, 0}, core[k], core[k],
-                                  mix(rgba(255, 40, 30), rgba(255, 240, 120), (core[k] - 5) / 3), 14));
+                                  mix(rgba(255, 40, 30), rgba(255, 240, 120), (core[k] - 5) / 3),
+                                  14));
     });
     balanceFrames(a, skin);
     return {"Overlord.pla", a};
@@ -232,8 +250,8 @@ Picture overlord() {
 } // namespace
 
 std::vector<Picture> enemyPictures() {
-    return {drone(), stinger(), crab(),  spark(),       jelly(),   warden(),
-            moth(),  eye(),     lancer(), hive(),       dreadnought(), overlord()};
+    return {drone(), stinger(), crab(),   spark(), jelly(),       warden(),
+            moth(),  eye(),     lancer(), hive(),  dreadnought(), overlord()};
 }
 
 } // namespace art

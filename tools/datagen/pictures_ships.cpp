@@ -24,8 +24,10 @@ Picture player() {
         f.polys.push_back(ellipse({0, 5}, 3, 6, rgba(80, 220, 255)));
         f.polys.push_back(ellipse({-1, 7}, 1, 2, rgba(255, 255, 255, 200), 8));
         bool lit = k < 2;
-        f.polys.push_back(ellipse({-21, 3.5}, 1.6, 1.6, lit ? rgba(255, 60, 60) : rgba(110, 30, 30), 8));
-        f.polys.push_back(ellipse({21, 3.5}, 1.6, 1.6, lit ? rgba(60, 255, 90) : rgba(30, 100, 40), 8));
+        f.polys.push_back(
+            ellipse({-21, 3.5}, 1.6, 1.6, lit ? rgba(255, 60, 60) : rgba(110, 30, 30), 8));
+        f.polys.push_back(
+            ellipse({21, 3.5}, 1.6, 1.6, lit ? rgba(60, 255, 90) : rgba(30, 100, 40), 8));
     });
     balanceFrames(a, hull);
     return {"Player.pla", a};
@@ -36,9 +38,12 @@ Picture player() {
 Frame bolt(double w, double h, uint32_t glow, uint32_t core, int duration) {
     Frame f;
     f.duration = duration;
-    f.polys.push_back(polygon({{0, h}, {-w, h * 0.5}, {-w, -h * 0.65}, {0, -h}, {w, -h * 0.65}, {w, h * 0.5}}, glow));
+    f.polys.push_back(polygon(
+        {{0, h}, {-w, h * 0.5}, {-w, -h * 0.65}, {0, -h}, {w, -h * 0.65}, {w, h * 0.5}}, glow));
     double cw = w * 0.45, ch = h * 0.75;
-    f.polys.push_back(polygon({{0, ch}, {-cw, ch * 0.55}, {-cw, -ch * 0.65}, {0, -ch}, {cw, -ch * 0.65}, {cw, ch * 0.55}}, core));
+    f.polys.push_back(polygon(
+        {{0, ch}, {-cw, ch * 0.55}, {-cw, -ch * 0.65}, {0, -ch}, {cw, -ch * 0.65}, {cw, ch * 0.55}},
+        core));
     return f;
 }
 
@@ -78,7 +83,8 @@ Picture heavySlug() {
 
 Picture needle() {
     Animation a = animation(2, 2, [&](Frame& f, int k) {
-        f.polys.push_back(polygon({{0, 3}, {-3, -2}, {0, k ? -15.0 : -12.0}, {3, -2}}, rgba(255, 200, 40, 110)));
+        f.polys.push_back(
+            polygon({{0, 3}, {-3, -2}, {0, k ? -15.0 : -12.0}, {3, -2}}, rgba(255, 200, 40, 110)));
         f.polys.push_back(polygon({{0, 9}, {-1.8, 0}, {0, -8}, {1.8, 0}}, rgba(255, 240, 60)));
         f.polys.push_back(polygon({{0, 6}, {-0.7, 0}, {0, -4}, {0.7, 0}}, rgba(255, 255, 230)));
     });
@@ -96,7 +102,8 @@ Picture seeker(const char* file, uint32_t body, uint32_t tail, double size, int 
         double t = 1.0 + 0.25 * k;
         f.polys.push_back(ellipse({0, -size * 0.8}, size * 0.35 * t, size * 0.5 * t, tail, 10));
         arrowhead(f, size * 0.6, size, size * 0.15, body);
-        f.polys.push_back(ellipse({0, size * 0.1}, size * 0.18, size * 0.3, rgba(255, 255, 255, 230), 8));
+        f.polys.push_back(
+            ellipse({0, size * 0.1}, size * 0.18, size * 0.3, rgba(255, 255, 255, 230), 8));
     });
     balanceFrames(a, body, size * 0.12);
     return {file, a};
@@ -105,7 +112,8 @@ Picture seeker(const char* file, uint32_t body, uint32_t tail, double size, int 
 Picture aimedBolt() {
     const uint32_t c[2] = {rgba(240, 60, 230), rgba(255, 130, 255)};
     Animation a = animation(2, 3, [&](Frame& f, int k) {
-        f.polys.push_back(polygon({{0, 11}, {-4.5, 0}, {0, -9}, {4.5, 0}}, rgba(200, 40, 220, 110)));
+        f.polys.push_back(
+            polygon({{0, 11}, {-4.5, 0}, {0, -9}, {4.5, 0}}, rgba(200, 40, 220, 110)));
         f.polys.push_back(polygon({{0, 9}, {-3.5, 0}, {0, -7}, {3.5, 0}}, c[k]));
         f.polys.push_back(polygon({{0, 5}, {-1.5, 0}, {0, -3.5}, {1.5, 0}}, rgba(255, 255, 255)));
     });

@@ -52,7 +52,8 @@ void fillConvex(Image& img, const std::vector<art::Pt>& poly, uint32_t colour, a
     const double alpha = (colour & 255) / 255.0 * opacity;
     const int n = 4; // samples per pixel along each axis
     for (int y = std::max(0, int(std::floor(minY))); y <= std::min(img.height - 1, int(maxY)); ++y)
-        for (int x = std::max(0, int(std::floor(minX))); x <= std::min(img.width - 1, int(maxX)); ++x) {
+        for (int x = std::max(0, int(std::floor(minX))); x <= std::min(img.width - 1, int(maxX));
+             ++x) {
             int inside = 0;
             for (int sy = 0; sy < n; ++sy)
                 for (int sx = 0; sx < n; ++sx) {

@@ -18,9 +18,15 @@ struct Rgb {
     float r = 0, g = 0, b = 0;
 };
 
-inline Rgb operator+(Rgb a, Rgb b) { return {a.r + b.r, a.g + b.g, a.b + b.b}; }
-inline Rgb operator*(Rgb a, double f) { return {float(a.r * f), float(a.g * f), float(a.b * f)}; }
-inline Rgb lerp(Rgb a, Rgb b, double t) { return a + (b + a * -1.0) * t; }
+inline Rgb operator+(Rgb a, Rgb b) {
+    return {a.r + b.r, a.g + b.g, a.b + b.b};
+}
+inline Rgb operator*(Rgb a, double f) {
+    return {float(a.r * f), float(a.g * f), float(a.b * f)};
+}
+inline Rgb lerp(Rgb a, Rgb b, double t) {
+    return a + (b + a * -1.0) * t;
+}
 Rgb fromPacked(uint32_t rgba); // alpha ignored
 
 struct Image {

@@ -9,8 +9,9 @@
 
 namespace gen {
 
-
-double dot(V3 a, V3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+double dot(V3 a, V3 b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 V3 unit(V3 a) {
     double l = std::sqrt(dot(a, a));
     return {a.x / l, a.y / l, a.z / l};
@@ -19,7 +20,9 @@ double smoothstep(double a, double b, double x) {
     double t = std::clamp((x - a) / (b - a), 0.0, 1.0);
     return t * t * (3 - 2 * t);
 }
-Rgb rgb(int r, int g, int b) { return {r / 255.0f, g / 255.0f, b / 255.0f}; }
+Rgb rgb(int r, int g, int b) {
+    return {r / 255.0f, g / 255.0f, b / 255.0f};
+}
 
 namespace {
 
@@ -64,7 +67,8 @@ Rgb surfaceColour(const Planet& p, V3 n, const std::vector<Crater>& craters) {
     }
     Rgb c;
     if (p.surface == Surface::Ocean)
-        c = v < 0.52 ? lerp(p.palette[0], p.palette[1], v / 0.52) : lerp(p.palette[1], p.palette[2], (v - 0.52) / 0.48);
+        c = v < 0.52 ? lerp(p.palette[0], p.palette[1], v / 0.52)
+                     : lerp(p.palette[1], p.palette[2], (v - 0.52) / 0.48);
     else
         c = ramp(p.palette, v);
     for (const Crater& k : craters) {
@@ -93,7 +97,8 @@ bool ringAt(const Ring& r, double dx, double dy, bool wantFront, Rgb& c, double&
     double t = (d - r.inner) / (r.outer - r.inner);
     double bands = 0.55 + 0.45 * std::sin(t * 47) * std::sin(t * 13 + 1);
     double gap = (t > 0.62 && t < 0.68) ? 0.15 : 1.0;
-    alpha = std::clamp(bands * gap * smoothstep(0, 0.05, t) * smoothstep(1, 0.9, t), 0.0, 1.0) * 0.8;
+    alpha =
+        std::clamp(bands * gap * smoothstep(0, 0.05, t) * smoothstep(1, 0.9, t), 0.0, 1.0) * 0.8;
     c = r.colour * (0.75 + 0.35 * bands);
     return true;
 }
@@ -124,17 +129,25 @@ void drawPlanet(Image& img, const Planet& p) {
             double side = d > 0 ? (dx * p.light.x - dy * p.light.y) / d : 0;
             if (d > 1 - 0.02) {
                 double t = (d - 1) / p.glow;
-                img.add(x, y, p.atmosphere * (std::exp(-std::max(t, 0.0) * 2.2) * 0.55 * smoothstep(-0.7, 0.8, side)));
+                img.add(x, y,
+                        p.atmosphere * (std::exp(-std::max(t, 0.0) * 2.2) * 0.55 *
+                                        smoothstep(-0.7, 0.8, side)));
             }
             if (d >= 1 + 0.5 / p.radius)
                 continue;
             double dd = std::min(d, 0.9999);
             V3 n{dx, -dy, std::sqrt(1 - dd * dd)};
             double lam = dot(n, p.light);
-            double lit = 0.03 + 0.97 * smoothstep(-0.08, 0.5, lam) * (0.35 + 0.65 * std::max(lam, 0.0));
+            double lit =
+                0.03 + 0.97 * smoothstep(-0.08, 0.5, lam) * (0.35 + 0.65 * std::max(lam, 0.0));
             Rgb c = surfaceColour(p, n, craters) * lit;
             if (p.surface == Surface::Lava) // cracks glow on the night side too
-                c = c + rgb(255, 90, 20) * (0.5 * std::pow(std::max(0.0, 0.35 - std::fabs(fbm3(n.x * 4, n.y * 4, n.z * 4, 5, p.seed))) / 0.35, 4));
+                c = c +
+                    rgb(255, 90, 20) *
+                        (0.5 * std::pow(std::max(0.0, 0.35 - std::fabs(fbm3(n.x * 4, n.y * 4,
+                                                                            n.z * 4, 5, p.seed))) /
+                                            0.35,
+                                        4));
             c = c + p.atmosphere * (std::pow(1 - n.z, 3) * 0.6 * smoothstep(-0.2, 0.6, lam));
             double coverage = std::clamp((1 - d) * p.radius + 0.5, 0.0, 1.0);
             img.blend(x, y, c, coverage);
@@ -182,7 +195,8 @@ void galaxy(Image& img, uint32_t seed, double squash, double turn, int arms, dou
             double arm = std::pow(0.5 + 0.5 * std::cos(arms * phase), 3);
             double grain = 0.65 + 0.35 * fbm3(u * 6, v * 6, 0.5, 4, seed);
             double disc = std::exp(-r * 3.2) * (0.2 + 0.95 * arm) * grain * smoothstep(1.0, 0.7, r);
-            double dust = 1 - 0.55 * smoothstep(0.1, 0.5, fbm3(u * 5, v * 5, 2.5, 4, seed + 3)) * arm;
+            double dust =
+                1 - 0.55 * smoothstep(0.1, 0.5, fbm3(u * 5, v * 5, 2.5, 4, seed + 3)) * arm;
             double bulge = std::exp(-(r / 0.13) * (r / 0.13));
             Rgb c = rgb(170, 190, 255) * (disc * dust * 1.1) + rgb(255, 230, 180) * (bulge * 0.9);
             img.add(x, y, c);
@@ -213,7 +227,8 @@ void asteroid(Image& img, Rng& rng, double cx, double cy, double r, Rgb base, V3
                 continue;
             double q = std::min(d / edge, 0.999);
             V3 n{dx / edge, -dy / edge, std::sqrt(1 - q * q)};
-            n = unit({n.x + 0.35 * fbm3(dx * 0.3, dy * 0.3, 0, 3, seed + 1), n.y + 0.35 * fbm3(dx * 0.3, dy * 0.3, 5, 3, seed + 2), n.z});
+            n = unit({n.x + 0.35 * fbm3(dx * 0.3, dy * 0.3, 0, 3, seed + 1),
+                      n.y + 0.35 * fbm3(dx * 0.3, dy * 0.3, 5, 3, seed + 2), n.z});
             double lam = std::max(0.0, dot(n, light));
             double tex = 0.75 + 0.35 * fbm3(dx * 0.15, dy * 0.15, 1, 4, seed + 4);
             Rgb c = base * ((0.05 + 0.95 * lam) * tex);
@@ -239,7 +254,8 @@ void star(Image& img, uint32_t seed, Rgb core, Rgb corona) {
     const double cx = img.width / 2.0, cy = img.height / 2.0, R = std::min(cx, cy) * 0.32;
     for (int y = 0; y < img.height; ++y)
         for (int x = 0; x < img.width; ++x) {
-            double dx = (x + 0.5 - cx) / R, dy = (y + 0.5 - cy) / R, d = std::sqrt(dx * dx + dy * dy);
+            double dx = (x + 0.5 - cx) / R, dy = (y + 0.5 - cy) / R,
+                   d = std::sqrt(dx * dx + dy * dy);
             double a = std::atan2(dy, dx);
             double streak = 0.6 + 0.4 * fbm3(std::cos(a) * 4, std::sin(a) * 4, d * 0.8, 4, seed);
             Rgb glow = corona * (std::exp(-std::max(d - 1, 0.0) * 1.6) * 0.6 * streak);

@@ -39,11 +39,21 @@ bool writeMp3(const std::string& path, const std::vector<float>& samples, int ch
 namespace {
 
 // A write-only in-memory file for the warm-up encoding.
-sf_count_t sinkLength(void*) { return 0; }
-sf_count_t sinkSeek(sf_count_t, int, void*) { return 0; }
-sf_count_t sinkRead(void*, sf_count_t, void*) { return 0; }
-sf_count_t sinkWrite(const void*, sf_count_t count, void*) { return count; }
-sf_count_t sinkTell(void*) { return 0; }
+sf_count_t sinkLength(void*) {
+    return 0;
+}
+sf_count_t sinkSeek(sf_count_t, int, void*) {
+    return 0;
+}
+sf_count_t sinkRead(void*, sf_count_t, void*) {
+    return 0;
+}
+sf_count_t sinkWrite(const void*, sf_count_t count, void*) {
+    return count;
+}
+sf_count_t sinkTell(void*) {
+    return 0;
+}
 
 } // namespace
 

@@ -37,10 +37,10 @@ struct Note {
 };
 
 struct Score {
-    double tempo = 120;          // beats per minute
-    double beats = 0;            // length of the piece (of one loop)
-    int programs[16] = {};       // General MIDI program (0-based) of each channel
-    int volumes[16] = {};        // channel volume, 0 for the default
+    double tempo = 120;    // beats per minute
+    double beats = 0;      // length of the piece (of one loop)
+    int programs[16] = {}; // General MIDI program (0-based) of each channel
+    int volumes[16] = {};  // channel volume, 0 for the default
     std::vector<Note> notes;
 };
 

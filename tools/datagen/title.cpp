@@ -32,7 +32,19 @@ const std::map<char, std::vector<Stroke>>& font() {
         {'O', {{{1, 0}, {0, 1}, {0, 5}, {1, 6}, {3, 6}, {4, 5}, {4, 1}, {3, 0}, {1, 0}}}},
         {'P', {{{0, 0}, {0, 6}, {3, 6}, {4, 5}, {4, 4}, {3, 3}, {0, 3}}}},
         {'R', {{{0, 0}, {0, 6}, {3, 6}, {4, 5}, {4, 4}, {3, 3}, {0, 3}}, {{2, 3}, {4, 0}}}},
-        {'S', {{{4, 5}, {3, 6}, {1, 6}, {0, 5}, {0, 4}, {1, 3}, {3, 3}, {4, 2}, {4, 1}, {3, 0}, {1, 0}, {0, 1}}}},
+        {'S',
+         {{{4, 5},
+           {3, 6},
+           {1, 6},
+           {0, 5},
+           {0, 4},
+           {1, 3},
+           {3, 3},
+           {4, 2},
+           {4, 1},
+           {3, 0},
+           {1, 0},
+           {0, 1}}}},
         {'T', {{{0, 6}, {4, 6}}, {{2, 6}, {2, 0}}}},
         {'V', {{{0, 6}, {2, 0}, {4, 6}}}},
         {'Y', {{{0, 6}, {2, 3}, {4, 6}}, {{2, 3}, {2, 0}}}},
@@ -86,13 +98,15 @@ void neon(Image& img, const std::vector<Segment>& segs, double thickness, double
     }
     const double reach = thickness + 3 * glow;
     for (int y = std::max(0, int(minY - reach)); y < std::min(img.height, int(maxY + reach)); ++y)
-        for (int x = std::max(0, int(minX - reach)); x < std::min(img.width, int(maxX + reach)); ++x) {
+        for (int x = std::max(0, int(minX - reach)); x < std::min(img.width, int(maxX + reach));
+             ++x) {
             double d = 1e300;
             for (const Segment& s : segs)
                 d = std::min(d, distance(s, x + 0.5, y + 0.5));
             if (d > reach)
                 continue;
-            Rgb tint = lerp(left, right, std::clamp((x - minX) / std::max(1.0, maxX - minX), 0.0, 1.0));
+            Rgb tint =
+                lerp(left, right, std::clamp((x - minX) / std::max(1.0, maxX - minX), 0.0, 1.0));
             img.add(x, y, tint * (0.85 * std::exp(-(d * d) / (2 * glow * glow))));
             img.blend(x, y, lerp(core, tint, 0.25), std::clamp(thickness / 2 - d + 0.5, 0.0, 1.0));
         }
@@ -103,7 +117,13 @@ void paintTitle(Image& img) {
     nebula(img, 78, rgb(120, 30, 150), rgb(20, 60, 160), rgb(230, 180, 255), 1.2);
     stars(img, rng, 1400, 0.8);
     // The rim of a huge planet along the bottom of the screen.
-    Planet world{512, 768 + 760, 980, Surface::Ocean, {rgb(5, 20, 60), rgb(20, 70, 140), rgb(60, 110, 60)}, rgb(110, 170, 255), 79};
+    Planet world{512,
+                 768 + 760,
+                 980,
+                 Surface::Ocean,
+                 {rgb(5, 20, 60), rgb(20, 70, 140), rgb(60, 110, 60)},
+                 rgb(110, 170, 255),
+                 79};
     world.clouds = true;
     world.light = unit({0.2, 0.9, 0.4});
     world.glow = 0.03;
@@ -111,7 +131,8 @@ void paintTitle(Image& img) {
 
     // A line of enemies across the top, the player's craft firing below.
     const auto enemies = art::enemyPictures();
-    const char* line[] = {"Stinger.pla", "Crab.pla", "Eye.pla", "Overlord.pla", "Hive.pla", "Lancer.pla", "Moth.pla"};
+    const char* line[] = {"Stinger.pla", "Crab.pla",   "Eye.pla", "Overlord.pla",
+                          "Hive.pla",    "Lancer.pla", "Moth.pla"};
     const int count = sizeof line / sizeof line[0];
     for (int i = 0; i < count; ++i)
         for (const art::Picture& p : enemies)
@@ -126,9 +147,12 @@ void paintTitle(Image& img) {
                 drawFrame(img, p.animation[0], {512, y}, 2.0);
     }
 
-    neon(img, layout("ZELVANE", 512, 355, 130, 34), 9, 13, rgb(235, 250, 255), rgb(40, 220, 255), rgb(240, 60, 220));
-    neon(img, layout("DEFEND THE ZELVANE REACH", 512, 400, 18, 9), 2.2, 3, rgb(220, 235, 255), rgb(120, 180, 255), rgb(210, 150, 255));
-    neon(img, layout("PRESS ANY KEY", 512, 720, 26, 12), 3, 5, rgb(210, 255, 210), rgb(40, 255, 80), rgb(40, 255, 80));
+    neon(img, layout("ZELVANE", 512, 355, 130, 34), 9, 13, rgb(235, 250, 255), rgb(40, 220, 255),
+         rgb(240, 60, 220));
+    neon(img, layout("DEFEND THE ZELVANE REACH", 512, 400, 18, 9), 2.2, 3, rgb(220, 235, 255),
+         rgb(120, 180, 255), rgb(210, 150, 255));
+    neon(img, layout("PRESS ANY KEY", 512, 720, 26, 12), 3, 5, rgb(210, 255, 210), rgb(40, 255, 80),
+         rgb(40, 255, 80));
 }
 
 } // namespace

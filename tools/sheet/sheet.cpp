@@ -87,7 +87,8 @@ int main(int argc, char** argv) {
         std::printf("%s:", argv[i]);
         for (const Shown& s : rows.back()) {
             std::printf("  %d ticks, %g x %g", s.frame.duration, s.ur.x - s.ll.x, s.ur.y - s.ll.y);
-            reach = std::max({reach, s.mean.x - s.ll.x, s.ur.x - s.mean.x, s.mean.y - s.ll.y, s.ur.y - s.mean.y});
+            reach = std::max({reach, s.mean.x - s.ll.x, s.ur.x - s.mean.x, s.mean.y - s.ll.y,
+                              s.ur.y - s.mean.y});
         }
         std::printf("\n");
         columns = std::max(columns, rows.back().size());
@@ -101,7 +102,8 @@ int main(int argc, char** argv) {
     for (size_t r = 0; r < rows.size(); ++r)
         for (size_t c = 0; c < rows[r].size(); ++c) {
             const Shown& s = rows[r][c];
-            art::Pt origin{cell * (c + 0.5) - s.mean.x * scale, cell * (r + 0.5) + s.mean.y * scale};
+            art::Pt origin{cell * (c + 0.5) - s.mean.x * scale,
+                           cell * (r + 0.5) + s.mean.y * scale};
             gen::drawFrame(img, s.frame, origin, scale);
         }
     return gen::writeTiff(img, out) ? 0 : 1;
