@@ -82,15 +82,15 @@ int main(int argc, char** argv) {
     if (pictures) {
         jobs = gen::pictureJobs();
     } else {
+        // The longest jobs (music) come first so that the threads finish together.
         for (auto part : {gen::musicJobs(soundFont), gen::effectJobs(soundFont),
                           gen::backgroundJobs(), gen::titleJobs()})
             jobs.insert(jobs.end(), part.begin(), part.end());
         if (!outputs.empty() && !outputsMatch(outputs, jobs))
             return 1;
+        gen::initialiseSoundLibraries();
     }
-    // The longest jobs (music) come first so that the threads finish together.
     unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
-    gen::initialiseSoundLibraries();
     if (!gen::runJobs(dataDir, jobs, threads))
         return 1;
     if (!stamp.empty() && !std::ofstream(stamp).put('\n')) {
