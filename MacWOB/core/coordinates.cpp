@@ -50,12 +50,24 @@ void windowReshaped(int width, int height) {
     glutPostRedisplay();
 }
 
-double xMin() { return UserCoordXMin; }
-double xMax() { return UserCoordXMax; }
-double yMin() { return UserCoordYMin; }
-double yMax() { return UserCoordYMax; }
-double HCxMax() { return glutGet(GLUT_WINDOW_WIDTH); }
-double HCyMax() { return glutGet(GLUT_WINDOW_HEIGHT); }
+double xMin() {
+    return UserCoordXMin;
+}
+double xMax() {
+    return UserCoordXMax;
+}
+double yMin() {
+    return UserCoordYMin;
+}
+double yMax() {
+    return UserCoordYMax;
+}
+double HCxMax() {
+    return glutGet(GLUT_WINDOW_WIDTH);
+}
+double HCyMax() {
+    return glutGet(GLUT_WINDOW_HEIGHT);
+}
 
 double TypePoint::HCx() const {
     return (x - UserCoordXMin) * (HCxMax() / (UserCoordXMax - UserCoordXMin));
@@ -87,7 +99,9 @@ double MaximumRadius() {
     return 0.5 * Min(UserCoordXMax - UserCoordXMin, UserCoordYMax - UserCoordYMin);
 }
 
-TypePointPair GetGDA() { return TypePointPair(TypePoint(0, 0), TypePoint(HCxMax(), HCyMax())); }
+TypePointPair GetGDA() {
+    return TypePointPair(TypePoint(0, 0), TypePoint(HCxMax(), HCyMax()));
+}
 
 bool PointInGDA(const TypePoint& P) {
     double hx = P.HCx(), hy = P.HCy();

@@ -12,14 +12,18 @@ double operator*(const TypePoint& Vector1, const TypePoint& Vector2) {
     return DotProduct(Vector1, Vector2);
 }
 
-double Norm(const TypePoint& Vector) { return std::sqrt(Vector.x * Vector.x + Vector.y * Vector.y); }
+double Norm(const TypePoint& Vector) {
+    return std::sqrt(Vector.x * Vector.x + Vector.y * Vector.y);
+}
 
 TypePoint Normalize(const TypePoint& Vector) {
     double n = Norm(Vector);
     return n > EPS ? Vector / n : Vector;
 }
 
-double Distance(const TypePoint& P, const TypePoint& Q) { return Norm(Q - P); }
+double Distance(const TypePoint& P, const TypePoint& Q) {
+    return Norm(Q - P);
+}
 
 double RadianAngleBetween(const TypePoint& V1, const TypePoint& V2) {
     return std::acos(DotProduct(V1, V2) / (Norm(V1) * Norm(V2)));
@@ -58,7 +62,9 @@ double RadianAngleOfSlope(double DeltaX, double DeltaY) {
 double RadianAngleOfSlope(const TypePoint& P1, const TypePoint& P2) {
     return RadianAngleOfSlope(P2.x - P1.x, P2.y - P1.y);
 }
-double RadianAngleOfSlope(const TypePoint& P1) { return RadianAngleOfSlope(P1.x, P1.y); }
+double RadianAngleOfSlope(const TypePoint& P1) {
+    return RadianAngleOfSlope(P1.x, P1.y);
+}
 
 static TypePoint unitOrZero(const TypePoint& V) {
     double n = Norm(V);
@@ -180,7 +186,9 @@ bool PointLeftOfLine(const TypePoint& P, const TypePoint& LineP1, const TypePoin
 bool PointLeftOfLine(const TypePoint& P, const TypePointPair& Line) {
     return PointLeftOfLine(P, Line.P1, Line.P2);
 }
-bool OnTheLeftOf(const TypePoint& P, const TypePointPair& Line) { return PointLeftOfLine(P, Line); }
+bool OnTheLeftOf(const TypePoint& P, const TypePointPair& Line) {
+    return PointLeftOfLine(P, Line);
+}
 bool OnTheLeftOf(const TypePoint& P, const TypePoint& LineP1, const TypePoint& LineP2) {
     return PointLeftOfLine(P, LineP1, LineP2);
 }
@@ -196,8 +204,8 @@ bool PointInTriangle(const TypePoint& P, const TypePointTriple& Triple) {
     return PointInTriangle(P, Triple.P1, Triple.P2, Triple.P3);
 }
 
-bool PointInTriangleZQ(const TypePoint& P, const TypePoint& TriangleP1,
-                       const TypePoint& TriangleP2, const TypePoint& TriangleP3) {
+bool PointInTriangleZQ(const TypePoint& P, const TypePoint& TriangleP1, const TypePoint& TriangleP2,
+                       const TypePoint& TriangleP3) {
     return PointLeftOfLine(P, TriangleP1, TriangleP2) &&
            PointLeftOfLine(P, TriangleP2, TriangleP3) && PointLeftOfLine(P, TriangleP3, TriangleP1);
 }
@@ -231,8 +239,7 @@ bool PointInBox(const TypePoint& P, const TypePointPair& Box) {
     return PointInBox(P, Box.P1, Box.P2);
 }
 
-void PolygonMinMaxBox(int NrVertices, TypePoint* Vertex, TypePoint& LLCorner,
-                      TypePoint& URCorner) {
+void PolygonMinMaxBox(int NrVertices, TypePoint* Vertex, TypePoint& LLCorner, TypePoint& URCorner) {
     if (NrVertices < 1) {
         return;
     }

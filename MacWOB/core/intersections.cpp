@@ -131,8 +131,8 @@ bool LineSegInBox(const TypePointPair& LSeg, const TypePointPair& Box) {
                                  TypePoint(e.xmax, e.ymax), TypePoint(e.xmin, e.ymax)};
     for (int i = 0; i < 4; ++i) {
         double lambda1, lambda2;
-        if (IntersectLineSegAndLineSeg(LSeg, TypePointPair(corner[i], corner[(i + 1) % 4]),
-                                       lambda1, lambda2)) {
+        if (IntersectLineSegAndLineSeg(LSeg, TypePointPair(corner[i], corner[(i + 1) % 4]), lambda1,
+                                       lambda2)) {
             return true;
         }
     }

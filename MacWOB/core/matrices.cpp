@@ -7,7 +7,9 @@
 
 TypeMatrix::TypeMatrix() : Element{} {}
 
-TypeMatrix ZeroMatrix() { return TypeMatrix(); }
+TypeMatrix ZeroMatrix() {
+    return TypeMatrix();
+}
 
 TypeMatrix IdentityMatrix() {
     TypeMatrix M;
@@ -32,7 +34,9 @@ TypeMatrix RotationMatrix(double Radians) {
     return M;
 }
 
-TypeMatrix RotationMatrixInDegrees(double Degrees) { return RotationMatrix((Degrees * PI) / 180.0); }
+TypeMatrix RotationMatrixInDegrees(double Degrees) {
+    return RotationMatrix((Degrees * PI) / 180.0);
+}
 
 TypeMatrix ScaleMatrix(double ScaleFactorX, double ScaleFactorY) {
     TypeMatrix M = IdentityMatrix();
@@ -98,8 +102,12 @@ TypePointQuadruple ApplyMatrix(const TypeMatrix& M, const TypePointQuadruple& P)
                               ApplyMatrix(M, P.P4));
 }
 
-TypePoint operator*(const TypeMatrix& M, const TypePoint& P) { return ApplyMatrix(M, P); }
-TypePointPair operator*(const TypeMatrix& M, const TypePointPair& P) { return ApplyMatrix(M, P); }
+TypePoint operator*(const TypeMatrix& M, const TypePoint& P) {
+    return ApplyMatrix(M, P);
+}
+TypePointPair operator*(const TypeMatrix& M, const TypePointPair& P) {
+    return ApplyMatrix(M, P);
+}
 TypePointTriple operator*(const TypeMatrix& M, const TypePointTriple& P) {
     return ApplyMatrix(M, P);
 }

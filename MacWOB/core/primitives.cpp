@@ -11,8 +11,12 @@
 
 BackdropDrawer drawBackdrop = nullptr;
 
-void DrawPixelAt(double Px, double Py) { DrawPixelsAt(&Px, &Py, 1); }
-void DrawPixelAt(const TypePoint& P) { DrawPixelAt(P.x, P.y); }
+void DrawPixelAt(double Px, double Py) {
+    DrawPixelsAt(&Px, &Py, 1);
+}
+void DrawPixelAt(const TypePoint& P) {
+    DrawPixelAt(P.x, P.y);
+}
 
 // Both forms draw one point primitive in index order; an empty list draws nothing.
 static bool beginPixels(unsigned int number) {
@@ -51,8 +55,12 @@ void DrawLineSeg(double P1x, double P1y, double P2x, double P2y) {
     glVertex2d(P2x, P2y);
     glEnd();
 }
-void DrawLineSeg(const TypePoint& P1, const TypePoint& P2) { DrawLineSeg(P1.x, P1.y, P2.x, P2.y); }
-void DrawLineSeg(const TypePointPair& Line) { DrawLineSeg(Line.P1, Line.P2); }
+void DrawLineSeg(const TypePoint& P1, const TypePoint& P2) {
+    DrawLineSeg(P1.x, P1.y, P2.x, P2.y);
+}
+void DrawLineSeg(const TypePointPair& Line) {
+    DrawLineSeg(Line.P1, Line.P2);
+}
 
 int ClippingCode(double x, double y) {
     int code = 0;
@@ -113,20 +121,24 @@ void DrawLineSegClipped(double Px, double Py, double Qx, double Qy) {
 void DrawLineSegClipped(const TypePoint& P1, const TypePoint& P2) {
     DrawLineSegClipped(P1.x, P1.y, P2.x, P2.y);
 }
-void DrawLineSegClipped(const TypePointPair& Pair) { DrawLineSegClipped(Pair.P1, Pair.P2); }
+void DrawLineSegClipped(const TypePointPair& Pair) {
+    DrawLineSegClipped(Pair.P1, Pair.P2);
+}
 
 void SetClippingRectangle(double CRx1, double CRy1, double CRx2, double CRy2) {
     ClipRectXMin = Min(CRx1, CRx2);
     ClipRectYMin = Min(CRy1, CRy2);
     ClipRectXMax = Max(CRx1, CRx2);
     ClipRectYMax = Max(CRy1, CRy2);
-    ClipBox = TypePointPair(TypePoint(ClipRectXMin, ClipRectYMax),
-                            TypePoint(ClipRectXMax, ClipRectYMin));
+    ClipBox =
+        TypePointPair(TypePoint(ClipRectXMin, ClipRectYMax), TypePoint(ClipRectXMax, ClipRectYMin));
 }
 void SetClippingRectangle(const TypePoint& LLCorner, const TypePoint& URCorner) {
     SetClippingRectangle(LLCorner.x, LLCorner.y, URCorner.x, URCorner.y);
 }
-void SetClippingRectangle(const TypePointPair& Box) { SetClippingRectangle(Box.P1, Box.P2); }
+void SetClippingRectangle(const TypePointPair& Box) {
+    SetClippingRectangle(Box.P1, Box.P2);
+}
 
 // One immediate-mode primitive over a vertex list in the given colour and width.
 static void drawVertices(GLenum mode, long colour, double thickness, int count,
@@ -147,7 +159,9 @@ void DrawTriangle(double Ax, double Ay, double Bx, double By, double Cx, double 
 void DrawTriangle(const TypePoint& A, const TypePoint& B, const TypePoint& C) {
     DrawTriangle(A.x, A.y, B.x, B.y, C.x, C.y);
 }
-void DrawTriangle(const TypePointTriple& Triple) { DrawTriangle(Triple.P1, Triple.P2, Triple.P3); }
+void DrawTriangle(const TypePointTriple& Triple) {
+    DrawTriangle(Triple.P1, Triple.P2, Triple.P3);
+}
 
 void FillTriangle(const TypePoint& A, const TypePoint& B, const TypePoint& C) {
     const TypePoint v[3] = {A, B, C};
@@ -156,7 +170,9 @@ void FillTriangle(const TypePoint& A, const TypePoint& B, const TypePoint& C) {
         DrawTriangle(A, B, C);
     }
 }
-void FillTriangle(const TypePointTriple& Triple) { FillTriangle(Triple.P1, Triple.P2, Triple.P3); }
+void FillTriangle(const TypePointTriple& Triple) {
+    FillTriangle(Triple.P1, Triple.P2, Triple.P3);
+}
 
 void DrawQuadrilateral(double Ax, double Ay, double Bx, double By, double Cx, double Cy, double Dx,
                        double Dy) {
@@ -188,8 +204,12 @@ void DrawRectangle(double x1, double y1, double x2, double y2) {
     const TypePoint v[4] = {{x1, y1}, {x1, y2}, {x2, y2}, {x2, y1}};
     drawVertices(GL_LINE_LOOP, RectangleColor, RectangleThickness, 4, v);
 }
-void DrawRectangle(const TypePoint& P1, const TypePoint& P2) { DrawRectangle(P1.x, P1.y, P2.x, P2.y); }
-void DrawRectangle(const TypePointPair& Box) { DrawRectangle(Box.P1, Box.P2); }
+void DrawRectangle(const TypePoint& P1, const TypePoint& P2) {
+    DrawRectangle(P1.x, P1.y, P2.x, P2.y);
+}
+void DrawRectangle(const TypePointPair& Box) {
+    DrawRectangle(Box.P1, Box.P2);
+}
 
 void FillRectangle(double x1, double y1, double x2, double y2) {
     const TypePoint v[4] = {{x1, y1}, {x1, y2}, {x2, y2}, {x2, y1}};
@@ -198,8 +218,12 @@ void FillRectangle(double x1, double y1, double x2, double y2) {
         DrawRectangle(x1, y1, x2, y2);
     }
 }
-void FillRectangle(const TypePoint& P1, const TypePoint& P2) { FillRectangle(P1.x, P1.y, P2.x, P2.y); }
-void FillRectangle(const TypePointPair& Box) { FillRectangle(Box.P1, Box.P2); }
+void FillRectangle(const TypePoint& P1, const TypePoint& P2) {
+    FillRectangle(P1.x, P1.y, P2.x, P2.y);
+}
+void FillRectangle(const TypePointPair& Box) {
+    FillRectangle(Box.P1, Box.P2);
+}
 
 void DrawPolygon(int NrVertices, TypePoint* Vertex) {
     if (NrVertices <= 0) {
@@ -218,7 +242,9 @@ void FillPolygon(int NrVertices, TypePoint* Vertex) {
     }
 }
 
-void DrawMarkerAt(const TypePoint& P) { DrawMarkerAt(P.x, P.y); }
+void DrawMarkerAt(const TypePoint& P) {
+    DrawMarkerAt(P.x, P.y);
+}
 
 void DrawMarkerAt(double x, double y) {
     long savedColor = LineColor;
@@ -238,7 +264,8 @@ void EraseGraphics() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT |
             GL_ACCUM_BUFFER_BIT);
     if (drawBackdrop != nullptr) {
-        drawBackdrop(TypePoint(UserCoordXMin, UserCoordYMax), TypePoint(UserCoordXMax, UserCoordYMin));
+        drawBackdrop(TypePoint(UserCoordXMin, UserCoordYMax),
+                     TypePoint(UserCoordXMax, UserCoordYMin));
     }
 }
 

@@ -6,13 +6,21 @@
 #include <cstdlib>
 #include <ctime>
 
-void SetRandomSeed() { srandom(static_cast<unsigned int>(time(nullptr))); }
+void SetRandomSeed() {
+    srandom(static_cast<unsigned int>(time(nullptr)));
+}
 
-double RandomVariate() { return random() / 2147483647.0; }
+double RandomVariate() {
+    return random() / 2147483647.0;
+}
 
-double Random(double min, double max) { return (max - min) * RandomVariate() + min; }
+double Random(double min, double max) {
+    return (max - min) * RandomVariate() + min;
+}
 
-double Random(double max) { return Random(0.0, max); }
+double Random(double max) {
+    return Random(0.0, max);
+}
 
 // The span is computed in 64 bits, so bounds whose span does not fit an int
 // (which the modulo could not serve) still give a value between them.
@@ -21,9 +29,13 @@ int RandomIntegerBetween(int LowNr, int HiNr) {
     return static_cast<int>(lo + random() % (hi - lo + 1));
 }
 
-bool Event(double prob) { return Random(1.0) < prob; }
+bool Event(double prob) {
+    return Random(1.0) < prob;
+}
 
-bool Poisson(double freq, double frameTime) { return Random(1.0) < frameTime * freq; }
+bool Poisson(double freq, double frameTime) {
+    return Random(1.0) < frameTime * freq;
+}
 
 TypePoint RandomPoint() {
     double x = Random(UserCoordXMin, UserCoordXMax);

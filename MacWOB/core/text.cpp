@@ -15,7 +15,9 @@ static const int spacesPerTab = 8;
 static const double lineSpacingFontUnits = 180.0;
 
 // User units per font unit at the current text size.
-static double textScale() { return (MyTextSize / 14.0) * 0.1; }
+static double textScale() {
+    return (MyTextSize / 14.0) * 0.1;
+}
 
 static int advanceOf(unsigned char c) {
     if (c == '\t') {
@@ -109,8 +111,7 @@ void DrawTextLeftOf(const TypePoint& P, const AnsiString& Text) {
 }
 
 void DrawTextCentredAt(const TypePoint& P, const AnsiString& Text) {
-    DrawTextAt(TypePoint(P.x - 0.5 * widthOfText(GLUT_STROKE_ROMAN, Text.c_str()), P.y), Text,
-               0.0);
+    DrawTextAt(TypePoint(P.x - 0.5 * widthOfText(GLUT_STROKE_ROMAN, Text.c_str()), P.y), Text, 0.0);
 }
 
 void DrawTextAtCentreTop(const AnsiString& Text) {

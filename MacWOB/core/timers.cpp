@@ -34,7 +34,9 @@ void SetClockSource(ClockSource source) {
     clockSource.store(source ? source : timeOfDayMilliseconds);
 }
 
-double ReadMilliseconds() { return clockSource.load()(); }
+double ReadMilliseconds() {
+    return clockSource.load()();
+}
 
 void Delay(int NrMilliseconds) {
     if (NrMilliseconds <= 0) {

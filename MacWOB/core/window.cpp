@@ -59,14 +59,18 @@ void InitGraphics(long BackColor, int argc, char** argv) {
     setGLClearColor(BackColor);
 }
 
-void RunGraphics() { glutMainLoop(); }
+void RunGraphics() {
+    glutMainLoop();
+}
 
 void ShowGraphics() {
     glFinish();
     glutSwapBuffers();
 }
 
-void CloseGraphics() { WOBClosed = true; }
+void CloseGraphics() {
+    WOBClosed = true;
+}
 
 void ResizeWOB() {}
 
@@ -138,7 +142,9 @@ void SetMouseDraggedFunction(void (*func)(double, double)) {
     glutMotionFunc(func ? mouseDragged : nullptr);
 }
 
-void SetIdleFunction(void (*func)()) { glutIdleFunc(func); }
+void SetIdleFunction(void (*func)()) {
+    glutIdleFunc(func);
+}
 
 void SetMenuActionFunction(void (*func)(int)) {
     if (func) {

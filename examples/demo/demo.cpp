@@ -17,7 +17,7 @@ const int STARS = 300;
 
 TypePoint stars[STARS];
 double starSpeed[STARS]; // user units per tick
-double turn = 0;          // radians
+double turn = 0;         // radians
 TypePoint box(100, 100), boxVelocity(6, 4);
 TypePoint mouse;
 long ticks = 0;
@@ -91,8 +91,7 @@ void paint() {
     TextColor = GREEN;
     DrawTextLeftOf(TypePoint(1014, 740), "tick " + std::to_string(ticks));
     DrawTextAt(TypePoint(20, 700),
-               "Stroke-font text wraps at white space when it is given a width to keep to.",
-               260.0);
+               "Stroke-font text wraps at white space when it is given a width to keep to.", 260.0);
 }
 
 void keyDown(char c) {
@@ -101,7 +100,9 @@ void keyDown(char c) {
     }
 }
 
-void mouseAt(double x, double y) { mouse = TypePoint(x, y); }
+void mouseAt(double x, double y) {
+    mouse = TypePoint(x, y);
+}
 
 } // namespace
 

@@ -8,7 +8,9 @@
 #include <cmath>
 
 namespace {
-TypePoint P(double x, double y) { return TypePoint(x, y); }
+TypePoint P(double x, double y) {
+    return TypePoint(x, y);
+}
 TypePointPair Pair(double x1, double y1, double x2, double y2) {
     return TypePointPair(P(x1, y1), P(x2, y2));
 }
@@ -48,7 +50,8 @@ TEST(Geometry, Angles) {
 TEST(Geometry, StandardizeAngle) {
     struct {
         double in, out;
-    } cases[] = {{-0.5, 2 * PI - 0.5}, {7, 7 - 2 * PI}, {2 * PI, 2 * PI}, {1, 1}, {-13, -13 + 6 * PI}};
+    } cases[] = {
+        {-0.5, 2 * PI - 0.5}, {7, 7 - 2 * PI}, {2 * PI, 2 * PI}, {1, 1}, {-13, -13 + 6 * PI}};
     for (const auto& c : cases) {
         double a = c.in;
         StandardizeAngle(a);
@@ -127,8 +130,8 @@ TEST(Geometry, PointInPolygon) {
     TypePoint diamond[4] = {P(5, 0), P(10, 5), P(5, 10), P(0, 5)};
     TypePoint notch[5] = {P(0, 0), P(10, 0), P(10, 10), P(3, 6), P(0, 10)};
     // A U whose floor (6, 5)-(2, 5) runs along the test line from (8, 5).
-    TypePoint floorU[8] = {P(0, 0),  P(10, 0), P(10, 10), P(6, 10),
-                           P(6, 5), P(2, 5), P(2, 10), P(0, 10)};
+    TypePoint floorU[8] = {P(0, 0), P(10, 0), P(10, 10), P(6, 10),
+                           P(6, 5), P(2, 5),  P(2, 10),  P(0, 10)};
     struct {
         const char* what;
         TypePoint* poly;
@@ -227,7 +230,9 @@ TEST(Geometry, Intersections) {
     EXPECT_TRUE(LineSegInBox(Pair(5, 5, 20, 20), box));
     EXPECT_TRUE(LineSegInBox(P(-5, 5), P(15, 5), box)); // passes through
     EXPECT_FALSE(LineSegInBox(Pair(-5, 12, 15, 12), box));
-    EXPECT_TRUE(LineSegInBox(Pair(-5, 10, 15, 10), Pair(10, 10, 0, 0))); // along the top edge: meets the sides at their ends
+    EXPECT_TRUE(
+        LineSegInBox(Pair(-5, 10, 15, 10),
+                     Pair(10, 10, 0, 0))); // along the top edge: meets the sides at their ends
 
     EXPECT_FALSE(LineSegInCircle(Pair(-5, 3, 5, 3), P(0, 0), 3)); // exactly radius away
     EXPECT_TRUE(LineSegInCircle(Pair(-5, 2.9, 5, 2.9), P(0, 0), 3));

@@ -39,9 +39,13 @@ static void keyDown(char c) {
     }
 }
 
-static void keyUp(char c) { say("release %d\n", c); }
+static void keyUp(char c) {
+    say("release %d\n", c);
+}
 
-static void buttonDown(int button, double x, double y) { say("down %d %.1f %.1f\n", button, x, y); }
+static void buttonDown(int button, double x, double y) {
+    say("down %d %.1f %.1f\n", button, x, y);
+}
 
 int main(int argc, char** argv) {
     InitGraphics(argc, argv);

@@ -57,10 +57,11 @@ TEST(Matrices, EntriesAndGroups) {
     EXPECT_NEAR(product.Element[1][2], 0, 1e-12);
 
     TypeMatrix T = TranslationMatrix(1, 2);
-    TypePointQuadruple q = T * TypePointQuadruple(TypePoint(0, 0), TypePoint(1, 0),
-                                                  TypePoint(1, 1), TypePoint(0, 1));
+    TypePointQuadruple q =
+        T * TypePointQuadruple(TypePoint(0, 0), TypePoint(1, 0), TypePoint(1, 1), TypePoint(0, 1));
     expectPoint(q.P3, 2, 3);
-    TypePointTriple t = ApplyMatrix(T, TypePointTriple(TypePoint(0, 0), TypePoint(1, 0), TypePoint()));
+    TypePointTriple t =
+        ApplyMatrix(T, TypePointTriple(TypePoint(0, 0), TypePoint(1, 0), TypePoint()));
     expectPoint(t.P2, 2, 2);
     EXPECT_FALSE(t.P3.valid());
     TypePointPair p = T * TypePointPair(TypePoint(5, 5), TypePoint(6, 6));

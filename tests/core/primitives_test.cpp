@@ -35,8 +35,8 @@ std::function<void()> fillRect(double x1, double y1, double x2, double y2) {
     };
 }
 const std::vector<Expect> filledAndOutlined = {
-    {150.5, 150.5, YELLOW}, {100.5, 150.5, RED}, {200.5, 150.5, RED},
-    {150.5, 100.5, RED},    {150.5, 200.5, RED}, {98.5, 150.5, BLACK}, {202.5, 150.5, BLACK}};
+    {150.5, 150.5, YELLOW}, {100.5, 150.5, RED},  {200.5, 150.5, RED},  {150.5, 100.5, RED},
+    {150.5, 200.5, RED},    {98.5, 150.5, BLACK}, {202.5, 150.5, BLACK}};
 
 const std::vector<Case> cases = {
     {"FillRectangle lower-left to upper-right", fillRect(100.5, 100.5, 200.5, 200.5),
@@ -167,8 +167,8 @@ const std::vector<Case> cases = {
       {200.5, 150.5, RED}}},
     {"polygons, and counts of zero draw nothing",
      [] {
-         TypePoint v[5] = {{100.5, 100.5}, {200.5, 100.5}, {250.5, 150.5}, {200.5, 200.5},
-                           {100.5, 200.5}};
+         TypePoint v[5] = {
+             {100.5, 100.5}, {200.5, 100.5}, {250.5, 150.5}, {200.5, 200.5}, {100.5, 200.5}};
          PolyColor = WHITE;
          FillColor = CYAN;
          FillPolygon(5, v);
@@ -254,8 +254,8 @@ TEST(ClippingCodes, SidesAddUp) {
     struct {
         double x, y;
         int code;
-    } cases[] = {{5, 5, 0}, {0, 10, 0}, {10, 0, 0}, {-1, 11, 9}, {11, -1, 6},
-                 {-1, -1, 10}, {11, 11, 5}, {5, 11, 1}, {5, -1, 2}, {-1, 5, 8}, {11, 5, 4}};
+    } cases[] = {{5, 5, 0},   {0, 10, 0}, {10, 0, 0}, {-1, 11, 9}, {11, -1, 6}, {-1, -1, 10},
+                 {11, 11, 5}, {5, 11, 1}, {5, -1, 2}, {-1, 5, 8},  {11, 5, 4}};
     for (const auto& c : cases) {
         EXPECT_EQ(ClippingCode(c.x, c.y), c.code) << c.x << ", " << c.y;
     }

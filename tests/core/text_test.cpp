@@ -108,14 +108,13 @@ TEST_F(Text, Wrapping) {
         int lines; // lines with ink, baselines 18 x size / 14 apart
         double bottomLineBaseline;
     } cases[] = {
-        {"AAA AAA", 14, 30, 2, 282},
-        {"AAA AAA", 14, 0, 1, 300},      // no wrapping
-        {"AA\nAA", 14, 0, 1, 300},       // a newline stays on the line
-        {"AA\nAA", 14, 100, 2, 282},     // ... or starts a new one when wrapping
-        {"A\n\nA", 14, 100, 2, 264},     // an empty line between
-        {"AAAAAAAAAA", 14, 20, 4, 246},  // a word wider than the wrap is split
-        {"A\nA", 28, 100, 2, 264},       // the pitch grows with the size
-        {"AAA AAA", 14, 1000, 1, 300},   // fits
+        {"AAA AAA", 14, 30, 2, 282},    {"AAA AAA", 14, 0, 1, 300}, // no wrapping
+        {"AA\nAA", 14, 0, 1, 300},                                  // a newline stays on the line
+        {"AA\nAA", 14, 100, 2, 282},    // ... or starts a new one when wrapping
+        {"A\n\nA", 14, 100, 2, 264},    // an empty line between
+        {"AAAAAAAAAA", 14, 20, 4, 246}, // a word wider than the wrap is split
+        {"A\nA", 28, 100, 2, 264},      // the pitch grows with the size
+        {"AAA AAA", 14, 1000, 1, 300},  // fits
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

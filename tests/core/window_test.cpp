@@ -16,10 +16,14 @@ namespace {
 // --- regular timer, stand-in clock and recorded schedule ---------------------
 
 double clockMs = 0;
-double standInClock() { return clockMs; }
+double standInClock() {
+    return clockMs;
+}
 
 std::vector<unsigned int> scheduled;
-void recordSchedule(unsigned int ms, void (*)(int), int) { scheduled.push_back(ms); }
+void recordSchedule(unsigned int ms, void (*)(int), int) {
+    scheduled.push_back(ms);
+}
 
 int updateCalls = 0, paints = 0;
 bool updateResult = true;
@@ -27,7 +31,9 @@ bool update() {
     ++updateCalls;
     return updateResult;
 }
-void paint() { ++paints; }
+void paint() {
+    ++paints;
+}
 
 class RegularTimer : public wobtest::GLFixture {
   protected:
@@ -140,8 +146,12 @@ TEST(Clock, ReadMillisecondsIsTheTimeOfDay) {
 // --- keys and mouse -----------------------------------------------------------
 
 std::vector<std::string> events;
-void keyDown(char c) { events.push_back("down " + std::to_string(static_cast<int>(c))); }
-void keyUp(char c) { events.push_back("up " + std::to_string(static_cast<int>(c))); }
+void keyDown(char c) {
+    events.push_back("down " + std::to_string(static_cast<int>(c)));
+}
+void keyUp(char c) {
+    events.push_back("up " + std::to_string(static_cast<int>(c)));
+}
 void buttonDown(int b, double x, double y) {
     events.push_back("press " + std::to_string(b) + " " + std::to_string(x) + " " +
                      std::to_string(y));
@@ -185,7 +195,7 @@ TEST_F(Input, SpecialKeysArriveAsTheirLowByte) {
     specialEvent(GLUT_KEY_UP, 0, 0);
     keyPressed(27, 0, 0);
     keyPressed(0xE9, 0, 0); // a byte above 127 becomes a negative char
-    std::vector<std::string> want = {"down 100", "down 100", "up 100", "up 100",
+    std::vector<std::string> want = {"down 100", "down 100", "up 100",  "up 100",
                                      "down 1",   "down 101", "down 27", "down -23"};
     EXPECT_EQ(events, want);
 
@@ -230,7 +240,9 @@ TEST_F(Input, ButtonUpStillFlowsWithoutButtonDown) {
 // --- menus, repaint, full screen ------------------------------------------------
 
 int chosen = 0;
-void menuChoice(int item) { chosen = item; }
+void menuChoice(int item) {
+    chosen = item;
+}
 
 TEST(Menus, IdentifiersCountAcrossMenus) {
     EXPECT_EQ(CreateMenu(), 0); // no menu function yet

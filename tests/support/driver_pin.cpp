@@ -9,8 +9,8 @@ namespace wobtest {
 
 static int pinIfDriver(struct dl_phdr_info* info, size_t, void*) {
     const char* name = info->dlpi_name;
-    static const char* const driverParts[] = {"dri/", "libGLX_mesa", "libgallium", "libLLVM",
-                                              "libglapi", "libdrm"};
+    static const char* const driverParts[] = {"dri/",    "libGLX_mesa", "libgallium",
+                                              "libLLVM", "libglapi",    "libdrm"};
     for (const char* part : driverParts) {
         if (name && strstr(name, part)) {
             // The handle is deliberately kept: RTLD_NODELETE pins the library.
@@ -21,6 +21,8 @@ static int pinIfDriver(struct dl_phdr_info* info, size_t, void*) {
     return 0;
 }
 
-void pinGLDriver() { dl_iterate_phdr(pinIfDriver, nullptr); }
+void pinGLDriver() {
+    dl_iterate_phdr(pinIfDriver, nullptr);
+}
 
 } // namespace wobtest
