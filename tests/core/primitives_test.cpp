@@ -318,3 +318,51 @@ TEST_F(Drawing, UnimplementedCallsSaySoAndDrawNothing) {
               "Attempted to PaintFrom - function not implemented yet.\n");
     EXPECT_EQ(wobtest::countPixels(BLACK), 512 * 512);
 }
+
+// The defaults InitGraphics sets (the fixture sets them the same way).
+TEST_F(Drawing, AttributeDefaults) {
+    struct {
+        const char* name;
+        long value, expected;
+    } colours[] = {{"LineColor", LineColor, BLACK},
+                   {"PixelColor", PixelColor, WHITE},
+                   {"RectangleColor", RectangleColor, BLACK},
+                   {"PolyColor", PolyColor, BLACK},
+                   {"FillColor", FillColor, YELLOW},
+                   {"MarkerColor", MarkerColor, RED},
+                   {"CircleColor", CircleColor, BLACK},
+                   {"EllipseColor", EllipseColor, BLACK},
+                   {"ArcColor", ArcColor, BLACK},
+                   {"ArrowColor", ArrowColor, BLACK},
+                   {"AxesColor", AxesColor, RED},
+                   {"GridColor", GridColor, 0x64C8C8FF},
+                   {"TextColor", TextColor, WHITE}};
+    for (const auto& c : colours) {
+        EXPECT_EQ(c.value, c.expected) << c.name;
+    }
+    struct {
+        const char* name;
+        double value, expected;
+    } sizes[] = {{"LineThickness", LineThickness, 1},
+                 {"PixelThickness", PixelThickness, 1},
+                 {"MarkerThickness", MarkerThickness, 3},
+                 {"MarkerSize", MarkerSize, 6},
+                 {"ArrowThickness", ArrowThickness, 2},
+                 {"ArrowWidth", ArrowWidth, 20},
+                 {"AxesXTickSeparation", AxesXTickSeparation, 50},
+                 {"AxesTickSize", AxesTickSize, 5},
+                 {"GridXSpacing", GridXSpacing, 20},
+                 {"GridYSpacing", GridYSpacing, 20},
+                 {"MyTextSize", MyTextSize, 14}};
+    for (const auto& s : sizes) {
+        EXPECT_EQ(s.value, s.expected) << s.name;
+    }
+    EXPECT_EQ(LineStyle + MarkerStyle + GridStyle + ArcStyle + ArrowStyle + MarkerType, 3);
+    EXPECT_TRUE(ShowAxesTicks);
+    EXPECT_TRUE(SamePoint(AxesOrigin, TypePoint(0, 0)));
+    EXPECT_EQ(XAxisLabel + "|" + YAxisLabel + "|" + AxesTitle, "x-axis|y-axis|");
+    EXPECT_EQ(MyTextFont, "MS Sans Serif");
+    EXPECT_FALSE(TextStyleBold || TextStyleItalic || TextStyleUnderline || TextStyleStrikeThrough);
+    EXPECT_EQ(PURPLE, MAGENTA);
+    EXPECT_EQ(PINK, 0xFF80FFFF);
+}
