@@ -77,6 +77,9 @@ class Playback : public ::testing::Test {
             {"tone.mp3", {Kind::Tone, 0.3, 44100, 1, 0.5}},
             {"tone.wav", {Kind::Tone, 0.3, 22050, 2, 0.5}},
             {"silence.wav", {Kind::Silence, 0.2, 44100, 1, 0}},
+            {"tone.flac", {Kind::Tone, 0.3, 48000, 2, 0.5}},
+            {"tone.ogg", {Kind::Tone, 0.3, 44100, 1, 0.5}},
+            {"quad.wav", {Kind::Sweep, 0.3, 44100, 4, 0.5}}, // mixed down to mono
             {"sweep.mp3", {Kind::Sweep, 1.0, 44100, 2, 0.5}},
             {"long.wav", {Kind::Tone, 2.0, 44100, 1, 0.5}},
             // Beyond what is decoded whole: streams.
@@ -119,7 +122,8 @@ TEST_F(Playback, RunsOnTheChosenBackEnd) {
 }
 
 TEST_F(Playback, PlaysOnceToTheEndAndAgain) {
-    for (const char* name : {"tone.mp3", "tone.wav", "silence.wav"}) {
+    for (const char* name :
+         {"tone.mp3", "tone.wav", "silence.wav", "tone.flac", "tone.ogg", "quad.wav"}) {
         SCOPED_TRACE(name);
         SoundPtr sound = load(name);
         ASSERT_NE(nullptr, sound);

@@ -4,18 +4,29 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
 namespace soundfiles {
 
 bool Write(const std::string& path, const Sound& sound) {
-    bool mp3 = path.size() > 4 && path.compare(path.size() - 4, 4, ".mp3") == 0;
+    auto endsWith = [&path](const char* ending) {
+        size_t n = std::strlen(ending);
+        return path.size() > n && path.compare(path.size() - n, n, ending) == 0;
+    };
+    bool mp3 = endsWith(".mp3");
     SF_INFO info = {};
     info.samplerate = sound.sampleRate;
     info.channels = sound.channels;
-    info.format =
-        mp3 ? (SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III) : (SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+    if (mp3)
+        info.format = SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III;
+    else if (endsWith(".flac"))
+        info.format = SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
+    else if (endsWith(".ogg"))
+        info.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
+    else
+        info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
     SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
     if (!file)
         return false;

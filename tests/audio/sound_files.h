@@ -1,5 +1,6 @@
 // Short sound files for the audio tests and benchmarks, written with
-// libsndfile: tones, silence and sweeps as MP3 (constant bitrate) or WAV.
+// libsndfile: tones, silence and sweeps as MP3 (constant bitrate), FLAC, Ogg
+// Vorbis or WAV.
 #ifndef TESTS_AUDIO_SOUND_FILES_H
 #define TESTS_AUDIO_SOUND_FILES_H
 
@@ -17,8 +18,8 @@ struct Sound {
     double amplitude; // of full scale
 };
 
-// Writes the sound to path, choosing MP3 or WAV by its extension; false when
-// libsndfile refuses.
+// Writes the sound to path, choosing the format by its extension (.mp3,
+// .flac, .ogg, else WAV); false when libsndfile refuses.
 bool Write(const std::string& path, const Sound& sound);
 
 // A fresh directory under TMPDIR (or /tmp), removed with RemoveTree.
