@@ -42,10 +42,8 @@ extern bool useCustomCoordinates;
 
 // --- window, event loop, timers ---------------------------------------------
 
-extern int glutWindow;
-extern double timerPeriod;   // seconds
-extern double nextTimerFire; // seconds since the epoch, on the grid of periods
-extern int nextMenuIdentifier;
+extern double timerPeriod;       // seconds
+extern double nextTimerFire;     // seconds since the epoch, on the grid of periods
 extern int windowedX, windowedY; // window size saved by RunFullScreen; 0 before
 
 // --- drawing ---------------------------------------------------------------

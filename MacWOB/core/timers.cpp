@@ -14,7 +14,7 @@
 #include <cstdio>
 #include <ctime>
 
-bool (*regularTimerFunction)() = nullptr;
+static bool (*regularTimerFunction)() = nullptr;
 double timerPeriod = 0;
 double nextTimerFire = 0;
 

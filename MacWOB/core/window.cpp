@@ -12,8 +12,8 @@
 
 bool WOBClosed = false;
 
-int glutWindow = 0;
-int nextMenuIdentifier = 0;
+static int glutWindow = 0;
+static int nextMenuIdentifier = 0; // the last menu item identifier handed out
 int windowedX = 0, windowedY = 0;
 
 static void (*paintFunction)() = nullptr;
