@@ -1,0 +1,389 @@
+// The real zelvane binary under a virtual display of its own, driven by
+// synthetic keys (xdotool) and read back by screenshots of its window (xwd),
+// compared by region. The game runs on the screens fixture tree (a level of
+// one target straight above the craft) with a temporary HOME, so the
+// high-score file it writes can be read back.
+//
+// Window pixels are 512 x 512 over the game's 1024 x 768 units: a unit
+// point (x, y) is pixel (x / 2, (768 - y) / 1.5) from the top left.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <functional>
+#include <signal.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct RGB {
+    int r, g, b;
+};
+
+// A screenshot of the game's window.
+class Screen {
+  public:
+    int width = 0, height = 0;
+
+    // Parses an X window dump: a big-endian header, a colour map, then rows
+    // of pixels in the byte order the header gives.
+    bool parse(const std::string& dump) {
+        if (dump.size() < 100)
+            return false;
+        auto field = [&](int i) {
+            const unsigned char* p = reinterpret_cast<const unsigned char*>(dump.data()) + 4 * i;
+            return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+        };
+        uint32_t headerSize = field(0), byteOrder = field(7), bitsPerPixel = field(11);
+        bytesPerLine = field(12);
+        masks[0] = field(13 + 1), masks[1] = field(13 + 2), masks[2] = field(13 + 3);
+        width = static_cast<int>(field(4)), height = static_cast<int>(field(5));
+        size_t colours = field(19);
+        offset = headerSize + colours * 12;
+        littleEndian = byteOrder == 0;
+        data = dump;
+        return bitsPerPixel == 32 && offset + size_t(bytesPerLine) * height <= data.size();
+    }
+
+    RGB at(int x, int y) const {
+        const unsigned char* p =
+            reinterpret_cast<const unsigned char*>(data.data()) + offset + y * bytesPerLine + 4 * x;
+        uint32_t v = littleEndian ? (uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 |
+                                     uint32_t(p[1]) << 8 | p[0])
+                                  : (uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 |
+                                     uint32_t(p[2]) << 8 | p[3]);
+        return {channel(v, masks[0]), channel(v, masks[1]), channel(v, masks[2])};
+    }
+
+    // Pixels of the box of game units [x0, x1] x [y0, y1] that pass the test.
+    int count(double x0, double y0, double x1, double y1,
+              const std::function<bool(const RGB&)>& test) const {
+        int n = 0;
+        for (int y = pixelY(y1); y <= pixelY(y0) && y < height; y++)
+            for (int x = pixelX(x0); x <= pixelX(x1) && x < width; x++)
+                n += test(at(x, y));
+        return n;
+    }
+
+    static int pixelX(double x) { return static_cast<int>(x / 2); }
+    static int pixelY(double y) { return static_cast<int>((768 - y) / 1.5); }
+
+  private:
+    std::string data;
+    size_t offset = 0;
+    uint32_t bytesPerLine = 0, masks[3] = {0, 0, 0};
+    bool littleEndian = true;
+
+    static int channel(uint32_t v, uint32_t mask) {
+        if (!mask)
+            return 0;
+        int shift = __builtin_ctz(mask);
+        return static_cast<int>((v & mask) >> shift);
+    }
+};
+
+bool purple(const RGB& c) {
+    return std::abs(c.r - 0x80) <= 2 && std::abs(c.g - 0x40) <= 2 && std::abs(c.b - 0xC0) <= 2;
+}
+bool greenInk(const RGB& c) {
+    return c.g > 40 && c.r < 10 && c.b < 10;
+}
+// Brighter than the grey stars (100 at alpha 228).
+bool whiteInk(const RGB& c) {
+    return c.r >= 120 && c.r == c.g && c.g == c.b;
+}
+bool yellow(const RGB& c) {
+    return c.r == 255 && c.g == 255 && c.b == 0;
+}
+bool orange(const RGB& c) {
+    return c.r == 255 && c.g == 128 && c.b == 0;
+}
+
+std::string output(const std::string& command) {
+    std::string text;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[65536];
+        size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            text.append(buffer, n);
+        pclose(pipe);
+    }
+    return text;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void sleepMs(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+// Polls until the condition holds or the time runs out.
+bool eventually(const std::function<bool()>& condition, int milliseconds = 20000) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    do {
+        if (condition())
+            return true;
+        sleepMs(100);
+    } while (std::chrono::steady_clock::now() < end);
+    return condition();
+}
+
+pid_t xvfbPid = -1;
+
+// One running game.
+class Game {
+  public:
+    std::string home, errors;
+    pid_t pid = -1;
+    std::string window;
+    Screen screen;
+
+    // Starts zelvane in `directory` with a temporary HOME of its own.
+    bool start(const std::string& directory) {
+        char pattern[] = "/tmp/zelvane-e2e-XXXXXX";
+        if (!mkdtemp(pattern))
+            return false;
+        home = pattern;
+        errors = home + "/stderr.txt";
+        pid = fork();
+        if (pid == 0) {
+            int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            int nul = open("/dev/null", O_WRONLY);
+            dup2(err, 2);
+            dup2(nul, 1);
+            setenv("HOME", home.c_str(), 1);
+            setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+            setenv("ALSOFT_DRIVERS", "null", 1);
+            // The GL driver's own few leaks would change the exit status
+            // of a sanitizer build; the game's leaks are checked in-process.
+            setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+            if (chdir(directory.c_str()) == 0)
+                execl(ZELVANE_BINARY, "zelvane", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        return pid > 0;
+    }
+
+    // Without a window manager the window opens at (-1, -1), one pixel
+    // off the screen: it is moved fully onto it for whole screenshots.
+    bool findWindow() {
+        bool found = eventually([&] {
+            std::string ids = output("xdotool search --name '^Zelvane$' 2>/dev/null");
+            window = ids.substr(0, ids.find('\n'));
+            return !window.empty();
+        });
+        if (found)
+            run("xdotool windowmove " + window + " 0 0");
+        return found;
+    }
+
+    void key(const std::string& name) {
+        run("xdotool key --window " + window + " " + name);
+        sleepMs(150);
+    }
+
+    // A key that ends the game on its press: there is no window left to
+    // take its release.
+    void lastKey(const std::string& name) { run("xdotool keydown --window " + window + " " + name); }
+
+    // Held long enough for the tick, which reads held keys, to see it.
+    void hold(const std::string& name, int milliseconds) {
+        run("xdotool keydown --window " + window + " " + name);
+        sleepMs(milliseconds);
+        run("xdotool keyup --window " + window + " " + name);
+    }
+
+    bool shows(const std::function<bool(const Screen&)>& test) {
+        return eventually([&] {
+            return screen.parse(output("xwd -silent -id " + window + " 2>/dev/null")) &&
+                   screen.width == 512 && screen.height == 512 && test(screen);
+        });
+    }
+
+    // The exit status as the shell sees it, or -1 when the game does not end.
+    int exitStatus() {
+        int status = 0;
+        bool ended = eventually([&] { return waitpid(pid, &status, WNOHANG) == pid; });
+        if (!ended) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+        }
+        pid = -1;
+        return ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    ~Game() {
+        if (pid > 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        if (!home.empty())
+            (void)system(("rm -rf '" + home + "'").c_str());
+    }
+
+  private:
+    static void run(const std::string& command) {
+        EXPECT_EQ(0, system((command + " 2>/dev/null").c_str())) << command;
+    }
+};
+
+class EndToEnd : public ::testing::Test {
+  protected:
+    // One X server for the program, stopped by its pid at the end.
+    static void SetUpTestSuite() {
+        int fds[2];
+        ASSERT_EQ(0, pipe(fds));
+        xvfbPid = fork();
+        if (xvfbPid == 0) {
+            close(fds[0]);
+            int nul = open("/dev/null", O_WRONLY);
+            dup2(nul, 1);
+            dup2(nul, 2);
+            std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
+                   "-nolisten", "tcp", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        char number[32] = {0};
+        ssize_t n = read(fds[0], number, sizeof number - 1);
+        close(fds[0]);
+        ASSERT_GT(n, 0) << "Xvfb did not start";
+        std::string display = ":" + std::string(number, number + strcspn(number, "\n"));
+        setenv("DISPLAY", display.c_str(), 1);
+    }
+
+    static void TearDownTestSuite() {
+        if (xvfbPid > 0) {
+            kill(xvfbPid, SIGTERM);
+            waitpid(xvfbPid, nullptr, 0);
+        }
+    }
+
+    const std::string fixture = SCREENS_FIXTURES;
+
+    // From the title through the menus to the start of the level.
+    void startLevel(Game& game, char difficulty) {
+        ASSERT_TRUE(game.start(fixture));
+        ASSERT_TRUE(game.findWindow());
+        ASSERT_TRUE(game.shows([](const Screen& s) {
+            return s.count(0, 0, 1024, 768, purple) > 512 * 512 * 9 / 10;
+        })) << "the title backdrop fills the window";
+
+        game.key("space");
+        ASSERT_TRUE(game.shows([](const Screen& s) {
+            return s.count(0, 0, 1024, 768, purple) == 0 &&
+                   s.count(380, 712, 644, 745, greenInk) > 50; // the heading
+        })) << "main menu";
+
+        game.key("1");
+        game.key("1");
+        ASSERT_TRUE(game.shows([](const Screen& s) {
+            // Only this menu has items at both 608 and 588.
+            return s.count(300, 605, 724, 620, greenInk) > 30 && // "3) Psychotic"
+                   s.count(300, 582, 724, 600, greenInk) > 30;   // "4) Ace Rimmer"
+        })) << "difficulty menu";
+
+        game.key(std::string(1, difficulty));
+        ASSERT_TRUE(game.shows([](const Screen& s) {
+            return s.count(50, 688, 250, 712, greenInk) > 30 && // the intro text
+                   s.count(0, 0, 1024, 768, yellow) == 0;
+        })) << "level start";
+
+        game.key("Return");
+        ASSERT_TRUE(game.shows([](const Screen& s) {
+            return s.count(482, 40, 542, 60, yellow) > 50 && // the craft at (512, 50)
+                   s.count(482, 698, 542, 738, orange) > 200;  // the target above it
+        })) << "play";
+    }
+
+    static std::string record(const std::string& name, int32_t score, int32_t difficulty) {
+        auto big = [](int32_t v) {
+            uint32_t u = static_cast<uint32_t>(v);
+            return std::string{char(u >> 24), char(u >> 16), char(u >> 8), char(u)};
+        };
+        return big(static_cast<int32_t>(name.size())) + name + big(score) + big(difficulty);
+    }
+};
+
+TEST_F(EndToEnd, PlayPauseAndQuitSavesTheTable) {
+    Game game;
+    startLevel(game, '2');
+    game.key("Escape");
+    ASSERT_TRUE(game.shows([](const Screen& s) {
+        return s.count(440, 374, 584, 400, whiteInk) > 30 && // "PAUSED"
+               s.count(0, 0, 1024, 768, yellow) == 0 && s.count(0, 0, 1024, 768, orange) == 0;
+    })) << "pause hides the field";
+    game.lastKey("q");
+    EXPECT_EQ(0, game.exitStatus());
+    std::ifstream saved(game.home + "/.zelvane");
+    EXPECT_TRUE(saved.good()) << "the empty table is written at exit";
+    EXPECT_EQ("", readFile(game.home + "/.zelvane"));
+}
+
+TEST_F(EndToEnd, ClearedLevelEndsAGameThatEntersTheTable) {
+    Game game;
+    startLevel(game, '4');
+    game.hold("Tab", 300);
+    ASSERT_TRUE(game.shows([](const Screen& s) {
+        return s.count(0, 0, 1024, 768, orange) == 0 &&
+               s.count(50, 712, 300, 735, greenInk) > 30; // "Target down."
+    })) << "level end";
+
+    game.key("Return");
+    ASSERT_TRUE(game.shows([](const Screen& s) {
+        return s.count(300, 350, 724, 368, whiteInk) > 30; // "Enter your name, player 1:"
+    })) << "name prompt";
+    game.key("A");
+    game.key("C");
+    game.key("E");
+    game.key("Return");
+    ASSERT_TRUE(game.shows([](const Screen& s) {
+        return s.count(0, 320, 1024, 336, whiteInk) == 0 && // the name is gone
+               s.count(400, 350, 624, 368, whiteInk) > 30;  // "(Press Any Key)"
+    })) << "every player asked";
+
+    game.key("x");
+    ASSERT_TRUE(game.shows([](const Screen& s) {
+        return s.count(50, 662, 120, 680, greenInk) > 10 && // "ACE" in the first row
+               s.count(930, 662, 974, 680, greenInk) > 5;   // its score, right-aligned
+    })) << "high-score table";
+    game.key("x");
+    ASSERT_TRUE(game.shows([](const Screen& s) {
+        return s.count(380, 712, 644, 745, greenInk) > 50 && s.count(50, 662, 120, 680, greenInk) == 0;
+    })) << "main menu";
+    game.lastKey("4");
+    EXPECT_EQ(0, game.exitStatus());
+    EXPECT_EQ(record("ACE", 10, 4), readFile(game.home + "/.zelvane"));
+}
+
+TEST_F(EndToEnd, StartWithoutDataEndsWithStatus228) {
+    Game game;
+    char pattern[] = "/tmp/zelvane-e2e-empty-XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(pattern));
+    ASSERT_TRUE(game.start(pattern));
+    EXPECT_EQ(228, game.exitStatus());
+    std::string errors = readFile(game.errors);
+    EXPECT_NE(std::string::npos,
+              errors.find("Unable to find/open shot type 0.\nUnable to load shot 0.\n"))
+        << errors;
+    rmdir(pattern);
+}
+
+} // namespace
