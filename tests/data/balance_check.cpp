@@ -27,19 +27,15 @@ struct LevelRun {
 // Starts a one-player demo game at `difficulty` from `level`, as the menus
 // start one from the first level.
 void startDemoGame(int difficulty, int level) {
-    if (!shots.count(0)) {
-        shots[0] = new Shot;
-        ASSERT_TRUE(loadShot(0, *shots[0]));
-    }
-    delete[] players;
+    // Nothing of an earlier run may carry over, not even the frame a shot
+    // type's animation stands at (it sets the shots' boxes).
+    releaseGame();
+    shots[0] = new Shot;
+    ASSERT_TRUE(loadShot(0, *shots[0]));
     playerCount = 1;
     players = new Player[1];
     demoMode = true;
     setupPlayer(players[0], difficulty);
-    if (currentLevelIndex >= 0)
-        unloadLevel(currentLevel);
-    alienShots.clear();
-    points.clear();
     currentLevelIndex = level;
     ASSERT_TRUE(performLoadLevel());
     GameState = Initialising;
