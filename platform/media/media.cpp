@@ -263,6 +263,8 @@ bool IsMovieDone(Movie movie) {
 void SetMovieLooping(Movie movie, bool looping) {
     std::lock_guard<std::mutex> hold(serviceLock);
     MovieType& m = record(movie);
+    if (m.playing && timeLocked(m) >= m.frames)
+        stopLocked(m); // it has ended, and stays ended
     if (m.voice)
         ops->setLooping(m, looping);
     m.looping = looping;

@@ -39,6 +39,9 @@ struct ALVoice : Voice {
     std::deque<Queued> queued;
     int64_t readPosition = 0;
     bool exhausted = false;
+    // When looping stops after the next round was queued: how many queued
+    // buffers still belong to this round (-1 when nothing is to be cut).
+    int cutAfter = -1;
     std::vector<int16_t> chunk;
 };
 
@@ -68,6 +71,7 @@ void detachBuffers(ALVoice& voice) {
     for (const auto& entry : voice.queued)
         voice.idle.push_back(entry.buffer);
     voice.queued.clear();
+    voice.cutAfter = -1;
 }
 
 // Decodes into idle buffers and queues them. At the real end of the data the
@@ -106,7 +110,11 @@ void unqueueProcessed(ALVoice& voice) {
         alSourceUnqueueBuffers(voice.source, 1, &buffer);
         voice.queued.pop_front();
         voice.idle.push_back(buffer);
+        if (voice.cutAfter > 0)
+            --voice.cutAfter;
     }
+    if (voice.cutAfter == 0)
+        detachBuffers(voice); // this round is over: the next one is not heard
 }
 
 MediaError prePreroll(MovieType& movie) {
@@ -124,21 +132,29 @@ MediaError prePreroll(MovieType& movie) {
     return kNoError;
 }
 
-// A stream reads the flag when its decoding reaches the end; one that has
-// already decoded its end goes on from its start, and one that has already
-// gone on from its start plays out what is queued.
+// A stream reads the flag when its decoding reaches the end. Switched on
+// after it decoded its end, it goes on from its start; switched off after it
+// queued the start of the next round, it ends where this round ends.
 void setLooping(MovieType& movie, bool looping) {
     ALVoice& voice = voiceOf(movie);
     if (!voice.streaming) {
         alSourcei(voice.source, AL_LOOPING, looping ? AL_TRUE : AL_FALSE);
     } else if (looping) {
-        if (voice.exhausted && movie.frames > 0 && movie.decoder.Seek(0)) {
+        if (voice.cutAfter >= 0) {
+            voice.cutAfter = -1;
+            voice.exhausted = false;
+        } else if (voice.exhausted && movie.frames > 0 && movie.decoder.Seek(0)) {
             voice.exhausted = false;
             voice.readPosition = 0;
         }
-    } else if (!voice.queued.empty() &&
-               voice.readPosition != voice.queued.back().start + voice.queued.back().frames) {
-        voice.exhausted = true;
+    } else {
+        for (size_t i = 1; i < voice.queued.size(); ++i) {
+            if (voice.queued[i].start <= voice.queued[i - 1].start) {
+                voice.cutAfter = static_cast<int>(i);
+                voice.exhausted = true;
+                break;
+            }
+        }
     }
 }
 

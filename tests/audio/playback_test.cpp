@@ -206,6 +206,20 @@ TEST_F(Playback, FadesLinearlyByTheClockThenStopsAndRestoresTheVolume) {
     closeSoundFile(music);
 }
 
+TEST_F(Playback, StopsLoopingWhenItsFadeBegins) {
+    SoundPtr sound = load("tone.wav");
+    ASSERT_TRUE(playSound(sound, true));
+    ASSERT_TRUE(waitUntil([&] { return wobmedia::GetMovieTime(sound) > 4000; }));
+    stopPlaying(sound, 30.0);
+    // It plays on to the end of this round, fading, and is not started again.
+    ASSERT_TRUE(waitUntil([&] { return isPlaying(sound); }, 1.0));
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    EXPECT_TRUE(isPlaying(sound));
+    EXPECT_EQ(wobmedia::GetMovieDuration(sound), wobmedia::GetMovieTime(sound));
+    EXPECT_EQ(1u, audioListSizes().fading);
+    closeSoundFile(sound);
+}
+
 TEST_F(Playback, FadesOverHalfASecondInRealTime) {
     SoundPtr sound = load("long.wav");
     ASSERT_TRUE(playSound(sound, false));
