@@ -110,7 +110,7 @@ TEST(InputEndToEnd, KeysAndClicksReachTheHandlers) {
     ASSERT_NE(getenv("DISPLAY"), nullptr) << "needs an X display (scripts/test starts Xvfb)";
     Probe probe;
     ASSERT_GT(probe.pid(), 0);
-    ASSERT_EQ(probe.nextLine(), "ready");
+    ASSERT_EQ(probe.nextLine(30), "ready");
 
     // Other test programs open windows on the same display at the same
     // place, so every event is sent to the probe's own window, found by its title.

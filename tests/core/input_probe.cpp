@@ -23,12 +23,24 @@ static void say(const char* format, ...) {
     fflush(stdout);
 }
 
+static bool ready = false;
+
 static void paint() {
-    static bool ready = false;
     EraseGraphics(BLACK);
     if (!ready && HCxMax() == 512 && HCyMax() == 512) {
         ready = true;
         say("ready\n");
+    }
+}
+
+// Under a loaded display the size can settle after the last repaint the
+// window system asks for: keep repainting until the probe has said "ready".
+// (A one-shot chain, not the regular timer, whose warnings would go to the
+// pipe the test reads.)
+static void repaintUntilReady(int) {
+    if (!ready) {
+        glutPostRedisplay();
+        SetOnceOffTimerFunction(repaintUntilReady, 0.1, 0);
     }
 }
 
@@ -60,5 +72,6 @@ int main(int argc, char** argv) {
     SetKeyPressFunction(keyDown);
     SetKeyReleaseFunction(keyUp);
     SetButtonDownFunction(buttonDown);
+    SetOnceOffTimerFunction(repaintUntilReady, 0.1, 0);
     RunGraphics();
 }
