@@ -25,6 +25,7 @@ class Input : public GameTest {
     // count players at the difficulty.
     void startPlaying(int count, int difficulty = 2) {
         makePlayers(count, difficulty);
+        unloadLevel(currentLevel);
         currentLevelIndex = 0;
         ASSERT_TRUE(performLoadLevel());
         layoutGrid();
@@ -406,8 +407,19 @@ TEST_F(InputDeathTest, MissingFirstLevelEndsTheProgramWithMinus18) {
     initDirectoryServices();
     makePlayers(1);
     GameState = MenuDifficulty;
+    // The program ends with its world alive: a sanitizer build would count
+    // that as leaks and change the status. The child is a fresh run of this
+    // program, so it takes the setting from the environment.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const char* options = getenv("ASAN_OPTIONS");
+    std::string saved = options ? options : "";
+    setenv("ASAN_OPTIONS", (saved + ":detect_leaks=0").c_str(), 1);
     EXPECT_EXIT(keyDownFunction('2'), ::testing::ExitedWithCode(256 - 18),
                 "Unable to find/open level 0.\nUnable to load first level.\n");
+    if (options)
+        setenv("ASAN_OPTIONS", saved.c_str(), 1);
+    else
+        unsetenv("ASAN_OPTIONS");
     ASSERT_EQ(0, chdir(GAME_FIXTURES));
     removeTree(tree);
 }
