@@ -311,6 +311,25 @@ TEST_F(Playback, CleanUpStopsEverySoundOnceAndWaitsForTheThread) {
     EXPECT_EQ(baseMovies, wobmedia::LiveMovieCount());
 }
 
+// At exit the handler registered by the first load stops and releases every
+// listed sound, waits for the player thread and closes the device, all
+// without a word on standard error.
+TEST_F(Playback, ExitsQuietlyWithSoundsPlaying) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            SoundPtr music = loadSoundFile(path("music.wav"));
+            playSound(music, true);
+            PlayWAVFile(path("long.wav"), false);
+            SoundPtr fading = loadSoundFile(path("sweep.mp3"));
+            playSound(fading, false);
+            stopPlaying(fading, 5.0);
+            soundfiles::RemoveTree(dir); // this child's own files, open already
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "^$");
+}
+
 TEST_F(Playback, SetsVolumeInFixedPoint) {
     SoundPtr sound = load("tone.wav");
     EXPECT_EQ(1.0, getSoundVolume(sound)); // a new sound is at full volume

@@ -122,7 +122,9 @@ TEST(WaveOutput, VolumeScalesTheWrittenSamples) {
     EXPECT_NEAR(0.25, found[1].level / found[0].level, 0.01);
     for (int looped : {2, 3}) {
         SCOPED_TRACE(looped);
-        EXPECT_NEAR(found[0].level, found[looped].level, 0.01 * found[0].level);
+        // (Levels include the part-silent windows at a burst's edges, a
+        // larger share of a short burst.)
+        EXPECT_NEAR(found[0].level, found[looped].level, 0.03 * found[0].level);
         EXPECT_GT(found[looped].seconds, 0.9);
         // A 440 Hz tone at this level is near zero for a sample or two at its
         // zero crossings; a gap at a seam would be a run of them.
