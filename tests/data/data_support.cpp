@@ -36,6 +36,7 @@ void releaseGame() {
     shots.clear();
     alienShots.clear();
     points.clear();
+    haveSetupStars = false;
 }
 
 FrameBox largestFrame(TypePolyAnimation& animation) {

@@ -16,7 +16,8 @@ void enterDataTree();
 
 // Releases what the game keeps for the whole run once loaded (the shot
 // types) and what a game leaves behind (level, grid, players, shots in
-// flight), so that the leak checker sees only real leaks.
+// flight, particles), so that the leak checker sees only real leaks; the
+// star field is laid out afresh by the next tick.
 void releaseGame();
 
 // The widest and the tallest of an animation's frame boxes (the boxes the
