@@ -9,7 +9,8 @@
 //
 // Decoding is libsndfile's (MP3, WAV, OGG, FLAC and whatever else it reads).
 // Short sounds are decoded whole when prerolled; long ones (music) stream in
-// chunks refilled by ServiceAllMovies, so opening a long file is cheap.
+// chunks refilled by ServiceAllMovies (and by a feeder thread of the service
+// while nobody else does), so opening a long file is cheap.
 //
 // Back ends, chosen once by EnterMediaService: OpenAL Soft through the
 // process's shared device, or a silent one with the same timing (a movie is
