@@ -7,6 +7,7 @@
 #include "GameInternal.h"
 
 #include <cstdio>
+#include <initializer_list>
 
 namespace {
 
@@ -57,7 +58,7 @@ void drawScores(double xmax, double ymax) {
     }
 }
 
-// A level's texts may be missing from a level file that failed half way.
+// A level record that was never filled has no texts to show.
 const char* textOf(const char* text) {
     return text ? text : "";
 }

@@ -370,6 +370,17 @@ TEST_F(Screens, TitleShowsOnlyTheBackdropAndMenusShowStarsAndPictures) {
     EXPECT_TRUE(PixelIs(580, 290, BLACK)) << "left of the picture, no backdrop";
 }
 
+TEST_F(Screens, OptionsKeySwitchesBetweenFullScreenAndTheWindow) {
+    GameState = MenuOptions;
+    keyDownFunction('1');
+    EXPECT_TRUE(runningFullScreen);
+    EXPECT_TRUE(wobtest::waitForWindowSize(glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT)));
+    keyDownFunction('1');
+    EXPECT_FALSE(runningFullScreen);
+    EXPECT_TRUE(wobtest::waitForWindowSize(wobtest::windowSize, wobtest::windowSize));
+    EXPECT_EQ(MenuOptions, GameState);
+}
+
 // ---------------------------------------------------------------------------
 // Play
 
