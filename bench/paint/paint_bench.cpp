@@ -68,7 +68,7 @@ void buildPeakWorld() {
     setupStars();
     if (chdir(BACKGROUNDS) != 0)
         fail("no background pictures: build the data first");
-    const TypePoint corners[5] = {TypePoint(0, 700),   TypePoint(300, 500), TypePoint(600, 650),
+    const TypePoint corners[5] = {TypePoint(0, 700), TypePoint(300, 500), TypePoint(600, 650),
                                   TypePoint(100, 300), TypePoint(650, 250)};
     for (int n = 1; n <= 5; n++) {
         char name[20];
@@ -121,8 +121,8 @@ int main(int argc, char** argv) {
         fail("it draws into a window: set DISPLAY");
     InitGraphics(argc, argv);
     glutReshapeWindow(1024, 768);
-    for (int i = 0; i < 200 && (glutGet(GLUT_WINDOW_WIDTH) != 1024 ||
-                                glutGet(GLUT_WINDOW_HEIGHT) != 768);
+    for (int i = 0;
+         i < 200 && (glutGet(GLUT_WINDOW_WIDTH) != 1024 || glutGet(GLUT_WINDOW_HEIGHT) != 768);
          i++) {
         glutMainLoopEvent();
         Delay(5);

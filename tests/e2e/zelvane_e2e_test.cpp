@@ -59,10 +59,10 @@ class Screen {
     RGB at(int x, int y) const {
         const unsigned char* p =
             reinterpret_cast<const unsigned char*>(data.data()) + offset + y * bytesPerLine + 4 * x;
-        uint32_t v = littleEndian ? (uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 |
-                                     uint32_t(p[1]) << 8 | p[0])
-                                  : (uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 |
-                                     uint32_t(p[2]) << 8 | p[3]);
+        uint32_t v =
+            littleEndian
+                ? (uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0])
+                : (uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]);
         return {channel(v, masks[0]), channel(v, masks[1]), channel(v, masks[2])};
     }
 
@@ -200,7 +200,9 @@ class Game {
 
     // A key that ends the game on its press: there is no window left to
     // take its release.
-    void lastKey(const std::string& name) { run("xdotool keydown --window " + window + " " + name); }
+    void lastKey(const std::string& name) {
+        run("xdotool keydown --window " + window + " " + name);
+    }
 
     // Held long enough for the tick, which reads held keys, to see it.
     void hold(const std::string& name, int milliseconds) {
@@ -308,8 +310,8 @@ class EndToEnd : public ::testing::Test {
 
         game.key("Return");
         ASSERT_TRUE(game.shows([](const Screen& s) {
-            return s.count(482, 40, 542, 60, yellow) > 50 && // the craft at (512, 50)
-                   s.count(482, 698, 542, 738, orange) > 200;  // the target above it
+            return s.count(482, 40, 542, 60, yellow) > 50 &&  // the craft at (512, 50)
+                   s.count(482, 698, 542, 738, orange) > 200; // the target above it
         })) << "play";
     }
 
@@ -366,7 +368,8 @@ TEST_F(EndToEnd, ClearedLevelEndsAGameThatEntersTheTable) {
     })) << "high-score table";
     game.key("x");
     ASSERT_TRUE(game.shows([](const Screen& s) {
-        return s.count(380, 712, 644, 745, greenInk) > 50 && s.count(50, 662, 120, 680, greenInk) == 0;
+        return s.count(380, 712, 644, 745, greenInk) > 50 &&
+               s.count(50, 662, 120, 680, greenInk) == 0;
     })) << "main menu";
     game.lastKey("4");
     EXPECT_EQ(0, game.exitStatus());

@@ -63,34 +63,32 @@ TEST_P(KeyTable, StateAndGlobalsFollowTheKey) {
 
 INSTANTIATE_TEST_SUITE_P(
     States, KeyTable,
-    ::testing::Values(KeyCase{TitleScreen, 'x', MenuMain, false, -1},
-                      KeyCase{Initialising, RETURN, Initialising, false, -1},
-                      KeyCase{MenuMain, '1', MenuPlayers, false, 0},
-                      KeyCase{MenuMain, '2', MenuOptions, false, -1},
-                      KeyCase{MenuMain, '3', MenuScores, false, -1},
-                      KeyCase{MenuMain, '5', MenuMain, false, -1},
-                      KeyCase{MenuOptions, '0', MenuMain, false, -1},
-                      KeyCase{MenuOptions, '2', MenuOptions, false, -1},
-                      // Every key releases the players the menu was entered with.
-                      KeyCase{MenuPlayers, 'x', MenuPlayers, false, 0},
-                      KeyCase{MenuPlayers, '3', MenuPlayers, false, 0},
-                      KeyCase{MenuPlayers, '1', MenuDifficulty, false, 1},
-                      KeyCase{MenuPlayers, '2', MenuDifficulty, false, 2},
-                      KeyCase{MenuDifficulty, '5', MenuDifficulty, false, -1},
-                      KeyCase{MenuScores, 'x', MenuMain, false, -1},
-                      KeyCase{MenuScores, ESCAPE, MenuMain, false, -1},
-                      KeyCase{StartLevel, 'x', StartLevel, false, -1},
-                      KeyCase{StartLevel, RETURN, StartLevel, true, -1},
-                      KeyCase{FinishLevel, 'x', FinishLevel, false, -1},
-                      KeyCase{FinishLevel, RETURN, FinishLevel, true, -1},
-                      KeyCase{FinishLevel, KEYPAD_ENTER, FinishLevel, true, -1},
-                      KeyCase{FinishLevel, ' ', FinishLevel, true, -1},
-                      KeyCase{Running, ESCAPE, Paused, false, -1},
-                      KeyCase{Running, 'x', Running, false, -1},
-                      KeyCase{Paused, ESCAPE, Running, false, -1},
-                      KeyCase{Paused, 'x', Paused, false, -1},
-                      KeyCase{MenuCheat, 'x', Running, false, -1},
-                      KeyCase{MenuCheat, '3', FinishLevel, false, -1}));
+    ::testing::Values(
+        KeyCase{TitleScreen, 'x', MenuMain, false, -1},
+        KeyCase{Initialising, RETURN, Initialising, false, -1},
+        KeyCase{MenuMain, '1', MenuPlayers, false, 0},
+        KeyCase{MenuMain, '2', MenuOptions, false, -1},
+        KeyCase{MenuMain, '3', MenuScores, false, -1}, KeyCase{MenuMain, '5', MenuMain, false, -1},
+        KeyCase{MenuOptions, '0', MenuMain, false, -1},
+        KeyCase{MenuOptions, '2', MenuOptions, false, -1},
+        // Every key releases the players the menu was entered with.
+        KeyCase{MenuPlayers, 'x', MenuPlayers, false, 0},
+        KeyCase{MenuPlayers, '3', MenuPlayers, false, 0},
+        KeyCase{MenuPlayers, '1', MenuDifficulty, false, 1},
+        KeyCase{MenuPlayers, '2', MenuDifficulty, false, 2},
+        KeyCase{MenuDifficulty, '5', MenuDifficulty, false, -1},
+        KeyCase{MenuScores, 'x', MenuMain, false, -1},
+        KeyCase{MenuScores, ESCAPE, MenuMain, false, -1},
+        KeyCase{StartLevel, 'x', StartLevel, false, -1},
+        KeyCase{StartLevel, RETURN, StartLevel, true, -1},
+        KeyCase{FinishLevel, 'x', FinishLevel, false, -1},
+        KeyCase{FinishLevel, RETURN, FinishLevel, true, -1},
+        KeyCase{FinishLevel, KEYPAD_ENTER, FinishLevel, true, -1},
+        KeyCase{FinishLevel, ' ', FinishLevel, true, -1},
+        KeyCase{Running, ESCAPE, Paused, false, -1}, KeyCase{Running, 'x', Running, false, -1},
+        KeyCase{Paused, ESCAPE, Running, false, -1}, KeyCase{Paused, 'x', Paused, false, -1},
+        KeyCase{MenuCheat, 'x', Running, false, -1},
+        KeyCase{MenuCheat, '3', FinishLevel, false, -1}));
 
 TEST_F(Input, PlayersMenuZeroSwitchesDemoModeBothWays) {
     GameState = MenuPlayers;
@@ -212,10 +210,9 @@ struct CheatCase {
 
 TEST_F(Input, CheatCodeIsCheckedOneKeyAtATime) {
     const CheatCase cases[] = {
-        {"0123", 0, MenuCheat}, {"012", 3, Running},  {"0", 1, Running},
-        {"1", 0, Running},      {"3", 0, Running},    {"02", 0, Running},
-        {"00", 2, Running},     {"0000", 0, MenuCheat}, {"0120", 0, MenuCheat},
-        {"01x", 0, Running},    {"01E", 2, Paused},
+        {"0123", 0, MenuCheat}, {"012", 3, Running}, {"0", 1, Running},  {"1", 0, Running},
+        {"3", 0, Running},      {"02", 0, Running},  {"00", 2, Running}, {"0000", 0, MenuCheat},
+        {"0120", 0, MenuCheat}, {"01x", 0, Running}, {"01E", 2, Paused},
     };
     for (const CheatCase& c : cases) {
         startPlaying(1);

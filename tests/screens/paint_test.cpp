@@ -186,144 +186,148 @@ const char* longIntro =
 
 INSTANTIATE_TEST_SUITE_P(
     States, TextScreens,
-    ::testing::Values(
-        TextScreen{"MainMenu", [] { GameState = MenuMain; },
-                   [] {
-                       menu({{"Z E L V A N E", 50},
-                             {"Main Menu", 70},
-                             {"1) New Game", 100},
-                             {"2) Options", 120},
-                             {"3) High Scores", 140},
-                             {"4) Quit", 180}});
-                   }},
-        TextScreen{"OptionsWindowed", [] { GameState = MenuOptions; },
-                   [] {
-                       menu({{"Z E L V A N E", 50},
-                             {"Options", 70},
-                             {"0) Return to Main Menu", 100},
-                             {"1) Run Fullscreen", 140}});
-                   }},
-        TextScreen{"OptionsFullScreen",
-                   [] {
-                       GameState = MenuOptions;
-                       runningFullScreen = true;
-                   },
-                   [] {
-                       menu({{"Z E L V A N E", 50},
-                             {"Options", 70},
-                             {"0) Return to Main Menu", 100},
-                             {"1) Run Windowed", 140}});
-                   }},
-        TextScreen{"PlayersDemoOff", [] { GameState = MenuPlayers; },
-                   [] {
-                       menu({{"N E W   G A M E", 50},
-                             {"Number of Players", 70},
-                             {"0) Turn Demo Mode On", 100},
-                             {"1) One", 140},
-                             {"2) Two", 160}});
-                   }},
-        TextScreen{"PlayersDemoOn",
-                   [] {
-                       GameState = MenuPlayers;
-                       demoMode = true;
-                   },
-                   [] {
-                       menu({{"N E W   G A M E", 50},
-                             {"Number of Players", 70},
-                             {"0) Turn Demo Mode Off", 100},
-                             {"1) One", 140},
-                             {"2) Two", 160}});
-                   }},
-        TextScreen{"Difficulty", [] { GameState = MenuDifficulty; },
-                   [] {
-                       menu({{"N E W   G A M E", 50},
-                             {"Difficulty", 70},
-                             {"0) Blood Makes Me Dizzy", 100},
-                             {"1) Kind To Small Animals", 120},
-                             {"2) Tough & Ready", 140},
-                             {"3) Psychotic", 160},
-                             {"4) Ace Rimmer", 180}});
-                   }},
-        TextScreen{"CheatMenu", [] { GameState = MenuCheat; },
-                   [] {
-                       centred(GREEN, 30, 512, 718, "S M E G");
-                       const char* items[] = {"1) God Mode",          "2) More Lives",
-                                              "3) Skip One Level",    "4) Skip Three Levels",
-                                              "5) Skip Five Levels",  "6) Increase Capacity",
-                                              "7) Increase Recharge Rate"};
-                       for (int i = 0; i < 7; i++)
-                           centred(GREEN, 16, 512, 668 - 20 * i, items[i]);
-                   }},
-        TextScreen{"ScoresOfOneDifficulty",
-                   [] {
-                       addScores();
-                       GameState = MenuScores;
-                       scoreDifficultyDisplay = 2;
-                   },
-                   [] {
-                       menu({{"H I G H   S C O R E S", 50}, {"Difficulty: 2", 70}});
-                       scoreRow(668, "Lister", "900");
-                       scoreRow(648, "Cat", "50");
-                       scoreRow(628, "Holly", "7");
-                   }},
-        TextScreen{"ScoresOfADifficultyWithoutEntries",
-                   [] {
-                       addScores();
-                       GameState = MenuScores;
-                       scoreDifficultyDisplay = 0;
-                   },
-                   [] { menu({{"H I G H   S C O R E S", 50}, {"Difficulty: 0", 70}}); }},
-        TextScreen{"LevelStartWrapsTheIntro",
-                   [] {
-                       ASSERT_TRUE(loadLevel(0, currentLevel));
-                       free(currentLevel.introText);
-                       currentLevel.introText = strdup(longIntro);
-                       GameState = StartLevel;
-                   },
-                   [] {
-                       TextColor = GREEN;
-                       MyTextSize = 30;
-                       DrawTextCentredAt(TypePoint(512, 768 - 42), "Test Range");
-                       MyTextSize = 20;
-                       DrawTextAt(TypePoint(50, 693), longIntro, 924);
-                   }},
-        TextScreen{"LevelEnd",
-                   [] {
-                       ASSERT_TRUE(loadLevel(0, currentLevel));
-                       GameState = FinishLevel;
-                   },
-                   [] {
-                       TextColor = GREEN;
-                       MyTextSize = 20;
-                       DrawTextAt(TypePoint(50, 718), "Target down.", 924);
-                   }},
-        TextScreen{"GameOverBeforeTheSearch",
-                   [] {
-                       GameState = GameOver;
-                       highScorePlayer = -1;
-                   },
-                   [] { centred(WHITE, 40, 512, 404, "G A M E   O V E R"); }},
-        TextScreen{"GameOverAllConsidered",
-                   [] {
-                       GameState = GameOver;
-                       highScorePlayer = -2;
-                   },
-                   [] {
-                       centred(WHITE, 40, 512, 404, "G A M E   O V E R");
-                       centred(WHITE, 20, 512, 354, "(Press Any Key)");
-                   }},
-        TextScreen{"GameOverAsksTheSecondPlayer",
-                   [] {
-                       GameState = GameOver;
-                       highScorePlayer = 1;
-                       askingForHighScore = true;
-                       strcpy(inputBuffer, "Dave 2");
-                   },
-                   [] {
-                       centred(WHITE, 40, 512, 404, "G A M E   O V E R");
-                       centred(WHITE, 20, 512, 354, "Enter your name, player 2:");
-                       centred(WHITE, 20, 512, 324, "Dave 2");
-                   }}),
+    ::testing::Values(TextScreen{"MainMenu", [] { GameState = MenuMain; },
+                                 [] {
+                                     menu({{"Z E L V A N E", 50},
+                                           {"Main Menu", 70},
+                                           {"1) New Game", 100},
+                                           {"2) Options", 120},
+                                           {"3) High Scores", 140},
+                                           {"4) Quit", 180}});
+                                 }},
+                      TextScreen{"OptionsWindowed", [] { GameState = MenuOptions; },
+                                 [] {
+                                     menu({{"Z E L V A N E", 50},
+                                           {"Options", 70},
+                                           {"0) Return to Main Menu", 100},
+                                           {"1) Run Fullscreen", 140}});
+                                 }},
+                      TextScreen{"OptionsFullScreen",
+                                 [] {
+                                     GameState = MenuOptions;
+                                     runningFullScreen = true;
+                                 },
+                                 [] {
+                                     menu({{"Z E L V A N E", 50},
+                                           {"Options", 70},
+                                           {"0) Return to Main Menu", 100},
+                                           {"1) Run Windowed", 140}});
+                                 }},
+                      TextScreen{"PlayersDemoOff", [] { GameState = MenuPlayers; },
+                                 [] {
+                                     menu({{"N E W   G A M E", 50},
+                                           {"Number of Players", 70},
+                                           {"0) Turn Demo Mode On", 100},
+                                           {"1) One", 140},
+                                           {"2) Two", 160}});
+                                 }},
+                      TextScreen{"PlayersDemoOn",
+                                 [] {
+                                     GameState = MenuPlayers;
+                                     demoMode = true;
+                                 },
+                                 [] {
+                                     menu({{"N E W   G A M E", 50},
+                                           {"Number of Players", 70},
+                                           {"0) Turn Demo Mode Off", 100},
+                                           {"1) One", 140},
+                                           {"2) Two", 160}});
+                                 }},
+                      TextScreen{"Difficulty", [] { GameState = MenuDifficulty; },
+                                 [] {
+                                     menu({{"N E W   G A M E", 50},
+                                           {"Difficulty", 70},
+                                           {"0) Blood Makes Me Dizzy", 100},
+                                           {"1) Kind To Small Animals", 120},
+                                           {"2) Tough & Ready", 140},
+                                           {"3) Psychotic", 160},
+                                           {"4) Ace Rimmer", 180}});
+                                 }},
+                      TextScreen{"CheatMenu", [] { GameState = MenuCheat; },
+                                 [] {
+                                     centred(GREEN, 30, 512, 718, "S M E G");
+                                     const char* items[] = {"1) God Mode",
+                                                            "2) More Lives",
+                                                            "3) Skip One Level",
+                                                            "4) Skip Three Levels",
+                                                            "5) Skip Five Levels",
+                                                            "6) Increase Capacity",
+                                                            "7) Increase Recharge Rate"};
+                                     for (int i = 0; i < 7; i++)
+                                         centred(GREEN, 16, 512, 668 - 20 * i, items[i]);
+                                 }},
+                      TextScreen{"ScoresOfOneDifficulty",
+                                 [] {
+                                     addScores();
+                                     GameState = MenuScores;
+                                     scoreDifficultyDisplay = 2;
+                                 },
+                                 [] {
+                                     menu({{"H I G H   S C O R E S", 50}, {"Difficulty: 2", 70}});
+                                     scoreRow(668, "Lister", "900");
+                                     scoreRow(648, "Cat", "50");
+                                     scoreRow(628, "Holly", "7");
+                                 }},
+                      TextScreen{"ScoresOfADifficultyWithoutEntries",
+                                 [] {
+                                     addScores();
+                                     GameState = MenuScores;
+                                     scoreDifficultyDisplay = 0;
+                                 },
+                                 [] {
+                                     menu({{"H I G H   S C O R E S", 50}, {"Difficulty: 0", 70}});
+                                 }},
+                      TextScreen{"LevelStartWrapsTheIntro",
+                                 [] {
+                                     ASSERT_TRUE(loadLevel(0, currentLevel));
+                                     free(currentLevel.introText);
+                                     currentLevel.introText = strdup(longIntro);
+                                     GameState = StartLevel;
+                                 },
+                                 [] {
+                                     TextColor = GREEN;
+                                     MyTextSize = 30;
+                                     DrawTextCentredAt(TypePoint(512, 768 - 42), "Test Range");
+                                     MyTextSize = 20;
+                                     DrawTextAt(TypePoint(50, 693), longIntro, 924);
+                                 }},
+                      TextScreen{"LevelEnd",
+                                 [] {
+                                     ASSERT_TRUE(loadLevel(0, currentLevel));
+                                     GameState = FinishLevel;
+                                 },
+                                 [] {
+                                     TextColor = GREEN;
+                                     MyTextSize = 20;
+                                     DrawTextAt(TypePoint(50, 718), "Target down.", 924);
+                                 }},
+                      TextScreen{"GameOverBeforeTheSearch",
+                                 [] {
+                                     GameState = GameOver;
+                                     highScorePlayer = -1;
+                                 },
+                                 [] { centred(WHITE, 40, 512, 404, "G A M E   O V E R"); }},
+                      TextScreen{"GameOverAllConsidered",
+                                 [] {
+                                     GameState = GameOver;
+                                     highScorePlayer = -2;
+                                 },
+                                 [] {
+                                     centred(WHITE, 40, 512, 404, "G A M E   O V E R");
+                                     centred(WHITE, 20, 512, 354, "(Press Any Key)");
+                                 }},
+                      TextScreen{"GameOverAsksTheSecondPlayer",
+                                 [] {
+                                     GameState = GameOver;
+                                     highScorePlayer = 1;
+                                     askingForHighScore = true;
+                                     strcpy(inputBuffer, "Dave 2");
+                                 },
+                                 [] {
+                                     centred(WHITE, 40, 512, 404, "G A M E   O V E R");
+                                     centred(WHITE, 20, 512, 354, "Enter your name, player 2:");
+                                     centred(WHITE, 20, 512, 324, "Dave 2");
+                                 }}),
     [](const ::testing::TestParamInfo<TextScreen>& info) { return std::string(info.param.name); });
 
 TEST_F(Screens, PauseShowsItsTextsAndHidesThePlayingField) {
@@ -363,8 +367,8 @@ TEST_F(Screens, TitleShowsOnlyTheBackdropAndMenusShowStarsAndPictures) {
     ASSERT_EQ(MenuMain, GameState);
     paint();
     for (int group = 0; group < 4; group++)
-        EXPECT_TRUE(PixelNear(101 + 200 * group, 768 - 1.5 * 100.5,
-                              blendOf(colours[group], BLACK), 3))
+        EXPECT_TRUE(
+            PixelNear(101 + 200 * group, 768 - 1.5 * 100.5, blendOf(colours[group], BLACK), 3))
             << "group " << group;
     EXPECT_TRUE(PixelNear(612, 290, purple)) << "the rising picture";
     EXPECT_TRUE(PixelIs(580, 290, BLACK)) << "left of the picture, no backdrop";
@@ -374,7 +378,8 @@ TEST_F(Screens, OptionsKeySwitchesBetweenFullScreenAndTheWindow) {
     GameState = MenuOptions;
     keyDownFunction('1');
     EXPECT_TRUE(runningFullScreen);
-    EXPECT_TRUE(wobtest::waitForWindowSize(glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT)));
+    EXPECT_TRUE(
+        wobtest::waitForWindowSize(glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT)));
     keyDownFunction('1');
     EXPECT_FALSE(runningFullScreen);
     EXPECT_TRUE(wobtest::waitForWindowSize(wobtest::windowSize, wobtest::windowSize));
@@ -454,7 +459,8 @@ TEST_F(Screens, ShotsPointAlongTheirVelocityAndTheGraphicIsTurnedBack) {
         alienShots.assign(1, FlyingShot(std::make_pair(TypePoint(301, 301), c.velocity), 0));
         for (int frame = 0; frame < 3; frame++)
             paint();
-        EXPECT_TRUE(PixelIs(c.head.x, c.head.y, MAGENTA_HEAD)) << c.velocity.x << "," << c.velocity.y;
+        EXPECT_TRUE(PixelIs(c.head.x, c.head.y, MAGENTA_HEAD))
+            << c.velocity.x << "," << c.velocity.y;
         EXPECT_TRUE(PixelIs(c.tail.x, c.tail.y, CYAN_TAIL)) << c.velocity.x << "," << c.velocity.y;
         pea().graphic.boundingBox(UL, LR);
         EXPECT_NEAR(width, LR.x - UL.x, 1e-9);
@@ -493,16 +499,16 @@ struct BarCase {
 
 TEST_F(HUD, ChargeBarShowsTheChargeAgainstTheCostOfAShot) {
     const BarCase cases[] = {
-        {2, 4, 1, 869, 0},    // below the cost
-        {2, 4, 2, 919, 0},    // at the cost
-        {2, 4, 3, 919, 969},  // beyond it
-        {2, 8, 3, 869, 894},  // doubled capacity: half as wide
-        {6, 4, 4, 1019, 0},   // a shot dearer than the capacity
-        {2, 4, 0, 819, 0},    // empty
+        {2, 4, 1, 869, 0},   // below the cost
+        {2, 4, 2, 919, 0},   // at the cost
+        {2, 4, 3, 919, 969}, // beyond it
+        {2, 8, 3, 869, 894}, // doubled capacity: half as wide
+        {6, 4, 4, 1019, 0},  // a shot dearer than the capacity
+        {2, 4, 0, 819, 0},   // empty
     };
     for (const BarCase& c : cases) {
-        SCOPED_TRACE("cost " + std::to_string(c.cost) + " capacity " +
-                     std::to_string(c.capacity) + " charge " + std::to_string(c.charge));
+        SCOPED_TRACE("cost " + std::to_string(c.cost) + " capacity " + std::to_string(c.capacity) +
+                     " charge " + std::to_string(c.charge));
         pea().cost = c.cost;
         players[0].currentCapacity = c.capacity;
         players[0].currentCharge = c.charge;
