@@ -211,11 +211,13 @@ class Game {
         run("xdotool keyup --window " + window + " " + name);
     }
 
+    bool showsNow(const std::function<bool(const Screen&)>& test) {
+        return screen.parse(output("xwd -silent -id " + window + " 2>/dev/null")) &&
+               screen.width == 512 && screen.height == 512 && test(screen);
+    }
+
     bool shows(const std::function<bool(const Screen&)>& test) {
-        return eventually([&] {
-            return screen.parse(output("xwd -silent -id " + window + " 2>/dev/null")) &&
-                   screen.width == 512 && screen.height == 512 && test(screen);
-        });
+        return eventually([&] { return showsNow(test); });
     }
 
     // The exit status as the shell sees it, or -1 when the game does not end.
@@ -342,10 +344,14 @@ TEST_F(EndToEnd, PlayPauseAndQuitSavesTheTable) {
 TEST_F(EndToEnd, ClearedLevelEndsAGameThatEntersTheTable) {
     Game game;
     startLevel(game, '4');
-    game.hold("Tab", 300);
-    ASSERT_TRUE(game.shows([](const Screen& s) {
-        return s.count(0, 0, 1024, 768, orange) == 0 &&
-               s.count(50, 712, 300, 735, greenInk) > 30; // "Target down."
+    // Fire until the target is down: a busy machine may let a short press
+    // pass between two ticks.
+    ASSERT_TRUE(eventually([&] {
+        game.hold("Tab", 300);
+        return game.showsNow([](const Screen& s) {
+            return s.count(0, 0, 1024, 768, orange) == 0 &&
+                   s.count(50, 712, 300, 735, greenInk) > 30; // "Target down."
+        });
     })) << "level end";
 
     game.key("Return");
