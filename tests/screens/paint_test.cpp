@@ -10,8 +10,6 @@
 #include "game_fixture.h"
 #include "gl_harness.h"
 
-#include "MacWOB/core/internal.h"
-
 #include <GL/gl.h>
 
 #include <cmath>
