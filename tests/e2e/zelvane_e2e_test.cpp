@@ -249,7 +249,9 @@ class Game {
 
 class EndToEnd : public ::testing::Test {
   protected:
-    // One X server for the program, stopped by its pid at the end.
+    // One X server for the program, stopped by its pid at the end. It must not
+    // reset when the last client leaves: a game started while it regenerates
+    // finds no display.
     static void SetUpTestSuite() {
         int fds[2];
         ASSERT_EQ(0, pipe(fds));
@@ -261,7 +263,7 @@ class EndToEnd : public ::testing::Test {
             dup2(nul, 2);
             std::string fd = std::to_string(fds[1]);
             execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
-                   "-nolisten", "tcp", static_cast<char*>(nullptr));
+                   "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(fds[1]);
