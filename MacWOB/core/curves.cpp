@@ -102,9 +102,11 @@ void ellipseByAxes(const TypePoint& R, const TypePoint& S, bool filled) {
     drawEllipse(TypePoint(S.x - hw, R.y - hh), TypePoint(S.x + hw, R.y + hh), filled);
 }
 
-// L reaches past the user rectangle from any point inside it.
+// L reaches past the user rectangle from any point inside it. The sides are
+// taken as lengths: a mirrored rectangle (a minimum above its maximum) would
+// otherwise give a short or negative L and turn a ray round.
 double beyondUserRectangle() {
-    return (UserCoordXMax - UserCoordXMin) + (UserCoordYMax - UserCoordYMin);
+    return Abs(UserCoordXMax - UserCoordXMin) + Abs(UserCoordYMax - UserCoordYMin);
 }
 
 // A line through P and Q needs two points; identical ones are reported for
@@ -241,10 +243,14 @@ void DrawEllipticArc(const TypePointQuadruple& Quad) {
 void DrawRay(const TypePoint& P, const TypePoint& Q) {
     if (!distinctPoints(P, Q, "a ray")) return;
     double dx = Q.x - P.x, dy = Q.y - P.y;
+    // Towards the edge that lies in Q's direction, also on a mirrored axis.
     if (dx == 0.0) {
-        DrawLineSeg(P, TypePoint(P.x, dy > 0.0 ? UserCoordYMax : UserCoordYMin));
+        DrawLineSeg(P, TypePoint(P.x, dy > 0.0 ? Max(UserCoordYMin, UserCoordYMax)
+                                               : Min(UserCoordYMin, UserCoordYMax)));
     } else if (dy == 0.0) {
-        DrawLineSeg(P, TypePoint(dx > 0.0 ? UserCoordXMax : UserCoordXMin, P.y));
+        DrawLineSeg(P, TypePoint(dx > 0.0 ? Max(UserCoordXMin, UserCoordXMax)
+                                          : Min(UserCoordXMin, UserCoordXMax),
+                                 P.y));
     } else {
         DrawLineSeg(P, LerpPointByDistance(P, Q, beyondUserRectangle()));
     }

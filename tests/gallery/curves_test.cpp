@@ -169,7 +169,6 @@ TEST_F(Curves, EllipseForms) {
 }
 
 TEST_F(Curves, RaysAndInfiniteLines) {
-    DefineUserCoordinates(0, 0, 100, 50);
     const double L = 150; // reaches past the rectangle from anywhere inside it
     struct Case {
         const char* what;
@@ -185,10 +184,19 @@ TEST_F(Curves, RaysAndInfiniteLines) {
         {"horizontal line", [] { DrawInfiniteLine(TypePointPair(TypePoint(30, 20), TypePoint(31, 20))); }, {0, 20}, {100, 20}},
         {"diagonal line", [] { DrawInfiniteLine(TypePoint(0, 0), TypePoint(3, 4)); }, {0.6 * L, 0.8 * L}, {3 - 0.6 * L, 4 - 0.8 * L}},
     };
-    for (const auto& k : cases) {
-        Capture got = capture(k.draw);
-        EXPECT_EQ(got.lines.size(), 1u) << k.what;
-        EXPECT_TRUE(hasSegment(got, k.a, k.b, 1e-2)) << k.what << ": " << got;
+    // The same rectangle mirrored on both axes: the same lines in user units.
+    for (bool mirrored : {false, true}) {
+        if (mirrored) {
+            DefineUserCoordinates(100, 50, 0, 0);
+        } else {
+            DefineUserCoordinates(0, 0, 100, 50);
+        }
+        for (const auto& k : cases) {
+            Capture got = capture(k.draw);
+            EXPECT_EQ(got.lines.size(), 1u) << k.what;
+            EXPECT_TRUE(hasSegment(got, k.a, k.b, 1e-2))
+                << k.what << (mirrored ? " (mirrored)" : "") << ": " << got;
+        }
     }
 }
 
@@ -236,17 +244,25 @@ TEST_F(Curves, ClosedArrowOfWidth20) {
 }
 
 TEST_F(Curves, TicksFromTheOriginPastTheMinimum) {
-    DefineUserCoordinates(0, 0, 100, 100);
     AxesXTickSeparation = 50;
     AxesYTickSeparation = 40;
     AxesTickSize = 5;
-    Capture x = capture([] { DrawXTicks(TypePoint(25, 0)); });
-    EXPECT_EQ(x.lines.size(), 3u) << x;
-    for (double t : {-25.0, 25.0, 75.0}) EXPECT_TRUE(hasSegment(x, {t, 5}, {t, 0})) << t << ": " << x;
+    // A rectangle mirrored on both axes gets the same ticks.
+    for (bool mirrored : {false, true}) {
+        SCOPED_TRACE(mirrored ? "mirrored" : "upright");
+        if (mirrored) {
+            DefineUserCoordinates(100, 100, 0, 0);
+        } else {
+            DefineUserCoordinates(0, 0, 100, 100);
+        }
+        Capture x = capture([] { DrawXTicks(TypePoint(25, 0)); });
+        EXPECT_EQ(x.lines.size(), 3u) << x;
+        for (double t : {-25.0, 25.0, 75.0}) EXPECT_TRUE(hasSegment(x, {t, 5}, {t, 0})) << t << ": " << x;
 
-    Capture y = capture([] { DrawYTicks(TypePoint(10, 30)); });
-    EXPECT_EQ(y.lines.size(), 3u) << y;
-    for (double t : {-10.0, 30.0, 70.0}) EXPECT_TRUE(hasSegment(y, {10, t}, {15, t})) << t << ": " << y;
+        Capture y = capture([] { DrawYTicks(TypePoint(10, 30)); });
+        EXPECT_EQ(y.lines.size(), 3u) << y;
+        for (double t : {-10.0, 30.0, 70.0}) EXPECT_TRUE(hasSegment(y, {10, t}, {15, t})) << t << ": " << y;
+    }
 }
 
 TEST_F(Curves, GridAtTheMinimumEdgesOnly) {
