@@ -79,17 +79,21 @@ void DrawArrow(const TypePoint& P, const TypePoint& Q) {
 
 void DrawArrow(const TypePointPair& Pair) { DrawArrow(Pair.P1, Pair.P2); }
 
+// Ticks run from the lower to the higher end of the axis, so a mirrored
+// rectangle (a minimum above its maximum) gets its ticks too.
 void DrawXTicks(const TypePoint& origin) {
     double s = AxesXTickSeparation;
     if (!(s > 0.0)) return;
-    forEachStep("DrawXTicks", firstTick(origin.x, UserCoordXMin, s), s, UserCoordXMax,
+    double lo = Min(UserCoordXMin, UserCoordXMax), hi = Max(UserCoordXMin, UserCoordXMax);
+    forEachStep("DrawXTicks", firstTick(origin.x, lo, s), s, hi,
                 [&](double x) { DrawLineSeg(x, origin.y + AxesTickSize, x, origin.y); });
 }
 
 void DrawYTicks(const TypePoint& origin) {
     double s = AxesYTickSeparation;
     if (!(s > 0.0)) return;
-    forEachStep("DrawYTicks", firstTick(origin.y, UserCoordYMin, s), s, UserCoordYMax,
+    double lo = Min(UserCoordYMin, UserCoordYMax), hi = Max(UserCoordYMin, UserCoordYMax);
+    forEachStep("DrawYTicks", firstTick(origin.y, lo, s), s, hi,
                 [&](double y) { DrawLineSeg(origin.x, y, origin.x + AxesTickSize, y); });
 }
 
