@@ -26,7 +26,15 @@ double Distance(const TypePoint& P, const TypePoint& Q) {
 }
 
 double RadianAngleBetween(const TypePoint& V1, const TypePoint& V2) {
-    return std::acos(DotProduct(V1, V2) / (Norm(V1) * Norm(V2)));
+    // Rounding can push the cosine of parallel vectors just past 1, where acos
+    // gives NaN instead of 0. A zero vector still gives NaN (0/0 passes the
+    // comparisons untouched).
+    double cosine = DotProduct(V1, V2) / (Norm(V1) * Norm(V2));
+    if (cosine > 1.0)
+        cosine = 1.0;
+    else if (cosine < -1.0)
+        cosine = -1.0;
+    return std::acos(cosine);
 }
 
 double RadianAngleOf(const TypePoint& P, const TypePoint& Q) {

@@ -40,6 +40,11 @@ TEST(Geometry, Angles) {
         {"RadianAngle straight", RadianAngle(P(0, 0), P(1, 0), P(2, 0)), 0},
         {"RadianAngle reversal", RadianAngle(P(0, 0), P(1, 0), P(0, 0)), 0},
         {"RadianAngleBetween", RadianAngleBetween(P(1, 0), P(0, 2)), PI / 2},
+        // Parallel and opposite vectors whose rounded cosine lands past +-1.
+        {"RadianAngleBetween parallel",
+         RadianAngleBetween(P(0.1, 0.6000000000000001), P(0.2, 1.2000000000000002)), 0},
+        {"RadianAngleBetween opposite",
+         RadianAngleBetween(P(0.1, 0.6000000000000001), P(-0.2, -1.2000000000000002)), PI},
     };
     for (const auto& c : cases) {
         EXPECT_NEAR(c.got, c.expected, 1e-12) << c.what;
