@@ -32,14 +32,24 @@ install_missing_packages() {
         apt-get install -y -q --no-install-recommends "${missing[@]}" || return 1
 }
 
-# build_tree DIR [cmake options...]: configure DIR once, then build it.
-build_tree() {
+# configure_tree DIR [cmake options...]: configure DIR once.
+configure_tree() {
     local dir="$1"
     shift
-    local jobs
-    jobs="$(nproc 2>/dev/null || echo 2)"
     if [ ! -f "$dir/CMakeCache.txt" ]; then
         cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" || return 1
     fi
-    cmake --build "$dir" -j "$jobs" || return 1
+}
+
+# build_targets DIR TARGET...: build those targets of a configured tree.
+build_targets() {
+    local dir="$1"
+    shift
+    cmake --build "$dir" -j "$(nproc 2>/dev/null || echo 2)" --target "$@"
+}
+
+# build_tree DIR [cmake options...]: configure DIR once, then build all of it.
+build_tree() {
+    configure_tree "$@" || return 1
+    cmake --build "$1" -j "$(nproc 2>/dev/null || echo 2)"
 }
