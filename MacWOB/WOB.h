@@ -336,6 +336,11 @@ void DrawPixelAt(const TypePoint& P);
 // One point primitive of `number` points taken in index order.
 void DrawPixelsAt(double* Px, double* Py, unsigned int number);
 void DrawPixelsAt(TypePoint* P, unsigned int number);
+// The same, point i in Colors[i] (0xRRGGBBAA in the low 32 bits) instead of
+// PixelColor, which it leaves alone: many points of many colours for the
+// price of one primitive. Both arrays hold `number` entries and stay the
+// caller's.
+void DrawPixelsAt(TypePoint* P, long* Colors, unsigned int number);
 
 void DrawLineSeg(double P1x, double P1y, double P2x, double P2y);
 void DrawLineSeg(const TypePoint& P1, const TypePoint& P2);

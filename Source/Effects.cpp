@@ -6,6 +6,7 @@
 #include "GameInternal.h"
 
 #include <cmath>
+#include <vector>
 
 double backgroundClear = 0.0;
 
@@ -125,16 +126,27 @@ long particleColour(const FadingPoint& particle) {
     return (particle.baseColour & ~0xFFL) | alpha;
 }
 
+// Where and in what colour each particle is drawn this frame, taken before it
+// moves, so that all of them go out as one point primitive after the pass.
+// The arrays keep their capacity from frame to frame: a frame allocates only
+// when there are more particles than ever before.
+static std::vector<TypePoint> particlePositions;
+static std::vector<long> particleColours;
+
 void drawAndAdvanceParticles() {
+    particlePositions.clear();
+    particleColours.clear();
     for (auto particle = points.begin(); particle != points.end();) {
-        PixelColor = particleColour(*particle);
-        DrawPixelAt(particle->position);
+        particlePositions.push_back(particle->position);
+        particleColours.push_back(particleColour(*particle));
         // Only the tick step removes particles that leave the field.
         if (!ageAndMove(*particle, 0.04))
             particle = points.erase(particle);
         else
             ++particle;
     }
+    DrawPixelsAt(particlePositions.data(), particleColours.data(),
+                 static_cast<unsigned int>(particlePositions.size()));
 }
 
 void updateAnimations() {

@@ -18,7 +18,7 @@ void DrawPixelAt(const TypePoint& P) {
     DrawPixelAt(P.x, P.y);
 }
 
-// Both forms draw one point primitive in index order; an empty list draws nothing.
+// Every form draws one point primitive in index order; an empty list draws nothing.
 static bool beginPixels(unsigned int number) {
     if (number == 0) {
         return false;
@@ -41,6 +41,17 @@ void DrawPixelsAt(double* Px, double* Py, unsigned int number) {
 void DrawPixelsAt(TypePoint* P, unsigned int number) {
     if (beginPixels(number)) {
         for (unsigned int i = 0; i < number; ++i) {
+            glVertex2d(P[i].x, P[i].y);
+        }
+        glEnd();
+    }
+}
+
+// Each vertex replaces the colour beginPixels took from PixelColor.
+void DrawPixelsAt(TypePoint* P, long* Colors, unsigned int number) {
+    if (beginPixels(number)) {
+        for (unsigned int i = 0; i < number; ++i) {
+            setGLColor(Colors[i]);
             glVertex2d(P[i].x, P[i].y);
         }
         glEnd();

@@ -1,7 +1,8 @@
 // The core's costs that a frame of the game repeats: DrawPixelsAt of 20,000
-// points (the star field), 200 short texts (HUD, menus, scores) and 1,000
-// line segments. Each iteration ends with glFinish, so the figures include
-// the software rasteriser's work, not only the calls. Needs an X display.
+// points in one colour (the star field) and in a colour each (the particles),
+// 200 short texts (HUD, menus, scores) and 1,000 line segments. Each
+// iteration ends with glFinish, so the figures include the software
+// rasteriser's work, not only the calls. Needs an X display.
 #include "WOB.h"
 
 #include <GL/freeglut.h>
@@ -14,13 +15,18 @@
 
 namespace {
 
+std::vector<TypePoint> randomPoints(unsigned int n) {
+    std::vector<TypePoint> points(n);
+    srandom(1);
+    for (TypePoint& p : points) {
+        p = RandomPoint();
+    }
+    return points;
+}
+
 void BM_DrawPixelsAt(benchmark::State& state) {
     const unsigned int n = static_cast<unsigned int>(state.range(0));
-    std::vector<TypePoint> stars(n);
-    srandom(1);
-    for (TypePoint& s : stars) {
-        s = RandomPoint();
-    }
+    std::vector<TypePoint> stars = randomPoints(n);
     for (auto _ : state) {
         DrawPixelsAt(stars.data(), n);
         glFinish();
@@ -28,6 +34,23 @@ void BM_DrawPixelsAt(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_DrawPixelsAt)->Arg(20000);
+
+// The same points each in its own translucent colour (the game's particles):
+// against BM_DrawPixelsAt, the price of a colour per point.
+void BM_DrawPixelsAtColoured(benchmark::State& state) {
+    const unsigned int n = static_cast<unsigned int>(state.range(0));
+    std::vector<TypePoint> particles = randomPoints(n);
+    std::vector<long> colours(n);
+    for (unsigned int i = 0; i < n; ++i) {
+        colours[i] = 0x80808000 | (i % 255 + 1);
+    }
+    for (auto _ : state) {
+        DrawPixelsAt(particles.data(), colours.data(), n);
+        glFinish();
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_DrawPixelsAtColoured)->Arg(20000);
 
 void BM_DrawTexts(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));

@@ -275,6 +275,38 @@ TEST_F(Drawing, TranslucentColoursBlend) {
     EXPECT_TRUE(wobtest::PixelNear(150.5, 150.5, wobtest::blendOf(0x00FF0040, underColour)));
 }
 
+// One primitive, a colour for each point: each lands blended in its own
+// colour, later points over earlier ones (the last over the first), and
+// PixelColor stays as it was.
+TEST_F(Drawing, PixelsInAColourEach) {
+    const long translucentBlue = 0x0000FF80;
+    struct {
+        TypePoint at;
+        long colour;
+        wobtest::RGBA expected; // the pixel once every point is drawn
+    } points[] = {
+        {{100.5, 100.5}, RED, wobtest::blendOf(translucentBlue, RED)},
+        {{200.5, 100.5}, 0x00FF0080, wobtest::blendOf(0x00FF0080, BLACK)},
+        {{300.5, 200.5}, -16711872, wobtest::blendOf(0xFF00FF40, BLACK)}, // 0xFF00FF40, signed
+        {{100.5, 100.5}, translucentBlue, wobtest::blendOf(translucentBlue, RED)},
+    };
+    const unsigned int count = sizeof points / sizeof points[0];
+    TypePoint at[count];
+    long colours[count];
+    for (unsigned int i = 0; i < count; ++i) {
+        at[i] = points[i].at;
+        colours[i] = points[i].colour;
+    }
+    DrawPixelsAt(at, colours, 0);
+    EXPECT_EQ(wobtest::countPixels(BLACK), 512 * 512);
+
+    DrawPixelsAt(at, colours, count);
+    for (unsigned int i = 0; i < count; ++i) {
+        EXPECT_TRUE(wobtest::PixelNear(points[i].at.x, points[i].at.y, points[i].expected)) << i;
+    }
+    EXPECT_EQ(PixelColor, WHITE);
+}
+
 TEST_F(Drawing, EraseKeepsItsClearColour) {
     FillColor = RectangleColor = RED;
     FillRectangle(0, 0, 512, 512);
