@@ -72,3 +72,13 @@ void RemoveTree(const std::string& dir) {
 }
 
 } // namespace soundfiles
+
+#if defined(__SANITIZE_THREAD__)
+// OpenAL Soft hands each source update to its mixer thread through atomics
+// inside its own uninstrumented code: ThreadSanitizer sees the update being
+// allocated on our side and copied on the mixer's, but not the hand-over
+// between them. Every audio test program links this file.
+extern "C" const char* __tsan_default_suppressions() {
+    return "race:libopenal.so\n";
+}
+#endif
