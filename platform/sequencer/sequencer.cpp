@@ -84,8 +84,6 @@ Status NewPlayer(Player** player) {
         std::lock_guard<std::mutex> guard(R().lock);
         R().players.insert(raw);
         output = R().output;
-        if (!R().exitHookSet)
-            R().exitHookSet = std::atexit(DisposeAllPlayers) == 0;
     }
     if (output == Output::Device) {
         auto pull = [raw](float* out, std::size_t frames) {
@@ -95,6 +93,14 @@ Status NewPlayer(Player** player) {
         raw->stream = OpenOpenALOutput(pull);
         if (!raw->stream)
             raw->stream = OpenSilentOutput(pull);
+    }
+    // Registered only once the output is open: exit handlers run in reverse,
+    // so the players (and their output threads) go before the shared audio
+    // device that opening the output registered for closing.
+    {
+        std::lock_guard<std::mutex> guard(R().lock);
+        if (!R().exitHookSet)
+            R().exitHookSet = std::atexit(DisposeAllPlayers) == 0;
     }
     *player = raw;
     return kNoError;
