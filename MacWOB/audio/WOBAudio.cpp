@@ -192,8 +192,8 @@ SoundPtr GetMovie(const char* filename) {
                      filename ? filename : "(null)", error);
         return nullptr;
     }
-    FileSpec spec;
-    error = FileRefToFileSpec(ref, &spec);
+    FileSpec fileSpec;
+    error = FileRefToFileSpec(ref, &fileSpec);
     if (error != kNoError) {
         std::fprintf(stderr,
                      "Unable to obtain FSSpec from FSRef using FSGetCatalogInfo, error #%d.\n",
@@ -201,7 +201,7 @@ SoundPtr GetMovie(const char* filename) {
         return nullptr;
     }
     MovieFile file = -1;
-    error = OpenMovieFileForReading(spec, &file);
+    error = OpenMovieFileForReading(fileSpec, &file);
     if (error != kNoError) {
         std::fprintf(stderr, "Unable to open movie file, error #%d.\n", error);
         return nullptr;

@@ -39,12 +39,12 @@ bool loadMidi(const char* filename, bool continuously) {
                      filename, err);
         return false;
     }
-    FileSpec spec;
-    if ((err = FileRefToSpec(ref, &spec)) != kNoError) {
+    FileSpec fileSpec;
+    if ((err = FileRefToSpec(ref, &fileSpec)) != kNoError) {
         std::fprintf(stderr, "Unable to convert FSRef to FSSpec... d'oh, error #%d.", err);
         return false;
     }
-    if ((err = LoadMidiFile(singularSequence, spec)) != kNoError) {
+    if ((err = LoadMidiFile(singularSequence, fileSpec)) != kNoError) {
         std::fprintf(stderr, "Unable to load audio from MIDI file at \"%s\", error #%d.", filename, err);
         return false;
     }

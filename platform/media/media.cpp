@@ -155,7 +155,7 @@ MediaError PathToFileRef(const char* path, FileRef* ref) {
     return kNoError;
 }
 
-MediaError FileRefToFileSpec(const FileRef& ref, FileSpec* spec) {
+MediaError FileRefToFileSpec(const FileRef& ref, FileSpec* fileSpec) {
     struct stat info;
     if (stat(ref.path.c_str(), &info) != 0)
         return -errno;
@@ -163,12 +163,12 @@ MediaError FileRefToFileSpec(const FileRef& ref, FileSpec* spec) {
         return -EISDIR;
     if (!S_ISREG(info.st_mode))
         return -EINVAL; // a device or pipe could block or never end
-    spec->path = ref.path;
+    fileSpec->path = ref.path;
     return kNoError;
 }
 
-MediaError OpenMovieFileForReading(const FileSpec& spec, MovieFile* file) {
-    int fd = open(spec.path.c_str(), O_RDONLY | O_CLOEXEC);
+MediaError OpenMovieFileForReading(const FileSpec& fileSpec, MovieFile* file) {
+    int fd = open(fileSpec.path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return -errno;
     *file = fd;

@@ -1,8 +1,8 @@
 // The media service: sound files opened as movies and played by a back end.
 //
 // WOBAudio is the only client. The service offers exactly what it relies on:
-// entering the service, turning a path into a file reference and a file
-// specification, opening the file and creating a movie from it, current time
+// entering the service, turning a path into a file reference and then into a
+// checked FileSpec, opening the file and creating a movie from it, current time
 // and preferred rate, pre-preroll and preroll, visual tracks (a sound file
 // has none), rewinding, starting, stopping, the done test, servicing every
 // movie, volume in signed 8.8 fixed point and disposal.
@@ -61,8 +61,8 @@ struct FileSpec {
 typedef int MovieFile; // an open file, -1 for none
 
 MediaError PathToFileRef(const char* path, FileRef* ref);
-MediaError FileRefToFileSpec(const FileRef& ref, FileSpec* spec);
-MediaError OpenMovieFileForReading(const FileSpec& spec, MovieFile* file);
+MediaError FileRefToFileSpec(const FileRef& ref, FileSpec* fileSpec);
+MediaError OpenMovieFileForReading(const FileSpec& fileSpec, MovieFile* file);
 // The file's first (only) movie; never asks the user anything. The movie keeps
 // its own access to the file, so the file may be closed at once.
 MediaError CreateMovieFromFile(MovieFile file, Movie* movie);

@@ -236,8 +236,8 @@ Status PathToFileRef(const char* path, FileRef* ref) {
     return kNoError;
 }
 
-Status FileRefToSpec(const FileRef& ref, FileSpec* spec) {
-    if (!spec)
+Status FileRefToSpec(const FileRef& ref, FileSpec* fileSpec) {
+    if (!fileSpec)
         return kErrBadValue;
     struct stat st;
     if (stat(ref.path.c_str(), &st) != 0)
@@ -246,11 +246,11 @@ Status FileRefToSpec(const FileRef& ref, FileSpec* spec) {
         return kErrNotAFile;
     if (access(ref.path.c_str(), R_OK) != 0)
         return kErrUnreadable;
-    spec->path = ref.path;
+    fileSpec->path = ref.path;
     return kNoError;
 }
 
-Status LoadMidiFile(Sequence* sequence, const FileSpec& spec) {
+Status LoadMidiFile(Sequence* sequence, const FileSpec& fileSpec) {
     {
         std::lock_guard<std::mutex> guard(R().lock);
         if (!Live(sequence))
@@ -258,7 +258,7 @@ Status LoadMidiFile(Sequence* sequence, const FileSpec& spec) {
     }
     // Read outside the lock: a big file must not hold up the playing threads.
     SmfFile file;
-    if (Status s = ReadSmfFile(spec.path, &file))
+    if (Status s = ReadSmfFile(fileSpec.path, &file))
         return s;
     std::vector<std::unique_ptr<Track>> tracks;
     for (SmfTrack& data : file.tracks) {

@@ -111,11 +111,11 @@ Status NewSequence(Sequence** sequence);
 Status DisposeSequence(Sequence* sequence); // also detaches it from its players
 
 Status PathToFileRef(const char* path, FileRef* ref);
-Status FileRefToSpec(const FileRef& ref, FileSpec* spec);
+Status FileRefToSpec(const FileRef& ref, FileSpec* fileSpec);
 
 // Replaces the tracks of `sequence` by those of the file. On failure the
 // sequence keeps what it held.
-Status LoadMidiFile(Sequence* sequence, const FileSpec& spec);
+Status LoadMidiFile(Sequence* sequence, const FileSpec& fileSpec);
 
 Status GetTrackCount(Sequence* sequence, std::uint32_t* count);
 // The track handle stays valid until the sequence is loaded again or disposed.

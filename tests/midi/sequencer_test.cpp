@@ -280,11 +280,11 @@ TEST_F(SequencerTest, RefusesBadHandlesAndValues) {
     Load(File(0, 96, {t}));
     EXPECT_EQ(GetTrackLength(track, &beats), kErrInvalidHandle);
     FileRef ref;
-    FileSpec spec;
+    FileSpec fileSpec;
     EXPECT_EQ(PathToFileRef("/nonexistent/x.mid", &ref), kErrFileNotFound);
     EXPECT_EQ(PathToFileRef("", &ref), kErrFileNotFound);
     ASSERT_EQ(PathToFileRef("/tmp", &ref), kNoError);
-    EXPECT_EQ(FileRefToSpec(ref, &spec), kErrNotAFile);
+    EXPECT_EQ(FileRefToSpec(ref, &fileSpec), kErrNotAFile);
 }
 
 } // namespace

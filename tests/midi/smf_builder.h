@@ -111,12 +111,12 @@ inline void Write(const std::string& path, const Bytes& bytes) {
 // first failing step's status, or 0.
 inline wobseq::Status LoadAndAttach(const std::string& path, wobseq::Sequence* sequence, wobseq::Player* player) {
     wobseq::FileRef ref;
-    wobseq::FileSpec spec;
+    wobseq::FileSpec fileSpec;
     if (wobseq::Status s = wobseq::PathToFileRef(path.c_str(), &ref))
         return s;
-    if (wobseq::Status s = wobseq::FileRefToSpec(ref, &spec))
+    if (wobseq::Status s = wobseq::FileRefToSpec(ref, &fileSpec))
         return s;
-    if (wobseq::Status s = wobseq::LoadMidiFile(sequence, spec))
+    if (wobseq::Status s = wobseq::LoadMidiFile(sequence, fileSpec))
         return s;
     return wobseq::SetPlayerSequence(player, sequence);
 }
