@@ -162,13 +162,13 @@ double xMin();
 double xMax();
 double yMin();
 double yMax();
-double HCxMax(); // window width in pixels
-double HCyMax(); // window height in pixels
-TypePoint HCToTypePoint(double X, double Y); // window pixels to user coordinates
-TypePoint CentrePoint();                     // centre of the user rectangle
-double MaximumRadius();                      // half the smaller side of the user rectangle
-TypePointPair GetGDA();                      // (0, 0) and (HCxMax(), HCyMax())
-bool PointInGDA(const TypePoint& P);         // inside the window, border included
+double HCxMax();                                   // window width in pixels
+double HCyMax();                                   // window height in pixels
+TypePoint HCToTypePoint(double X, double Y);       // window pixels to user coordinates
+TypePoint CentrePoint();                           // centre of the user rectangle
+double MaximumRadius();                            // half the smaller side of the user rectangle
+TypePointPair GetGDA();                            // (0, 0) and (HCxMax(), HCyMax())
+bool PointInGDA(const TypePoint& P);               // inside the window, border included
 TypePoint NearestGridPosition(const TypePoint& P); // snapped to GridXSpacing x GridYSpacing
 
 // ===========================================================================
@@ -208,12 +208,12 @@ extern bool WOBClosed; // set by CloseGraphics; the library never reads it
 
 void InitGraphics(int argc, char** argv);
 void InitGraphics(long BackColor, int argc, char** argv); // then clears to BackColor
-void RunGraphics();    // the event loop; never returns
-void ShowGraphics();   // finishes drawing and swaps the buffers
-void CloseGraphics();  // sets WOBClosed; closes nothing
-void ResizeWOB();      // does nothing
-void restoreKeyRepeatSettings(); // prints a line; changes nothing
-void RunFullScreen();  // remembers the window size, goes full screen, hides the pointer
+void RunGraphics();                                       // the event loop; never returns
+void ShowGraphics();                                      // finishes drawing and swaps the buffers
+void CloseGraphics();                                     // sets WOBClosed; closes nothing
+void ResizeWOB();                                         // does nothing
+void restoreKeyRepeatSettings();                          // prints a line; changes nothing
+void RunFullScreen(); // remembers the window size, goes full screen, hides the pointer
 // Back to the size RunFullScreen remembered, and shows the pointer. Without
 // a remembered size a window keeps its size (640 x 480 if full screen).
 void RunWindowed();
@@ -282,54 +282,54 @@ void timerEvent(int timer);
 
 extern const long RED, GREEN, BLUE, YELLOW, MAGENTA, PURPLE, CYAN, BLACK, WHITE, PINK;
 
-extern long LineColor;          // BLACK; segments, triangles, quadrilateral outlines
-extern double LineThickness;    // 1.0
-extern int LineStyle;           // 1
-extern long PixelColor;         // WHITE
-extern double PixelThickness;   // 1.0 (point size)
-extern int PixelStyle;          // 1
-extern long RectangleColor;     // BLACK
-extern double RectangleThickness; // 1.0
-extern int RectangleStyle;      // 1
-extern long PolyColor;          // BLACK; polygon outlines (and so filled quadrilaterals)
-extern double PolyThickness;    // 1.0
-extern int PolyStyle;           // 1
-extern long FillColor;          // YELLOW; every filled shape
-extern long MarkerColor;        // RED
-extern double MarkerThickness;  // 3.0
-extern double MarkerSize;       // 6.0 user units: the cross is twice this wide and high
-extern int MarkerStyle;         // 1
-extern int MarkerType;          // 0
-extern long CircleColor;        // BLACK; circles and ellipses
-extern double CircleThickness;  // 1.0
-extern int CircleStyle;         // 1
-extern long EllipseColor;       // BLACK; read by nothing (ellipses use the Circle family)
-extern double EllipseThickness; // 1.0
-extern int EllipseStyle;        // 1
-extern long ArcColor;           // BLACK
-extern double ArcThickness;     // 1.0
-extern int ArcStyle;            // 0
-extern long ArrowColor;         // BLACK
-extern double ArrowThickness;   // 2.0
-extern int ArrowLineStyle;      // 0
-extern int ArrowStyle;          // 0: open head; 1: closed triangle
-extern double ArrowWidth;       // 20.0 user units, length and width of the head
-extern long AxesColor;          // RED
-extern double AxesThickness;    // 1.0
-extern int AxesLineStyle;       // 0
+extern long LineColor;             // BLACK; segments, triangles, quadrilateral outlines
+extern double LineThickness;       // 1.0
+extern int LineStyle;              // 1
+extern long PixelColor;            // WHITE
+extern double PixelThickness;      // 1.0 (point size)
+extern int PixelStyle;             // 1
+extern long RectangleColor;        // BLACK
+extern double RectangleThickness;  // 1.0
+extern int RectangleStyle;         // 1
+extern long PolyColor;             // BLACK; polygon outlines (and so filled quadrilaterals)
+extern double PolyThickness;       // 1.0
+extern int PolyStyle;              // 1
+extern long FillColor;             // YELLOW; every filled shape
+extern long MarkerColor;           // RED
+extern double MarkerThickness;     // 3.0
+extern double MarkerSize;          // 6.0 user units: the cross is twice this wide and high
+extern int MarkerStyle;            // 1
+extern int MarkerType;             // 0
+extern long CircleColor;           // BLACK; circles and ellipses
+extern double CircleThickness;     // 1.0
+extern int CircleStyle;            // 1
+extern long EllipseColor;          // BLACK; read by nothing (ellipses use the Circle family)
+extern double EllipseThickness;    // 1.0
+extern int EllipseStyle;           // 1
+extern long ArcColor;              // BLACK
+extern double ArcThickness;        // 1.0
+extern int ArcStyle;               // 0
+extern long ArrowColor;            // BLACK
+extern double ArrowThickness;      // 2.0
+extern int ArrowLineStyle;         // 0
+extern int ArrowStyle;             // 0: open head; 1: closed triangle
+extern double ArrowWidth;          // 20.0 user units, length and width of the head
+extern long AxesColor;             // RED
+extern double AxesThickness;       // 1.0
+extern int AxesLineStyle;          // 0
 extern double AxesXTickSeparation; // 50.0
 extern double AxesYTickSeparation; // 50.0
-extern double AxesTickSize;     // 5.0
-extern bool ShowAxesTicks;      // true
-extern TypePoint AxesOrigin;    // (0, 0); invalid before InitGraphics
-extern AnsiString XAxisLabel;   // "x-axis"
-extern AnsiString YAxisLabel;   // "y-axis"
-extern AnsiString AxesTitle;    // ""
-extern long GridColor;          // 0x64C8C8FF
-extern double GridThickness;    // 1.0
-extern int GridStyle;           // 1
-extern double GridXSpacing;     // 20.0, must not be 0 for NearestGridPosition
-extern double GridYSpacing;     // 20.0
+extern double AxesTickSize;        // 5.0
+extern bool ShowAxesTicks;         // true
+extern TypePoint AxesOrigin;       // (0, 0); invalid before InitGraphics
+extern AnsiString XAxisLabel;      // "x-axis"
+extern AnsiString YAxisLabel;      // "y-axis"
+extern AnsiString AxesTitle;       // ""
+extern long GridColor;             // 0x64C8C8FF
+extern double GridThickness;       // 1.0
+extern int GridStyle;              // 1
+extern double GridXSpacing;        // 20.0, must not be 0 for NearestGridPosition
+extern double GridYSpacing;        // 20.0
 
 void DrawPixelAt(double Px, double Py);
 void DrawPixelAt(const TypePoint& P);
@@ -493,12 +493,12 @@ void DrawGrid();
 // process. After any text call the current matrix mode is the projection.
 // ---------------------------------------------------------------------------
 
-extern long TextColor;            // WHITE
-extern double MyTextSize;         // 14.0
-extern AnsiString MyTextFont;     // "MS Sans Serif"; kept for applications, not drawn with
-extern bool TextStyleBold;        // false; true strokes 2 pixels wide instead of 1
-extern bool TextStyleItalic;      // false; kept for applications
-extern bool TextStyleUnderline;   // false; kept for applications
+extern long TextColor;              // WHITE
+extern double MyTextSize;           // 14.0
+extern AnsiString MyTextFont;       // "MS Sans Serif"; kept for applications, not drawn with
+extern bool TextStyleBold;          // false; true strokes 2 pixels wide instead of 1
+extern bool TextStyleItalic;        // false; kept for applications
+extern bool TextStyleUnderline;     // false; kept for applications
 extern bool TextStyleStrikeThrough; // false; kept for applications
 
 // Width of a one-line text in user units at MyTextSize; 0.0 for an empty or
@@ -526,8 +526,9 @@ double Norm(const TypePoint& Vector);
 TypePoint Normalize(const TypePoint& Vector); // unchanged when the norm is <= EPS
 double Distance(const TypePoint& P, const TypePoint& Q);
 
-double RadianAngleBetween(const TypePoint& V1, const TypePoint& V2); // [0, pi]; NaN for a zero vector
-double RadianAngleOf(const TypePoint& P, const TypePoint& Q);        // direction of Q from P
+double RadianAngleBetween(const TypePoint& V1,
+                          const TypePoint& V2);               // [0, pi]; NaN for a zero vector
+double RadianAngleOf(const TypePoint& P, const TypePoint& Q); // direction of Q from P
 // Direction of a vector; exactly horizontal vectors give 0 whichever way they point.
 double RadianAngleOfSlope(double DeltaX, double DeltaY);
 double RadianAngleOfSlope(const TypePoint& P1, const TypePoint& P2);
@@ -571,8 +572,8 @@ bool PointInTriangle(const TypePoint& P, const TypePoint& Vert1, const TypePoint
                      const TypePoint& Vert3);
 bool PointInTriangle(const TypePoint& P, const TypePointTriple& Triple);
 // Counter-clockwise triangles only.
-bool PointInTriangleZQ(const TypePoint& P, const TypePoint& TriangleP1,
-                       const TypePoint& TriangleP2, const TypePoint& TriangleP3);
+bool PointInTriangleZQ(const TypePoint& P, const TypePoint& TriangleP1, const TypePoint& TriangleP2,
+                       const TypePoint& TriangleP3);
 bool PointInTriangleZQ(const TypePoint& P, const TypePointTriple& Triangle);
 bool PointInTriangleArray(const TypePoint& P, int NrTriangles, TypePointTriple* Triangle);
 // Convex counter-clockwise quadrilaterals only.
@@ -581,10 +582,10 @@ bool PointInQuadrilateral(const TypePoint& P, const TypePoint& Vert1, const Type
 bool PointInQuadrilateral(const TypePoint& P, const TypePointQuadruple& Quad);
 bool PointInBox(const TypePoint& P, const TypePoint& LLCorner, const TypePoint& URCorner);
 bool PointInBox(const TypePoint& P, const TypePointPair& Box);
-bool PointInPolygon(const TypePoint& P, int NrVertices, TypePoint* Vertex); // false for <= 0 vertices
+bool PointInPolygon(const TypePoint& P, int NrVertices,
+                    TypePoint* Vertex); // false for <= 0 vertices
 // Bounding box of the vertices; with NrVertices < 1 the corners are left untouched.
-void PolygonMinMaxBox(int NrVertices, TypePoint* Vertex, TypePoint& LLCorner,
-                      TypePoint& URCorner);
+void PolygonMinMaxBox(int NrVertices, TypePoint* Vertex, TypePoint& LLCorner, TypePoint& URCorner);
 
 bool BoxesOverlap(const TypePoint& LLBox1, const TypePoint& URBox1, const TypePoint& LLBox2,
                   const TypePoint& URBox2); // touching boxes overlap
@@ -592,11 +593,12 @@ bool BoxesOverlap(const TypePointPair& Box1, const TypePointPair& Box2);
 // The overlap test; the (possibly empty) intersection corners are always written.
 bool BoxIntersection(const TypePoint& LLBox1, const TypePoint& URBox1, const TypePoint& LLBox2,
                      const TypePoint& URBox2, TypePoint& LLResult, TypePoint& URResult);
-bool BoxIntersection(const TypePointPair& Box1, const TypePointPair& Box2,
-                     TypePointPair& Result);
-TypePointPair IntersectBoxes(const TypePointPair& Box1, const TypePointPair& Box2); // invalid when disjoint
+bool BoxIntersection(const TypePointPair& Box1, const TypePointPair& Box2, TypePointPair& Result);
+TypePointPair IntersectBoxes(const TypePointPair& Box1,
+                             const TypePointPair& Box2); // invalid when disjoint
 TypePointPair BoxToPointPair(const TypePoint& Centre, double width, double height);
-TypePointQuadruple PointPairToQuadruple(const TypePointPair& Pair); // counter-clockwise from lower-left
+TypePointQuadruple
+PointPairToQuadruple(const TypePointPair& Pair);              // counter-clockwise from lower-left
 TypePointTriple PointPairToTriple(const TypePointPair& Pair); // right triangle on the pair
 void GetTriangleEdges(const TypePointTriple& Triangle, TypePointPair& Edge1, TypePointPair& Edge2,
                       TypePointPair& Edge3);
@@ -663,14 +665,14 @@ TypePointPair operator*(const TypeMatrix& M, const TypePointPair& P);
 TypePointTriple operator*(const TypeMatrix& M, const TypePointTriple& P);
 TypePointQuadruple operator*(const TypeMatrix& M, const TypePointQuadruple& P);
 
-void SetRandomSeed();  // srandom(time(0))
+void SetRandomSeed();   // srandom(time(0))
 double RandomVariate(); // uniform in [0, 1], both ends possible
 double Random(double min, double max);
 double Random(double max);
 int RandomIntegerBetween(int LowNr, int HiNr); // inclusive, bounds in either order
-bool Event(double prob);                         // true with probability prob
-bool Poisson(double freq, double frameTime);     // an event of rate freq/s within frameTime s
-TypePoint RandomPoint();                         // anywhere in the user rectangle
+bool Event(double prob);                       // true with probability prob
+bool Poisson(double freq, double frameTime);   // an event of rate freq/s within frameTime s
+TypePoint RandomPoint();                       // anywhere in the user rectangle
 TypePoint RandomPointInBox(double x1, double y1, double x2, double y2);
 TypePoint RandomPointInBox(TypePointPair Box);
 
@@ -723,11 +725,11 @@ TypePoint RandomPointInBox(TypePointPair Box);
 // ===========================================================================
 
 struct PointNode {
-    TypePoint P;                // vertex position, user coordinates
-    PointNode* prev = nullptr;  // previous vertex in the ring
-    PointNode* next = nullptr;  // next vertex in the ring
-    PointNode* jump = nullptr;  // for a jump node: the node at the same point in the other poly
-    bool used = false;          // scratch mark of the inside and outside fills
+    TypePoint P;               // vertex position, user coordinates
+    PointNode* prev = nullptr; // previous vertex in the ring
+    PointNode* next = nullptr; // next vertex in the ring
+    PointNode* jump = nullptr; // for a jump node: the node at the same point in the other poly
+    bool used = false;         // scratch mark of the inside and outside fills
 };
 
 class TypePoly {
@@ -746,9 +748,9 @@ class TypePoly {
     PointNode* start;
     int iSelected; // selected vertex, 0 for none (used by TypePolyList)
     bool Closed;
-    bool Fill;   // fills a closed poly; no effect on an open one
+    bool Fill; // fills a closed poly; no effect on an open one
     bool Smooth;
-    long FillColour;          // BLACK until set
+    long FillColour;           // BLACK until set
     mutable double* BezCoefft; // holds an array only during DrawAsBezier
     int mNrSteps; // micro edges per rounded corner: 5, then 10 x count at each AppendVertex
 
@@ -760,7 +762,7 @@ class TypePoly {
     // Editing.
     int NrVertices() const;
     void AppendVertex(const TypePoint& p);
-    void InsertVertexAfter(int k, const TypePoint& p); // k in 0..NrVertices()
+    void InsertVertexAfter(int k, const TypePoint& p);     // k in 0..NrVertices()
     PointNode* InsertJumpAfter(int k, const TypePoint& p); // caches left as they are
     void ChangeVertex(int k, const TypePoint& p);
     void DeleteVertex(int k);
@@ -769,7 +771,7 @@ class TypePoly {
 
     // Queries.
     TypePoint Vertex(int k) const;
-    TypePoint* VertexArray() const; // NrVertices() points, the caller's (delete[])
+    TypePoint* VertexArray() const;                // NrVertices() points, the caller's (delete[])
     int NearestVertexID(const TypePoint& p) const; // lowest index on ties; 0 when empty
     void boundingBox(TypePoint& UL, TypePoint& LR) const;
     TypePoint Centroid() const;
@@ -892,7 +894,7 @@ class TypePolyList {
     void AppendNewPoly(bool closed, bool fill, long fillColour, bool smooth);
     void AppendNewPoly(long fillColour); // sets Fill and FillColour; Closed stays false
     void AppendNewPoly(bool fill);
-    void AppendPoly(const TypePoly& p); // a copy of p
+    void AppendPoly(const TypePoly& p);    // a copy of p
     void AppendVertex(const TypePoint& p); // to the current poly (a new one if none)
 
     // The current poly and its selection.
@@ -908,9 +910,9 @@ class TypePolyList {
     bool GetClosed() const;
     bool GetFill() const;
     bool GetSmoothing() const;
-    void SetClosed(bool b);  // closing clears Fill
+    void SetClosed(bool b); // closing clears Fill
     bool ToggleClosed();
-    void SetFill(bool b);    // filling closes
+    void SetFill(bool b); // filling closes
     bool ToggleFill();
     void SetFillColor(long c); // sets Fill and Closed too
     void SetSmoothing(bool b);
@@ -922,7 +924,7 @@ class TypePolyList {
     TypePoint GetVertex(int k) const;    // (0,0) out of range
     void MoveSelectedVertexTo(const TypePoint& p);
     void InsertAfterSelectedVertex(const TypePoint& p); // then clears the selection
-    void DeleteSelectedVertex(); // the selection keeps its number
+    void DeleteSelectedVertex();                        // the selection keeps its number
 
     // Drawing.
     void Display() const;
@@ -994,7 +996,7 @@ class TypePolyList {
 class TypePolyAnimation {
   protected:
     std::vector<std::pair<TypePolyList*, int>> polyLists; // frames: list, duration in ticks
-    mutable int currentTime; // ticks since the start of the cycle
+    mutable int currentTime;                              // ticks since the start of the cycle
 
   public:
     TypePolyAnimation();
@@ -1004,7 +1006,7 @@ class TypePolyAnimation {
     TypePolyAnimation& operator=(TypePolyAnimation&& source) noexcept;
     ~TypePolyAnimation();
 
-    void step(); // one tick
+    void step();                       // one tick
     TypePolyList* currentPoly() const; // null without frames
     bool LoadFrom(const std::string& name);
     bool SaveTo(const std::string& name) const;
@@ -1169,18 +1171,18 @@ class TypeGenericImageSequence {
 // an error. The drawing owns its commands and cannot be copied.
 
 struct MDPNode {
-    char cmd;            // 'M' move to, 'D' draw to, 'P' paint from
-    double x, y;         // point of 'M' and 'D'
+    char cmd;             // 'M' move to, 'D' draw to, 'P' paint from
+    double x, y;          // point of 'M' and 'D'
     double rpc, gpc, bpc; // colour of 'P', percent 0..100
-    MDPNode* next;       // null after the last
+    MDPNode* next;        // null after the last
 };
 
 class MDPGraphics {
   public:
-    MDPNode* start; // first command, null when empty
-    MDPNode* end;   // last command
+    MDPNode* start;                // first command, null when empty
+    MDPNode* end;                  // last command
     double xmin, ymin, xmax, ymax; // extent of the points appended
-    bool first;     // no point appended yet
+    bool first;                    // no point appended yet
 
     MDPGraphics();
     explicit MDPGraphics(const std::string& FileName);
@@ -1194,9 +1196,9 @@ class MDPGraphics {
     void LoadFrom(const std::string& MDPFileName); // appends
 
     void TranslateBy(double tx, double ty);
-    void ScaleBy(double sx, double sy);                   // about the origin
+    void ScaleBy(double sx, double sy);                       // about the origin
     void RotateAbout(const TypePoint& Pivot, double radians); // counter-clockwise
-    TypePoint Centroid() const; // mean of the points; invalid without points
+    TypePoint Centroid() const;       // mean of the points; invalid without points
     void PlaceAt(const TypePoint& P); // moves the centroid to P
 
     void Show() const;
@@ -1233,12 +1235,12 @@ void ShowBackdropFromSubImage(TypeBMPPointer* pBMPImage, const TRect& subRect);
 // A sprite owns its bitmap, so it cannot be copied.
 class TypeSprite {
   public:
-    TypeBMPPointer pBitmap;  // 0 for none
-    long TransparentColour;  // stored only: drawing does not use it
-    bool visible;            // shown and not hidden since
-    TypePoint Position;      // upper-left corner where last shown; invalid before
+    TypeBMPPointer pBitmap; // 0 for none
+    long TransparentColour; // stored only: drawing does not use it
+    bool visible;           // shown and not hidden since
+    TypePoint Position;     // upper-left corner where last shown; invalid before
 
-    TypeSprite();                            // no bitmap, WHITE, not visible
+    TypeSprite(); // no bitmap, WHITE, not visible
     explicit TypeSprite(long NewTransparencyColour);
     explicit TypeSprite(const std::string& FileName);
     TypeSprite(const std::string& FileName, long NewTransparencyColour);
@@ -1250,8 +1252,8 @@ class TypeSprite {
     // hidden and stands at CentrePoint(); on failure pBitmap is 0, a message
     // is written, and visible and Position are kept.
     void LoadFrom(const std::string& FileName);
-    void ShowAt(const TypePoint& P); // draws, then remembers P and is visible
-    void Hide();                     // only marks it not visible
+    void ShowAt(const TypePoint& P);           // draws, then remembers P and is visible
+    void Hide();                               // only marks it not visible
     void MoveBy(double DeltaX, double DeltaY); // ShowAt(Position + (DeltaX, DeltaY))
 };
 

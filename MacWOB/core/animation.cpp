@@ -55,7 +55,9 @@ TypePolyAnimation::~TypePolyAnimation() {
         delete frame.first;
 }
 
-void TypePolyAnimation::step() { ++currentTime; }
+void TypePolyAnimation::step() {
+    ++currentTime;
+}
 
 TypePolyList* TypePolyAnimation::currentPoly() const {
     if (polyLists.empty())
@@ -343,8 +345,7 @@ void TypePolyAnimation::boundingBox(TypePoint& UL, TypePoint& LR) const {
     }
 }
 
-void TypePolyAnimation::boundingBoxAtPoint(const TypePoint& P, TypePoint& UL,
-                                           TypePoint& LR) const {
+void TypePolyAnimation::boundingBoxAtPoint(const TypePoint& P, TypePoint& UL, TypePoint& LR) const {
     if (const TypePolyList* l = currentPoly()) {
         l->boundingBoxAtPoint(P, UL, LR);
     } else {

@@ -36,19 +36,23 @@ void forEachStep(const char* caller, double first, double step, double limit, Dr
         return;
     double count = std::ceil((limit - first) / step);
     if (count > kMaxLines) {
-        std::fprintf(stderr, "Warning: %s: a spacing of %g gives more than %.0f lines; none drawn.\n",
+        std::fprintf(stderr,
+                     "Warning: %s: a spacing of %g gives more than %.0f lines; none drawn.\n",
                      caller, step, kMaxLines);
         return;
     }
     for (double i = 0.0; i <= count + 1.0; i += 1.0) {
         double v = first + i * step;
-        if (step > 0.0 ? !(v < limit) : !(v > limit)) break;
+        if (step > 0.0 ? !(v < limit) : !(v > limit))
+            break;
         draw(v);
     }
 }
 
 // The multiple of s from o at or below lowest.
-double firstTick(double o, double lowest, double s) { return o - s * std::ceil((o - lowest) / s); }
+double firstTick(double o, double lowest, double s) {
+    return o - s * std::ceil((o - lowest) / s);
+}
 
 // Grid step: towards the rectangle's maximum, whichever way the axis runs.
 double gridStep(double spacing, double from, double to) {
@@ -77,13 +81,16 @@ void DrawArrow(const TypePoint& P, const TypePoint& Q) {
     }
 }
 
-void DrawArrow(const TypePointPair& Pair) { DrawArrow(Pair.P1, Pair.P2); }
+void DrawArrow(const TypePointPair& Pair) {
+    DrawArrow(Pair.P1, Pair.P2);
+}
 
 // Ticks run from the lower to the higher end of the axis, so a mirrored
 // rectangle (a minimum above its maximum) gets its ticks too.
 void DrawXTicks(const TypePoint& origin) {
     double s = AxesXTickSeparation;
-    if (!(s > 0.0)) return;
+    if (!(s > 0.0))
+        return;
     double lo = Min(UserCoordXMin, UserCoordXMax), hi = Max(UserCoordXMin, UserCoordXMax);
     forEachStep("DrawXTicks", firstTick(origin.x, lo, s), s, hi,
                 [&](double x) { DrawLineSeg(x, origin.y + AxesTickSize, x, origin.y); });
@@ -91,7 +98,8 @@ void DrawXTicks(const TypePoint& origin) {
 
 void DrawYTicks(const TypePoint& origin) {
     double s = AxesYTickSeparation;
-    if (!(s > 0.0)) return;
+    if (!(s > 0.0))
+        return;
     double lo = Min(UserCoordYMin, UserCoordYMax), hi = Max(UserCoordYMin, UserCoordYMax);
     forEachStep("DrawYTicks", firstTick(origin.y, lo, s), s, hi,
                 [&](double y) { DrawLineSeg(origin.x, y, origin.x + AxesTickSize, y); });
@@ -105,13 +113,15 @@ void DrawAxes() {
 
     TypePoint xEnd(UserCoordXMax, AxesOrigin.y);
     DrawLineSeg(TypePoint(UserCoordXMin, AxesOrigin.y), xEnd);
-    if (ShowAxesTicks) DrawXTicks(AxesOrigin);
+    if (ShowAxesTicks)
+        DrawXTicks(AxesOrigin);
     // The label ends just left of and above the axis end, whatever the scale.
     DrawTextLeftOf(HCToTypePoint(xEnd.HCx() - 10.0, xEnd.HCy() - 10.0), XAxisLabel);
 
     TypePoint yEnd(AxesOrigin.x, UserCoordYMax);
     DrawLineSeg(TypePoint(AxesOrigin.x, UserCoordYMin), yEnd);
-    if (ShowAxesTicks) DrawYTicks(AxesOrigin);
+    if (ShowAxesTicks)
+        DrawYTicks(AxesOrigin);
     DrawTextAt(HCToTypePoint(yEnd.HCx() - 20.0, yEnd.HCy() + 15.0), YAxisLabel, 0.0);
 
     DrawTextAtCentreTop(AxesTitle);

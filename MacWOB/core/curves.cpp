@@ -45,7 +45,8 @@ int circleSlices(double radius, int segments) {
 void fillCircleOutlined(const TypePoint& Centre, double radius, int segments, int outlineSlices) {
     setGLColor(FillColor);
     drawDisk(Centre, 0.0, radius, circleSlices(radius, segments), GLU_FILL);
-    if (!sameColour(FillColor, CircleColor)) DrawCircle(Centre, radius, outlineSlices);
+    if (!sameColour(FillColor, CircleColor))
+        DrawCircle(Centre, radius, outlineSlices);
 }
 
 // Box of an ellipse, or false when it has no area (zero, negative or NaN
@@ -65,7 +66,8 @@ bool ellipseBox(const TypePoint& P1, const TypePoint& P2, EllipseBox& box) {
 // the scaled frame lands on the centre of the box.
 void drawEllipse(const TypePoint& P1, const TypePoint& P2, bool filled) {
     EllipseBox b;
-    if (!ellipseBox(P1, P2, b)) return;
+    if (!ellipseBox(P1, P2, b))
+        return;
     int slices = defaultSliceCount(Max(b.w, b.h) * 0.5 * PI, kTwoPi);
     TypePoint c(b.xmin / b.w + 0.5, b.ymin / b.h + 0.5);
     glMatrixMode(GL_MODELVIEW);
@@ -88,7 +90,8 @@ void ellipseByCentre(const TypePoint& Centre, const TypePoint& R1, const TypePoi
     double dx1 = R1.x - Centre.x, dy1 = R1.y - Centre.y;
     double dx2 = R2.x - Centre.x, dy2 = R2.y - Centre.y;
     double sdx1 = dx1 * dx1, sdy1 = dy1 * dy1, sdx2 = dx2 * dx2, sdy2 = dy2 * dy2;
-    if (!(Abs(sdx2 - sdx1) > EPS && Abs(sdy2 - sdy1) > EPS)) return;
+    if (!(Abs(sdx2 - sdx1) > EPS && Abs(sdy2 - sdy1) > EPS))
+        return;
     double det = sdx1 * sdy2 - sdy1 * sdx2;
     double a = std::sqrt(det / (sdy2 - sdy1));
     double b = std::sqrt(det / (sdx1 - sdx2));
@@ -112,7 +115,8 @@ double beyondUserRectangle() {
 // A line through P and Q needs two points; identical ones are reported for
 // `what` (compared exactly: any difference gives a direction).
 bool distinctPoints(const TypePoint& P, const TypePoint& Q, const char* what) {
-    if (Q.x - P.x != 0.0 || Q.y - P.y != 0.0) return true;
+    if (Q.x - P.x != 0.0 || Q.y - P.y != 0.0)
+        return true;
     std::fprintf(stderr,
                  "Warning: Tried to draw %s given the points {%f, %f} & {%f, %f}, which are the "
                  "same!\n",
@@ -128,7 +132,8 @@ int defaultSliceCount(double pieces, double sweepRadians) {
     double n = Max(std::floor(pieces + 0.5), Max(floorCount, 2.0));
     // NaN sizes fall to the floor; huge ones are capped (GLU draws at most
     // 239 pieces anyway).
-    if (!(n < 1.0e6)) n = std::isnan(n) ? 2.0 : 1.0e6;
+    if (!(n < 1.0e6))
+        n = std::isnan(n) ? 2.0 : 1.0e6;
     return static_cast<int>(n);
 }
 
@@ -159,10 +164,18 @@ void FillCircleByDiameter(const TypePoint& P, const TypePoint& Q, int segments) 
 
 // --- ellipses --------------------------------------------------------------
 
-void DrawEllipse(const TypePoint& P1, const TypePoint& P2) { drawEllipse(P1, P2, false); }
-void DrawEllipse(const TypePointPair& Pair) { drawEllipse(Pair.P1, Pair.P2, false); }
-void FillEllipse(const TypePoint& P1, const TypePoint& P2) { drawEllipse(P1, P2, true); }
-void FillEllipse(const TypePointPair& Pair) { drawEllipse(Pair.P1, Pair.P2, true); }
+void DrawEllipse(const TypePoint& P1, const TypePoint& P2) {
+    drawEllipse(P1, P2, false);
+}
+void DrawEllipse(const TypePointPair& Pair) {
+    drawEllipse(Pair.P1, Pair.P2, false);
+}
+void FillEllipse(const TypePoint& P1, const TypePoint& P2) {
+    drawEllipse(P1, P2, true);
+}
+void FillEllipse(const TypePointPair& Pair) {
+    drawEllipse(Pair.P1, Pair.P2, true);
+}
 
 void DrawEllipseByCentre(const TypePoint& Centre, const TypePoint& RadialP1,
                          const TypePoint& RadialP2) {
@@ -179,8 +192,12 @@ void FillEllipseByCentre(const TypePointTriple& Triple) {
     ellipseByCentre(Triple.P1, Triple.P2, Triple.P3, true);
 }
 
-void DrawEllipseByAxes(const TypePoint& R, const TypePoint& S) { ellipseByAxes(R, S, false); }
-void FillEllipseByAxes(const TypePoint& R, const TypePoint& S) { ellipseByAxes(R, S, true); }
+void DrawEllipseByAxes(const TypePoint& R, const TypePoint& S) {
+    ellipseByAxes(R, S, false);
+}
+void FillEllipseByAxes(const TypePoint& R, const TypePoint& S) {
+    ellipseByAxes(R, S, true);
+}
 
 // --- arcs ------------------------------------------------------------------
 
@@ -190,11 +207,13 @@ void DrawCircularArc(const TypePoint& Centre, const TypePoint& ArcStart,
     double startAngle = RadianAngleOf(Centre, ArcStart);
     TypePoint E = LerpPointByDistance(Centre, ArcEndLine, radius);
     double angleBetween = RadianAngleOf(Centre, E) - startAngle;
-    if (angleBetween < 0.0) angleBetween += kTwoPi;
+    if (angleBetween < 0.0)
+        angleBetween += kTwoPi;
 
     setGLColor(ArcColor);
     glLineWidth(static_cast<GLfloat>(ArcThickness));
-    int slices = segments > 0 ? segments : defaultSliceCount(radius * angleBetween * 0.5, angleBetween);
+    int slices =
+        segments > 0 ? segments : defaultSliceCount(radius * angleBetween * 0.5, angleBetween);
 
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
@@ -219,12 +238,14 @@ void DrawEllipticArc(const TypePoint& LLCorner, const TypePoint& URCorner,
     double w = URCorner.x - LLCorner.x;
     double h = URCorner.y - LLCorner.y;
     // A box without width or height has no frame to map into.
-    if (w == 0.0 || h == 0.0 || !std::isfinite(w) || !std::isfinite(h)) return;
+    if (w == 0.0 || h == 0.0 || !std::isfinite(w) || !std::isfinite(h))
+        return;
     TypePoint c(LLCorner.x / w + 0.5, LLCorner.y / h + 0.5);
     TypePoint s(ArcStartLine.x / w, ArcStartLine.y / h);
     TypePoint e(ArcEndLine.x / w, ArcEndLine.y / h);
     double angleBetween = RadianAngleOf(c, e) - RadianAngleOf(c, s);
-    if (angleBetween < 0.0) angleBetween += kTwoPi;
+    if (angleBetween < 0.0)
+        angleBetween += kTwoPi;
     int n = defaultSliceCount(angleBetween * 0.5 * Max(Abs(w), Abs(h)), angleBetween);
 
     glMatrixMode(GL_MODELVIEW);
@@ -241,7 +262,8 @@ void DrawEllipticArc(const TypePointQuadruple& Quad) {
 // --- rays and infinite lines ------------------------------------------------
 
 void DrawRay(const TypePoint& P, const TypePoint& Q) {
-    if (!distinctPoints(P, Q, "a ray")) return;
+    if (!distinctPoints(P, Q, "a ray"))
+        return;
     double dx = Q.x - P.x, dy = Q.y - P.y;
     // Towards the edge that lies in Q's direction, also on a mirrored axis.
     if (dx == 0.0) {
@@ -256,10 +278,13 @@ void DrawRay(const TypePoint& P, const TypePoint& Q) {
     }
 }
 
-void DrawRay(const TypePointPair& Line) { DrawRay(Line.P1, Line.P2); }
+void DrawRay(const TypePointPair& Line) {
+    DrawRay(Line.P1, Line.P2);
+}
 
 void DrawInfiniteLine(const TypePoint& P, const TypePoint& Q) {
-    if (!distinctPoints(P, Q, "an infinite line")) return;
+    if (!distinctPoints(P, Q, "an infinite line"))
+        return;
     if (Q.x - P.x == 0.0) {
         DrawLineSeg(P.x, UserCoordYMin, P.x, UserCoordYMax);
     } else if (Q.y - P.y == 0.0) {
@@ -270,4 +295,6 @@ void DrawInfiniteLine(const TypePoint& P, const TypePoint& Q) {
     }
 }
 
-void DrawInfiniteLine(const TypePointPair& Pair) { DrawInfiniteLine(Pair.P1, Pair.P2); }
+void DrawInfiniteLine(const TypePointPair& Pair) {
+    DrawInfiniteLine(Pair.P1, Pair.P2);
+}

@@ -24,7 +24,8 @@ namespace {
 
 double readNumber(std::istream& in) {
     double v;
-    if (in >> v) return v;
+    if (in >> v)
+        return v;
     return invalidValue;
 }
 
@@ -36,7 +37,8 @@ void readGroup(std::istream& in, std::initializer_list<double*> group, const cha
         *v = readNumber(in);
         valid = valid && !std::isnan(*v);
     }
-    if (!valid) std::cerr << warning << std::endl;
+    if (!valid)
+        std::cerr << warning << std::endl;
 }
 
 void readEllipse(std::istream& in, WOFEllipseData& e) {
@@ -80,7 +82,8 @@ void readPolygon(std::istream& in, WOFPolygonData& poly) {
                       << std::endl;
         }
         // A point count far beyond the data must not keep the loop going.
-        if (in.fail()) break;
+        if (in.fail())
+            break;
     }
 }
 
@@ -152,7 +155,8 @@ TypeGenericImage::TypeGenericImage(std::istream& input) {
     input >> count;
     for (int i = 0; i < count && input.good(); ++i) {
         char letter;
-        if (!(input >> letter)) break;
+        if (!(input >> letter))
+            break;
         WOFPrimitive p{};
         input >> p.colour >> p.thickness;
         if (!readPrimitiveData(input, letter, p)) {
@@ -172,7 +176,8 @@ TypeGenericImage::TypeGenericImage(std::istream& input) {
 
 TypeGenericImage::~TypeGenericImage() {
     for (WOFPrimitive& p : components) {
-        if (p.type == WOFPolygon) delete p.data.polygon.points;
+        if (p.type == WOFPolygon)
+            delete p.data.polygon.points;
     }
 }
 
@@ -208,14 +213,16 @@ void TypeGenericImage::drawAt(const TypePoint& position, double scale, double ro
             std::fprintf(stderr, "TypeGenericImage::drawAt() - Arc drawing not yet implemented\n");
             break;
         case WOFPolygon:
-            if (p.data.polygon.points == nullptr) break;
+            if (p.data.polygon.points == nullptr)
+                break;
             glBegin(GL_POLYGON);
-            for (const TypePoint& v : *p.data.polygon.points) glVertex2d(v.x, v.y);
+            for (const TypePoint& v : *p.data.polygon.points)
+                glVertex2d(v.x, v.y);
             glEnd();
             break;
         default:
-            std::fprintf(stderr,
-                         "TypeGenericImage::drawAt() - Unknown drawing primitive type; ignoring.\n");
+            std::fprintf(
+                stderr, "TypeGenericImage::drawAt() - Unknown drawing primitive type; ignoring.\n");
             break;
         }
     }
@@ -270,12 +277,14 @@ TypeGenericImageSequence::TypeGenericImageSequence(std::istream& input) : frameC
 }
 
 TypeGenericImageSequence::~TypeGenericImageSequence() {
-    for (auto& entry : images) delete entry.first;
+    for (auto& entry : images)
+        delete entry.first;
 }
 
 void TypeGenericImageSequence::drawAt(const TypePoint& position, int time, double scale,
                                       double rotation) {
-    if (images.empty() || frameCount <= 0) return;
+    if (images.empty() || frameCount <= 0)
+        return;
     // Wide enough that subtracting frame numbers cannot overflow.
     long long t = time % frameCount;
     for (auto& entry : images) {

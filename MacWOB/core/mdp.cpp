@@ -17,13 +17,14 @@ namespace {
 // large for an int (or NaN) are nonsense in a drawing; they give 0.
 unsigned int colourByte(double percent) {
     double v = percent * 255.0 / 100.0;
-    if (!(Abs(v) < 1.0e9)) return 0;
+    if (!(Abs(v) < 1.0e9))
+        return 0;
     return static_cast<unsigned int>(Round(v)) & 0xFFu;
 }
 
 long paintColour(const MDPNode& n) {
-    std::uint32_t c = (colourByte(n.rpc) << 24) | (colourByte(n.gpc) << 16) |
-                      (colourByte(n.bpc) << 8) | 0xFFu;
+    std::uint32_t c =
+        (colourByte(n.rpc) << 24) | (colourByte(n.gpc) << 16) | (colourByte(n.bpc) << 8) | 0xFFu;
     return static_cast<long>(c);
 }
 
@@ -40,7 +41,9 @@ double rescale(double v, double lo, double hi, double userMax, double margin) {
 MDPGraphics::MDPGraphics()
     : start(nullptr), end(nullptr), xmin(0.0), ymin(0.0), xmax(0.0), ymax(0.0), first(true) {}
 
-MDPGraphics::MDPGraphics(const std::string& FileName) : MDPGraphics() { LoadFrom(FileName); }
+MDPGraphics::MDPGraphics(const std::string& FileName) : MDPGraphics() {
+    LoadFrom(FileName);
+}
 
 MDPGraphics::~MDPGraphics() {
     while (start != nullptr) {
@@ -82,17 +85,25 @@ void appendPoint(MDPGraphics& g, char cmd, double x, double y) {
         g.first = false;
         return;
     }
-    if (x < g.xmin) g.xmin = x;
-    if (x > g.xmax) g.xmax = x;
-    if (y < g.ymin) g.ymin = y;
-    if (y > g.ymax) g.ymax = y;
+    if (x < g.xmin)
+        g.xmin = x;
+    if (x > g.xmax)
+        g.xmax = x;
+    if (y < g.ymin)
+        g.ymin = y;
+    if (y > g.ymax)
+        g.ymax = y;
 }
 
 } // namespace
 
-void MDPGraphics::AppendMoveTo(double x, double y) { appendPoint(*this, 'M', x, y); }
+void MDPGraphics::AppendMoveTo(double x, double y) {
+    appendPoint(*this, 'M', x, y);
+}
 
-void MDPGraphics::AppendDrawTo(double x, double y) { appendPoint(*this, 'D', x, y); }
+void MDPGraphics::AppendDrawTo(double x, double y) {
+    appendPoint(*this, 'D', x, y);
+}
 
 void MDPGraphics::AppendPaintFrom(double rpc, double gpc, double bpc) {
     MDPNode* n = newNode('P');
@@ -109,14 +120,16 @@ void MDPGraphics::LoadFrom(const std::string& MDPFileName) {
         double a, b, d;
         if (c == 'M' || c == 'D') {
             // A command whose numbers cannot be read is dropped and ends the file.
-            if (!(in >> a >> b)) break;
+            if (!(in >> a >> b))
+                break;
             if (c == 'M') {
                 AppendMoveTo(a, b);
             } else {
                 AppendDrawTo(a, b);
             }
         } else if (c == 'P') {
-            if (!(in >> a >> b >> d)) break;
+            if (!(in >> a >> b >> d))
+                break;
             AppendPaintFrom(a, b, d);
         }
     }
@@ -124,7 +137,8 @@ void MDPGraphics::LoadFrom(const std::string& MDPFileName) {
 
 void MDPGraphics::TranslateBy(double tx, double ty) {
     for (MDPNode* n = start; n != nullptr; n = n->next) {
-        if (n->cmd == 'P') continue;
+        if (n->cmd == 'P')
+            continue;
         n->x += tx;
         n->y += ty;
     }
@@ -132,7 +146,8 @@ void MDPGraphics::TranslateBy(double tx, double ty) {
 
 void MDPGraphics::ScaleBy(double sx, double sy) {
     for (MDPNode* n = start; n != nullptr; n = n->next) {
-        if (n->cmd == 'P') continue;
+        if (n->cmd == 'P')
+            continue;
         n->x *= sx;
         n->y *= sy;
     }
@@ -141,7 +156,8 @@ void MDPGraphics::ScaleBy(double sx, double sy) {
 void MDPGraphics::RotateAbout(const TypePoint& Pivot, double radians) {
     double c = std::cos(radians), s = std::sin(radians);
     for (MDPNode* n = start; n != nullptr; n = n->next) {
-        if (n->cmd == 'P') continue;
+        if (n->cmd == 'P')
+            continue;
         TypePoint r = RotatePointAbout(TypePoint(n->x, n->y), Pivot, c, s);
         n->x = r.x;
         n->y = r.y;
@@ -152,12 +168,14 @@ TypePoint MDPGraphics::Centroid() const {
     double sx = 0.0, sy = 0.0;
     long count = 0;
     for (const MDPNode* n = start; n != nullptr; n = n->next) {
-        if (n->cmd == 'P') continue;
+        if (n->cmd == 'P')
+            continue;
         sx += n->x;
         sy += n->y;
         ++count;
     }
-    if (count == 0) return TypePoint();
+    if (count == 0)
+        return TypePoint();
     return TypePoint(sx / count, sy / count);
 }
 
@@ -180,7 +198,8 @@ template <class Map> void showCommands(const MDPNode* start, Map map) {
         case 'D': {
             TypePoint p = map(n->x, n->y);
             // From the invalid pen of a drawing that never moved nothing shows.
-            if (current.valid()) DrawLineSeg(current, p);
+            if (current.valid())
+                DrawLineSeg(current, p);
             current = p;
             break;
         }

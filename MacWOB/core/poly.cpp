@@ -23,7 +23,9 @@ TypePoly::TypePoly()
       iSelected(0), Closed(false), Fill(false), Smooth(false), FillColour(DEFAULT_FILL_COLOUR),
       BezCoefft(nullptr), mNrSteps(INITIAL_STEPS) {}
 
-TypePoly::TypePoly(const TypePoly& source) : TypePoly() { *this = source; }
+TypePoly::TypePoly(const TypePoly& source) : TypePoly() {
+    *this = source;
+}
 
 TypePoly& TypePoly::operator=(const TypePoly& source) {
     if (this == &source)
@@ -48,7 +50,9 @@ TypePoly::~TypePoly() {
     delete[] BezCoefft;
 }
 
-int TypePoly::NrVertices() const { return mNrVertices; }
+int TypePoly::NrVertices() const {
+    return mNrVertices;
+}
 
 void TypePoly::AppendVertex(const TypePoint& p) {
     PointNode* node = new PointNode;

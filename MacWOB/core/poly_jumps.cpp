@@ -48,8 +48,7 @@ namespace {
 
 // Follows a walk of `advance` from s and returns the number of steps back to
 // s, or 0 when the walk enters a cycle that misses s.
-template <typename State, typename Advance>
-int stepsBackToStart(State s, Advance advance) {
+template <typename State, typename Advance> int stepsBackToStart(State s, Advance advance) {
     State checkpoint = s;
     State cur = s;
     int power = 1, sinceCheckpoint = 0, steps = 0;
@@ -105,7 +104,9 @@ void fillRecorded(std::vector<TypePoint>& points, unsigned long colour) {
     FillColor = saved;
 }
 
-std::uintptr_t addressOf(const void* p) { return reinterpret_cast<std::uintptr_t>(p); }
+std::uintptr_t addressOf(const void* p) {
+    return reinterpret_cast<std::uintptr_t>(p);
+}
 
 } // namespace
 

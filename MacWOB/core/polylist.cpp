@@ -9,9 +9,13 @@
 
 TypePolyList::TypePolyList() : mNrPolys(0), end(nullptr), current(nullptr), start(nullptr) {}
 
-TypePolyList::TypePolyList(const std::string& name) : TypePolyList() { LoadFrom(name); }
+TypePolyList::TypePolyList(const std::string& name) : TypePolyList() {
+    LoadFrom(name);
+}
 
-TypePolyList::TypePolyList(TypePolyList& source) : TypePolyList() { *this = source; }
+TypePolyList::TypePolyList(TypePolyList& source) : TypePolyList() {
+    *this = source;
+}
 
 TypePolyList& TypePolyList::operator=(TypePolyList& source) {
     if (this == &source)
@@ -30,7 +34,9 @@ TypePolyList& TypePolyList::operator=(TypePolyList& source) {
     return *this;
 }
 
-TypePolyList::~TypePolyList() { DeleteAll(); }
+TypePolyList::~TypePolyList() {
+    DeleteAll();
+}
 
 void TypePolyList::DeleteAll() {
     PolyNode* n = start;
@@ -44,8 +50,7 @@ void TypePolyList::DeleteAll() {
 }
 
 // Appends a node already holding its poly and makes it current.
-static void link(PolyNode*& start, PolyNode*& end, PolyNode*& current, int& count,
-                 PolyNode* node) {
+static void link(PolyNode*& start, PolyNode*& end, PolyNode*& current, int& count, PolyNode* node) {
     if (end == nullptr)
         start = node;
     else
@@ -54,7 +59,9 @@ static void link(PolyNode*& start, PolyNode*& end, PolyNode*& current, int& coun
     ++count;
 }
 
-void TypePolyList::AppendNewPoly() { link(start, end, current, mNrPolys, new PolyNode); }
+void TypePolyList::AppendNewPoly() {
+    link(start, end, current, mNrPolys, new PolyNode);
+}
 
 void TypePolyList::AppendNewPoly(bool closed, bool fill, long fillColour, bool smooth) {
     AppendNewPoly();
@@ -86,7 +93,9 @@ void TypePolyList::AppendVertex(const TypePoint& p) {
     current->Poly.AppendVertex(p);
 }
 
-int TypePolyList::NrPolys() const { return mNrPolys; }
+int TypePolyList::NrPolys() const {
+    return mNrPolys;
+}
 
 // Poly i, 1 <= i <= count, or null.
 static PolyNode* polyAt(PolyNode* start, int count, int i) {
@@ -141,9 +150,15 @@ long TypePolyList::GetPolyFillColor(int i) const {
     return n ? n->Poly.FillColour : BLACK;
 }
 
-bool TypePolyList::GetClosed() const { return current && current->Poly.Closed; }
-bool TypePolyList::GetFill() const { return current && current->Poly.Fill; }
-bool TypePolyList::GetSmoothing() const { return current && current->Poly.Smooth; }
+bool TypePolyList::GetClosed() const {
+    return current && current->Poly.Closed;
+}
+bool TypePolyList::GetFill() const {
+    return current && current->Poly.Fill;
+}
+bool TypePolyList::GetSmoothing() const {
+    return current && current->Poly.Smooth;
+}
 
 void TypePolyList::SetClosed(bool b) {
     if (current == nullptr)
@@ -242,7 +257,9 @@ void TypePolyList::Display() const {
         n->Poly.Display();
 }
 
-void TypePolyList::DrawAllPolys() const { Display(); }
+void TypePolyList::DrawAllPolys() const {
+    Display();
+}
 
 void TypePolyList::DrawPoly(int i) const {
     if (const PolyNode* n = polyAt(start, mNrPolys, i))

@@ -99,7 +99,9 @@ void TypePoly::SaveToStream(std::ostream& out) const {
         out << n->P.x << ' ' << n->P.y << '\n';
 }
 
-void TypePoly::LoadFromStream(std::istream& in) { readPolyRecord(*this, in); }
+void TypePoly::LoadFromStream(std::istream& in) {
+    readPolyRecord(*this, in);
+}
 
 void TypePoly::SaveTo(const std::string& name) const {
     std::ofstream out(name);

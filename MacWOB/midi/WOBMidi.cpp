@@ -35,7 +35,8 @@ bool loadMidi(const char* filename, bool continuously) {
 
     FileRef ref;
     if ((err = PathToFileRef(filename, &ref)) != kNoError) {
-        std::fprintf(stderr, "Unable to obtain FSRef from path - invalid path?  Path = \"%s\", error #%d.",
+        std::fprintf(stderr,
+                     "Unable to obtain FSRef from path - invalid path?  Path = \"%s\", error #%d.",
                      filename, err);
         return false;
     }
@@ -45,7 +46,8 @@ bool loadMidi(const char* filename, bool continuously) {
         return false;
     }
     if ((err = LoadMidiFile(singularSequence, fileSpec)) != kNoError) {
-        std::fprintf(stderr, "Unable to load audio from MIDI file at \"%s\", error #%d.", filename, err);
+        std::fprintf(stderr, "Unable to load audio from MIDI file at \"%s\", error #%d.", filename,
+                     err);
         return false;
     }
 
@@ -60,10 +62,12 @@ bool loadMidi(const char* filename, bool continuously) {
         Track* track;
         double length;
         if ((err = GetIndTrack(singularSequence, i, &track)) != kNoError)
-            std::fprintf(stderr, "Warning: unable to get track #%d, error #%d.", static_cast<int>(i), err);
+            std::fprintf(stderr, "Warning: unable to get track #%d, error #%d.",
+                         static_cast<int>(i), err);
         else if ((err = GetTrackLength(track, &length)) != kNoError)
             std::fprintf(stderr,
-                         "Warning: unable to retrieve length of track #%d, due to error #%d.  Not looping (if desired).",
+                         "Warning: unable to retrieve length of track #%d, due to error #%d.  Not "
+                         "looping (if desired).",
                          static_cast<int>(i), err);
         else if (length > loopLength)
             loopLength = length;
@@ -72,9 +76,11 @@ bool loadMidi(const char* filename, bool continuously) {
     for (std::uint32_t i = 0; i < trackCount; ++i) {
         Track* track;
         if ((err = GetIndTrack(singularSequence, i, &track)) != kNoError)
-            std::fprintf(stderr, "Warning: unable to get track #%d, error #%d.", static_cast<int>(i), err);
+            std::fprintf(stderr, "Warning: unable to get track #%d, error #%d.",
+                         static_cast<int>(i), err);
         else if ((err = SetTrackLoopInfo(track, loop)) != kNoError)
-            std::fprintf(stderr, "Warning: unable to set number of times to loop track #%d, error #%d.",
+            std::fprintf(stderr,
+                         "Warning: unable to set number of times to loop track #%d, error #%d.",
                          static_cast<int>(i), err);
     }
 
@@ -103,9 +109,13 @@ void playMidi(const char* filename, bool continuously) {
         std::fprintf(stderr, "Unable to play music, error #%d.", err);
 }
 
-void PlayMIDIFile(const AnsiString& filename) { playMidi(filename.c_str(), false); }
+void PlayMIDIFile(const AnsiString& filename) {
+    playMidi(filename.c_str(), false);
+}
 
-void PlayMIDIFileContinuously(const AnsiString& filename) { playMidi(filename.c_str(), true); }
+void PlayMIDIFileContinuously(const AnsiString& filename) {
+    playMidi(filename.c_str(), true);
+}
 
 void StopMIDIFile() {
     const wobseq::Status err = wobseq::StopPlayer(musicPlayer);
@@ -113,4 +123,6 @@ void StopMIDIFile() {
         std::fprintf(stderr, "Warning: attempt to stop music returned error #%d.", err);
 }
 
-void PauseMIDIFile() { StopMIDIFile(); }
+void PauseMIDIFile() {
+    StopMIDIFile();
+}

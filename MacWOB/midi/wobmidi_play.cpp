@@ -20,11 +20,14 @@ namespace {
 
 volatile std::sig_atomic_t interrupted = 0;
 
-void onSignal(int) { interrupted = 1; }
+void onSignal(int) {
+    interrupted = 1;
+}
 
 bool isPlaying() {
     bool playing = false;
-    return musicPlayer && wobseq::IsPlayerPlaying(musicPlayer, &playing) == wobseq::kNoError && playing;
+    return musicPlayer && wobseq::IsPlayerPlaying(musicPlayer, &playing) == wobseq::kNoError &&
+           playing;
 }
 
 bool pastTheEnd() {

@@ -38,18 +38,24 @@ Bytes BandSixteenTracks(int beats) {
     struct Part {
         int channel, program, step, length, key, spread;
     } parts[] = {
-        {9, 0, 96, 24, 36, 1},     {9, 0, 192, 24, 38, 1},   {9, 0, 48, 12, 42, 1},   // kick, snare, hi-hat
-        {0, 33, 48, 40, 33, 12},   {1, 48, 384, 380, 55, 7}, {2, 89, 384, 380, 60, 5}, // bass, strings, pad
-        {3, 0, 192, 180, 64, 7},   {4, 73, 96, 90, 72, 12},  {5, 40, 192, 180, 67, 9}, // piano, flute, violin
-        {6, 46, 48, 44, 60, 24},   {7, 61, 384, 48, 58, 5},  {8, 25, 96, 60, 52, 7},   // harp, brass, guitar
-        {10, 19, 768, 760, 48, 7}, {11, 52, 768, 760, 62, 5}, {12, 47, 1536, 96, 41, 1}, // organ, choir, timpani
-        {13, 80, 96, 80, 76, 10},                                                     // lead
+        {9, 0, 96, 24, 36, 1},     {9, 0, 192, 24, 38, 1},
+        {9, 0, 48, 12, 42, 1}, // kick, snare, hi-hat
+        {0, 33, 48, 40, 33, 12},   {1, 48, 384, 380, 55, 7},
+        {2, 89, 384, 380, 60, 5}, // bass, strings, pad
+        {3, 0, 192, 180, 64, 7},   {4, 73, 96, 90, 72, 12},
+        {5, 40, 192, 180, 67, 9}, // piano, flute, violin
+        {6, 46, 48, 44, 60, 24},   {7, 61, 384, 48, 58, 5},
+        {8, 25, 96, 60, 52, 7}, // harp, brass, guitar
+        {10, 19, 768, 760, 48, 7}, {11, 52, 768, 760, 62, 5},
+        {12, 47, 1536, 96, 41, 1}, // organ, choir, timpani
+        {13, 80, 96, 80, 76, 10},  // lead
     };
     std::vector<TrackBuilder> tracks;
     for (const Part& p : parts) {
         TrackBuilder t;
         if (p.channel != 9)
-            t.At(0, {static_cast<std::uint8_t>(0xC0 | p.channel), static_cast<std::uint8_t>(p.program)});
+            t.At(0, {static_cast<std::uint8_t>(0xC0 | p.channel),
+                     static_cast<std::uint8_t>(p.program)});
         for (int tick = 0, i = 0; tick < beats * 96; tick += p.step, ++i)
             t.Note(tick, p.length, p.key + (i * 5) % p.spread, p.channel, 80);
         tracks.push_back(t.End(beats * 96));
@@ -85,11 +91,13 @@ void BM_Render60sOf16Tracks(benchmark::State& state) {
     const double seconds = 60;
     const int voices = static_cast<int>(state.range(0));
     const std::string path =
-        WriteTemp(voices == 0 ? BandSixteenTracks(120) : DenseSixteenTracks(120, voices), "wobmidi-bench-16.mid");
+        WriteTemp(voices == 0 ? BandSixteenTracks(120) : DenseSixteenTracks(120, voices),
+                  "wobmidi-bench-16.mid");
     wobseq::SetDefaultOutput(wobseq::Output::Buffer);
     wobseq::Player* player;
     wobseq::Sequence* sequence;
-    if (wobseq::NewPlayer(&player) || wobseq::NewSequence(&sequence) || LoadAndAttach(path, sequence, player)) {
+    if (wobseq::NewPlayer(&player) || wobseq::NewSequence(&sequence) ||
+        LoadAndAttach(path, sequence, player)) {
         state.SkipWithError("the player could not be set up");
         return;
     }
@@ -102,13 +110,18 @@ void BM_Render60sOf16Tracks(benchmark::State& state) {
             wobseq::RenderPlayer(player, 1024, block.data());
         benchmark::DoNotOptimize(block.data());
     }
-    state.counters["realtime_factor"] =
-        benchmark::Counter(seconds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["realtime_factor"] = benchmark::Counter(
+        seconds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     wobseq::DisposePlayer(player);
     wobseq::DisposeSequence(sequence);
     std::remove(path.c_str());
 }
-BENCHMARK(BM_Render60sOf16Tracks)->Arg(0)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Render60sOf16Tracks)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
 

@@ -8,10 +8,13 @@
 
 namespace {
 
-void paint() { gallery::drawGallery(); }
+void paint() {
+    gallery::drawGallery();
+}
 
 void keyPressed(char key) {
-    if (key == 27 || key == 'q') std::exit(0);
+    if (key == 27 || key == 'q')
+        std::exit(0);
 }
 
 } // namespace

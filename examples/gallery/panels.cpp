@@ -18,7 +18,7 @@ std::unique_ptr<MDPGraphics> sampleDrawing;
 void circles() {
     CircleColor = BLUE;
     CircleThickness = 1.0;
-    DrawCircle(TypePoint(60, 110), 50, 8); // an octagon
+    DrawCircle(TypePoint(60, 110), 50, 8);  // an octagon
     DrawCircle(TypePoint(190, 115), 40, 0); // the default count: 126 pieces
     DrawCircle(TypePoint(190, 115), 10, 0);
     FillColor = YELLOW;
@@ -49,11 +49,13 @@ void arcs() {
     DrawCircularArc(TypePoint(-1.5, 0.5), TypePoint(-0.5, 0.5), TypePoint(-1.5, 5.5), 0);
     ArcColor = BLUE;
     // Three quarters from the top, through the left and the bottom, to the right.
-    DrawCircularArc(TypePointTriple(TypePoint(1.5, 0.5), TypePoint(1.5, 1.5), TypePoint(2.5, 0.5)), 0);
+    DrawCircularArc(TypePointTriple(TypePoint(1.5, 0.5), TypePoint(1.5, 1.5), TypePoint(2.5, 0.5)),
+                    0);
     ArcColor = BLACK;
     ArcThickness = 1.0;
     // The upper half of the ellipse in the box (-2, -1.9)..(2, -0.7).
-    DrawEllipticArc(TypePoint(-2, -1.9), TypePoint(2, -0.7), TypePoint(1, -1.3), TypePoint(-1, -1.3));
+    DrawEllipticArc(TypePoint(-2, -1.9), TypePoint(2, -0.7), TypePoint(1, -1.3),
+                    TypePoint(-1, -1.3));
 }
 
 void raysAndLines() {
@@ -154,19 +156,23 @@ void text() {
 }
 
 void genericImage() {
-    if (!sampleImage) return;
+    if (!sampleImage)
+        return;
     sampleImage->drawAt(TypePoint(70, 80), 1.0, 0.0);
     sampleImage->drawAt(TypePoint(190, 80), 0.8, 30.0);
 }
 
 // One cycle and a half of the flip-book, frame by frame, left to right.
 void imageSequence() {
-    if (!sampleSequence) return;
-    for (int t = 0; t < 6; ++t) sampleSequence->drawAt(TypePoint(23 + 42 * t, 60), t, 1.0, 0.0);
+    if (!sampleSequence)
+        return;
+    for (int t = 0; t < 6; ++t)
+        sampleSequence->drawAt(TypePoint(23 + 42 * t, 60), t, 1.0, 0.0);
 }
 
 void moveDrawPaint() {
-    if (!sampleDrawing) return;
+    if (!sampleDrawing)
+        return;
     LineColor = BLACK;
     LineThickness = 2.0;
     sampleDrawing->ShowRescaled(10);
@@ -204,7 +210,8 @@ const std::vector<Panel>& panels() {
 
 const Panel* findPanel(const std::string& title) {
     for (const Panel& p : panels()) {
-        if (title == p.title) return &p;
+        if (title == p.title)
+            return &p;
     }
     return nullptr;
 }
@@ -250,7 +257,9 @@ void drawPanel(const Panel& panel, const PixelRect& cell) {
     glDisable(GL_SCISSOR_TEST);
 }
 
-int galleryWidth() { return columns * cellWidth; }
+int galleryWidth() {
+    return columns * cellWidth;
+}
 
 int galleryHeight() {
     int rows = (static_cast<int>(panels().size()) + columns - 1) / columns;
@@ -261,8 +270,8 @@ void drawGallery() {
     int n = 0;
     for (const Panel& p : panels()) {
         int col = n % columns, row = n / columns;
-        drawPanel(p, {col * cellWidth, galleryHeight() - (row + 1) * cellHeight, cellWidth,
-                      cellHeight});
+        drawPanel(
+            p, {col * cellWidth, galleryHeight() - (row + 1) * cellHeight, cellWidth, cellHeight});
         ++n;
     }
     glViewport(0, 0, static_cast<int>(HCxMax()), static_cast<int>(HCyMax()));

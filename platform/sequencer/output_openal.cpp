@@ -26,7 +26,8 @@ class OpenALOutput : public OutputStream {
             Fill(b);
         alSourceQueueBuffers(source_, kBuffers, buffers_);
         alSourcePlay(source_);
-        thread_ = std::make_unique<PeriodicThread>([this] { Step(); }, std::chrono::milliseconds(5));
+        thread_ =
+            std::make_unique<PeriodicThread>([this] { Step(); }, std::chrono::milliseconds(5));
     }
 
     ~OpenALOutput() override {

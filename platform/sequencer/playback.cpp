@@ -13,7 +13,9 @@ namespace {
 
 constexpr std::uint32_t kDefaultMicrosPerBeat = 500000; // 120 beats a minute
 
-double FramesPerBeat(const Player& p) { return p.microsPerBeat * 1e-6 * kSampleRate; }
+double FramesPerBeat(const Player& p) {
+    return p.microsPerBeat * 1e-6 * kSampleRate;
+}
 
 // The beat of the cursor's next step: its next event, or the wrap that ends
 // the pass.
@@ -56,7 +58,8 @@ void ReleaseHeld(Player& p, TrackCursor& c) {
         return;
     for (std::size_t note = 0; note < c.held.size(); ++note)
         if (c.held[note])
-            Play(p, c, static_cast<std::uint8_t>(0x80 | (note / 128)), static_cast<std::uint8_t>(note % 128), 0);
+            Play(p, c, static_cast<std::uint8_t>(0x80 | (note / 128)),
+                 static_cast<std::uint8_t>(note % 128), 0);
 }
 
 void Step(Player& p, std::size_t index) {
@@ -84,10 +87,12 @@ TrackCursor CursorAt(const Track& t, double beat, double* tempoBeat, std::uint32
     if (t.loop.loopLength > 0) {
         c.period = t.loop.loopLength;
         c.loops = t.loop.numberOfLoops;
-        c.count = static_cast<std::size_t>(
-            std::partition_point(events.begin(), events.end(),
-                                 [&](const SmfEvent& e) { return e.tick / t.ticksPerBeat < c.period; }) -
-            events.begin());
+        c.count = static_cast<std::size_t>(std::partition_point(events.begin(), events.end(),
+                                                                [&](const SmfEvent& e) {
+                                                                    return e.tick / t.ticksPerBeat <
+                                                                           c.period;
+                                                                }) -
+                                           events.begin());
     } else {
         c.period = t.EndBeat();
         c.count = events.size();
@@ -100,8 +105,9 @@ TrackCursor CursorAt(const Track& t, double beat, double* tempoBeat, std::uint32
     const double inPass = beat - static_cast<double>(c.pass) * c.period;
     if (!c.done)
         c.next = static_cast<std::size_t>(
-            std::partition_point(events.begin(), events.begin() + static_cast<long>(c.count),
-                                 [&](const SmfEvent& e) { return e.tick / t.ticksPerBeat < inPass; }) -
+            std::partition_point(
+                events.begin(), events.begin() + static_cast<long>(c.count),
+                [&](const SmfEvent& e) { return e.tick / t.ticksPerBeat < inPass; }) -
             events.begin());
 
     // The tempo change in force: the last one before `beat` in this pass, or
@@ -162,7 +168,8 @@ void RenderFrames(Player& p, float* out, std::size_t frames) {
         if (track >= 0) {
             const double target = p.exactFrame + (beat - p.beat) * FramesPerBeat(p);
             if (target <= static_cast<double>(p.renderedFrames + static_cast<std::int64_t>(left))) {
-                const std::int64_t at = std::max<std::int64_t>(std::llround(target), p.renderedFrames);
+                const std::int64_t at =
+                    std::max<std::int64_t>(std::llround(target), p.renderedFrames);
                 const auto run = static_cast<std::size_t>(at - p.renderedFrames);
                 p.synth->Render(out + 2 * done, run);
                 p.renderedFrames = at;

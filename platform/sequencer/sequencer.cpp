@@ -38,9 +38,15 @@ Registry& R() {
     return *registry;
 }
 
-bool Live(Player* p) { return p && R().players.count(p); }
-bool Live(Sequence* s) { return s && R().sequences.count(s); }
-bool Live(Track* t) { return t && R().tracks.count(t); }
+bool Live(Player* p) {
+    return p && R().players.count(p);
+}
+bool Live(Sequence* s) {
+    return s && R().sequences.count(s);
+}
+bool Live(Track* t) {
+    return t && R().tracks.count(t);
+}
 
 // Players end with the process: their threads are stopped while the
 // libraries they use are still there.
@@ -64,7 +70,9 @@ void ReseekPlayersOf(const Sequence* sequence) {
 
 } // namespace
 
-std::mutex& SequencerLock() { return R().lock; }
+std::mutex& SequencerLock() {
+    return R().lock;
+}
 
 void SetDefaultOutput(Output output) {
     std::lock_guard<std::mutex> guard(R().lock);
@@ -332,8 +340,8 @@ Status SetTrackLoopInfo(Track* track, const LoopInfo& info) {
     std::lock_guard<std::mutex> guard(R().lock);
     if (!Live(track))
         return kErrInvalidHandle;
-    if (!std::isfinite(info.loopLength) || (info.loopLength > 0 && info.loopLength < kMinLoopBeats) ||
-        info.numberOfLoops < 0)
+    if (!std::isfinite(info.loopLength) ||
+        (info.loopLength > 0 && info.loopLength < kMinLoopBeats) || info.numberOfLoops < 0)
         return kErrBadValue;
     track->loop = info;
     ReseekPlayersOf(track->owner);

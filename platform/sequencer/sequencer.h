@@ -32,21 +32,22 @@ typedef int Status;
 
 enum : Status {
     kNoError = 0,
-    kErrInvalidHandle = -1,    // a null or disposed player, sequence or track
-    kErrBadValue = -2,         // a time or loop count that is not a number or negative
-    kErrFileNotFound = -3,     // no file at the path
-    kErrNotAFile = -4,         // the path names a directory or a device
-    kErrUnreadable = -5,       // the file exists but cannot be read
-    kErrNotMidiFile = -6,      // no valid header chunk at the start
-    kErrTruncated = -7,        // a chunk or event runs past the end of its data
-    kErrBadEvent = -8,         // running status with no status before it, an undefined status byte, an overlong number
+    kErrInvalidHandle = -1, // a null or disposed player, sequence or track
+    kErrBadValue = -2,      // a time or loop count that is not a number or negative
+    kErrFileNotFound = -3,  // no file at the path
+    kErrNotAFile = -4,      // the path names a directory or a device
+    kErrUnreadable = -5,    // the file exists but cannot be read
+    kErrNotMidiFile = -6,   // no valid header chunk at the start
+    kErrTruncated = -7,     // a chunk or event runs past the end of its data
+    kErrBadEvent =
+        -8, // running status with no status before it, an undefined status byte, an overlong number
     kErrUnsupportedFormat = -9, // format 2 or higher
-    kErrSmpteTiming = -10,     // SMPTE time division
-    kErrFileTooLarge = -11,    // larger than the reader's limit
-    kErrTrackIndex = -12,      // no track of that index
-    kErrNoSequence = -13,      // the player has no sequence to play
-    kErrSynthesizer = -14,     // the synthesizer could not be created
-    kErrWrongOutput = -15,     // RenderPlayer on a player that renders by itself
+    kErrSmpteTiming = -10,      // SMPTE time division
+    kErrFileTooLarge = -11,     // larger than the reader's limit
+    kErrTrackIndex = -12,       // no track of that index
+    kErrNoSequence = -13,       // the player has no sequence to play
+    kErrSynthesizer = -14,      // the synthesizer could not be created
+    kErrWrongOutput = -15,      // RenderPlayer on a player that renders by itself
 };
 
 struct Player;

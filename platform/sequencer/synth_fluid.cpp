@@ -80,7 +80,8 @@ std::unique_ptr<Synth> Synth::Create() {
     s->Reset();
     if (!loaded)
         std::call_once(noSoundfontSaid, [] {
-            std::fprintf(stderr, "No General MIDI soundfont could be loaded; MIDI music plays silently.\n");
+            std::fprintf(stderr,
+                         "No General MIDI soundfont could be loaded; MIDI music plays silently.\n");
         });
     return s;
 }
@@ -121,7 +122,9 @@ void Synth::Send(std::uint8_t status, std::uint8_t data1, std::uint8_t data2) {
     }
 }
 
-void Synth::AllNotesOff() { fluid_synth_all_notes_off(synth_, -1); }
+void Synth::AllNotesOff() {
+    fluid_synth_all_notes_off(synth_, -1);
+}
 
 void Synth::Reset() {
     fluid_synth_system_reset(synth_);

@@ -54,13 +54,15 @@ Capture capture(const std::function<void()>& draw) {
         switch (token) {
         case GL_LINE_TOKEN:
         case GL_LINE_RESET_TOKEN:
-            c.lines.push_back({f.toUser(buffer[i], buffer[i + 1]), f.toUser(buffer[i + 2], buffer[i + 3])});
+            c.lines.push_back(
+                {f.toUser(buffer[i], buffer[i + 1]), f.toUser(buffer[i + 2], buffer[i + 3])});
             i += 4;
             break;
         case GL_POLYGON_TOKEN: {
             int count = static_cast<int>(buffer[i++]);
             std::vector<TypePoint> poly;
-            for (int k = 0; k < count; ++k, i += 2) poly.push_back(f.toUser(buffer[i], buffer[i + 1]));
+            for (int k = 0; k < count; ++k, i += 2)
+                poly.push_back(f.toUser(buffer[i], buffer[i + 1]));
             c.polygons.push_back(poly);
             break;
         }
@@ -87,14 +89,16 @@ bool hasSegment(const Capture& c, const TypePoint& a, const TypePoint& b, double
         return std::fabs(p.x - q.x) <= tolerance && std::fabs(p.y - q.y) <= tolerance;
     };
     for (const Segment& s : c.lines) {
-        if ((near(s.a, a) && near(s.b, b)) || (near(s.a, b) && near(s.b, a))) return true;
+        if ((near(s.a, a) && near(s.b, b)) || (near(s.a, b) && near(s.b, a)))
+            return true;
     }
     return false;
 }
 
 std::ostream& operator<<(std::ostream& os, const Capture& c) {
     os << c.lines.size() << " segments:";
-    for (const Segment& s : c.lines) os << " " << s.a << "-" << s.b;
+    for (const Segment& s : c.lines)
+        os << " " << s.a << "-" << s.b;
     return os << "; " << c.polygons.size() << " polygons, " << c.points.size() << " points";
 }
 

@@ -28,8 +28,10 @@ class Curves : public wobtest::GLFixture {
 // the last end).
 std::vector<TypePoint> outline(const Capture& c) {
     std::vector<TypePoint> pts;
-    for (const auto& s : c.lines) pts.push_back(s.a);
-    if (!c.lines.empty()) pts.push_back(c.lines.back().b);
+    for (const auto& s : c.lines)
+        pts.push_back(s.a);
+    if (!c.lines.empty())
+        pts.push_back(c.lines.back().b);
     return pts;
 }
 
@@ -51,14 +53,34 @@ TEST_F(Curves, SliceCounts) {
         {"circle of 8 segments", [&] { DrawCircle(c, 10, 8); }, 8},
         {"small circle: at least one piece per 30 degrees", [&] { DrawCircle(c, 1, 0); }, 12},
         {"circle by centre, radius 10", [&] { DrawCircleByCentre(c, TypePoint(6, 8)); }, 31},
-        {"circle by diameter, radius 10", [&] { DrawCircleByDiameter(TypePoint(-10, 0), TypePoint(10, 0)); }, 31},
-        {"quarter arc of radius 10: 10 x pi/2 x 0.5 rounded", [&] { DrawCircularArc(c, TypePoint(10, 0), TypePoint(0, 5), 0); }, 8},
-        {"quarter arc of radius 1: one piece per 30 degrees", [&] { DrawCircularArc(c, TypePoint(1, 0), TypePoint(0, 5), 0); }, 3},
-        {"arc of 5 given segments", [&] { DrawCircularArc(TypePointTriple(c, TypePoint(1, 0), TypePoint(0, 5)), 5); }, 5},
-        {"ellipse 20 x 10: 10 pi rounded", [&] { DrawEllipse(TypePoint(-10, -5), TypePoint(10, 5)); }, 31},
-        {"fill with the outline colour: no outline", [&] { FillColor = CircleColor; FillCircle(c, 10, 0); }, 0},
-        {"fill and outline of 8 segments: default outline", [&] { FillColor = YELLOW; FillCircle(c, 10, 8); }, 31},
-        {"filled ellipse outlined in its own count", [&] { FillColor = YELLOW; FillEllipse(TypePoint(-10, -5), TypePoint(10, 5)); }, 31},
+        {"circle by diameter, radius 10",
+         [&] { DrawCircleByDiameter(TypePoint(-10, 0), TypePoint(10, 0)); }, 31},
+        {"quarter arc of radius 10: 10 x pi/2 x 0.5 rounded",
+         [&] { DrawCircularArc(c, TypePoint(10, 0), TypePoint(0, 5), 0); }, 8},
+        {"quarter arc of radius 1: one piece per 30 degrees",
+         [&] { DrawCircularArc(c, TypePoint(1, 0), TypePoint(0, 5), 0); }, 3},
+        {"arc of 5 given segments",
+         [&] { DrawCircularArc(TypePointTriple(c, TypePoint(1, 0), TypePoint(0, 5)), 5); }, 5},
+        {"ellipse 20 x 10: 10 pi rounded",
+         [&] { DrawEllipse(TypePoint(-10, -5), TypePoint(10, 5)); }, 31},
+        {"fill with the outline colour: no outline",
+         [&] {
+             FillColor = CircleColor;
+             FillCircle(c, 10, 0);
+         },
+         0},
+        {"fill and outline of 8 segments: default outline",
+         [&] {
+             FillColor = YELLOW;
+             FillCircle(c, 10, 8);
+         },
+         31},
+        {"filled ellipse outlined in its own count",
+         [&] {
+             FillColor = YELLOW;
+             FillEllipse(TypePoint(-10, -5), TypePoint(10, 5));
+         },
+         31},
     };
     for (const SliceCase& k : cases) {
         Capture got = capture(k.draw);
@@ -98,23 +120,36 @@ bool endsAt(const std::vector<TypePoint>& pts, const TypePoint& a, const TypePoi
 
 bool passes(const std::vector<TypePoint>& pts, const TypePoint& p, double tol = 1e-3) {
     for (const TypePoint& q : pts) {
-        if (near(p, q, tol)) return true;
+        if (near(p, q, tol))
+            return true;
     }
     return false;
 }
 
 TEST_F(Curves, CircularArcsRunCounterClockwise) {
     const ArcCase cases[] = {
-        {"quarter from (1, 0) to (0, 1)", {1, 0}, {0, 5}, {{1, 0}, {0, 1}}, {{0.7071, 0.7071}}, {-1, 0}},
-        {"three quarters from the top to the right", {0, 1}, {1, 0}, {{0, 1}, {1, 0}},
-         {{-1, 0}, {0, -1}}, {0.7071, 0.7071}},
+        {"quarter from (1, 0) to (0, 1)",
+         {1, 0},
+         {0, 5},
+         {{1, 0}, {0, 1}},
+         {{0.7071, 0.7071}},
+         {-1, 0}},
+        {"three quarters from the top to the right",
+         {0, 1},
+         {1, 0},
+         {{0, 1}, {1, 0}},
+         {{-1, 0}, {0, -1}},
+         {0.7071, 0.7071}},
     };
     for (const ArcCase& k : cases) {
-        std::vector<TypePoint> pts = outline(capture([&] { DrawCircularArc(TypePoint(0, 0), k.start, k.endLine, 12); }));
+        std::vector<TypePoint> pts =
+            outline(capture([&] { DrawCircularArc(TypePoint(0, 0), k.start, k.endLine, 12); }));
         EXPECT_TRUE(endsAt(pts, k.ends[0], k.ends[1])) << k.what;
-        for (const TypePoint& p : k.through) EXPECT_TRUE(passes(pts, p, 0.05)) << k.what << " misses " << p;
+        for (const TypePoint& p : k.through)
+            EXPECT_TRUE(passes(pts, p, 0.05)) << k.what << " misses " << p;
         EXPECT_FALSE(passes(pts, k.notThrough, 0.05)) << k.what << " passes " << k.notThrough;
-        for (const TypePoint& p : pts) EXPECT_NEAR(Norm(p), 1.0, 1e-3) << k.what;
+        for (const TypePoint& p : pts)
+            EXPECT_NEAR(Norm(p), 1.0, 1e-3) << k.what;
     }
 }
 
@@ -126,7 +161,8 @@ TEST_F(Curves, EllipticArcUpperHalf) {
     }));
     EXPECT_TRUE(endsAt(pts, TypePoint(10, 0), TypePoint(-10, 0)));
     double top = -1;
-    for (const TypePoint& p : pts) top = std::max(top, p.y);
+    for (const TypePoint& p : pts)
+        top = std::max(top, p.y);
     EXPECT_GT(top, 4.99) << "reaches the top of the ellipse";
     for (const TypePoint& p : pts) {
         EXPECT_GE(p.y, -1e-3) << "below the centre: " << p;
@@ -137,14 +173,16 @@ TEST_F(Curves, EllipticArcUpperHalf) {
 TEST_F(Curves, EllipseForms) {
     auto extent = [](const Capture& c, double& xmax, double& ymax) {
         xmax = ymax = -1e9;
-        for (const auto& s : c.lines) xmax = std::max(xmax, s.a.x), ymax = std::max(ymax, s.a.y);
+        for (const auto& s : c.lines)
+            xmax = std::max(xmax, s.a.x), ymax = std::max(ymax, s.a.y);
     };
     double xmax, ymax;
     Capture byAxes = capture([] { DrawEllipseByAxes(TypePoint(5, 0), TypePoint(0, 3)); });
     extent(byAxes, xmax, ymax);
     EXPECT_NEAR(xmax, 5, 1e-2);
     EXPECT_NEAR(ymax, 3, 1e-3);
-    Capture byCentre = capture([] { DrawEllipseByCentre(TypePoint(0, 0), TypePoint(2, 0), TypePoint(0, 1)); });
+    Capture byCentre =
+        capture([] { DrawEllipseByCentre(TypePoint(0, 0), TypePoint(2, 0), TypePoint(0, 1)); });
     extent(byCentre, xmax, ymax);
     EXPECT_NEAR(xmax, 2, 1e-2);
     EXPECT_NEAR(ymax, 1, 1e-3);
@@ -152,7 +190,10 @@ TEST_F(Curves, EllipseForms) {
     // Degenerate input draws nothing and does not fail.
     const std::function<void()> nothing[] = {
         [] { DrawEllipseByCentre(TypePoint(0, 0), TypePoint(1, 1), TypePoint(1, -1)); },
-        [] { FillEllipseByCentre(TypePointTriple(TypePoint(0, 0), TypePoint(1, 1), TypePoint(1, -1))); },
+        [] {
+            FillEllipseByCentre(
+                TypePointTriple(TypePoint(0, 0), TypePoint(1, 1), TypePoint(1, -1)));
+        },
         [] { DrawEllipse(TypePoint(0, 0), TypePoint(0, 5)); },
         [] { FillEllipse(TypePoint(0, 5), TypePoint(5, 5)); },
         [] { DrawEllipticArc(TypePoint(0, 0), TypePoint(0, 5), TypePoint(1, 1), TypePoint(2, 2)); },
@@ -177,12 +218,27 @@ TEST_F(Curves, RaysAndInfiniteLines) {
     } cases[] = {
         {"ray up", [] { DrawRay(TypePoint(10, 10), TypePoint(10, 20)); }, {10, 10}, {10, 50}},
         {"ray down", [] { DrawRay(TypePoint(10, 10), TypePoint(10, 5)); }, {10, 10}, {10, 0}},
-        {"ray right", [] { DrawRay(TypePointPair(TypePoint(10, 10), TypePoint(20, 10))); }, {10, 10}, {100, 10}},
+        {"ray right",
+         [] { DrawRay(TypePointPair(TypePoint(10, 10), TypePoint(20, 10))); },
+         {10, 10},
+         {100, 10}},
         {"ray left", [] { DrawRay(TypePoint(10, 10), TypePoint(5, 10)); }, {10, 10}, {0, 10}},
-        {"ray diagonal", [] { DrawRay(TypePoint(0, 0), TypePoint(3, 4)); }, {0, 0}, {0.6 * L, 0.8 * L}},
-        {"vertical line", [] { DrawInfiniteLine(TypePoint(30, 20), TypePoint(30, 21)); }, {30, 0}, {30, 50}},
-        {"horizontal line", [] { DrawInfiniteLine(TypePointPair(TypePoint(30, 20), TypePoint(31, 20))); }, {0, 20}, {100, 20}},
-        {"diagonal line", [] { DrawInfiniteLine(TypePoint(0, 0), TypePoint(3, 4)); }, {0.6 * L, 0.8 * L}, {3 - 0.6 * L, 4 - 0.8 * L}},
+        {"ray diagonal",
+         [] { DrawRay(TypePoint(0, 0), TypePoint(3, 4)); },
+         {0, 0},
+         {0.6 * L, 0.8 * L}},
+        {"vertical line",
+         [] { DrawInfiniteLine(TypePoint(30, 20), TypePoint(30, 21)); },
+         {30, 0},
+         {30, 50}},
+        {"horizontal line",
+         [] { DrawInfiniteLine(TypePointPair(TypePoint(30, 20), TypePoint(31, 20))); },
+         {0, 20},
+         {100, 20}},
+        {"diagonal line",
+         [] { DrawInfiniteLine(TypePoint(0, 0), TypePoint(3, 4)); },
+         {0.6 * L, 0.8 * L},
+         {3 - 0.6 * L, 4 - 0.8 * L}},
     };
     // The same rectangle mirrored on both axes: the same lines in user units.
     for (bool mirrored : {false, true}) {
@@ -206,9 +262,11 @@ TEST_F(Curves, IdenticalPointsAreReported) {
         const char* message;
     } cases[] = {
         {[] { DrawRay(TypePoint(0, 0), TypePoint(0, 0)); },
-         "Warning: Tried to draw a ray given the points {0.000000, 0.000000} & {0.000000, 0.000000}, which are the same!\n"},
+         "Warning: Tried to draw a ray given the points {0.000000, 0.000000} & {0.000000, "
+         "0.000000}, which are the same!\n"},
         {[] { DrawInfiniteLine(TypePoint(1.5, -2), TypePoint(1.5, -2)); },
-         "Warning: Tried to draw an infinite line given the points {1.500000, -2.000000} & {1.500000, -2.000000}, which are the same!\n"},
+         "Warning: Tried to draw an infinite line given the points {1.500000, -2.000000} & "
+         "{1.500000, -2.000000}, which are the same!\n"},
     };
     for (const auto& k : cases) {
         testing::internal::CaptureStderr();
@@ -257,11 +315,13 @@ TEST_F(Curves, TicksFromTheOriginPastTheMinimum) {
         }
         Capture x = capture([] { DrawXTicks(TypePoint(25, 0)); });
         EXPECT_EQ(x.lines.size(), 3u) << x;
-        for (double t : {-25.0, 25.0, 75.0}) EXPECT_TRUE(hasSegment(x, {t, 5}, {t, 0})) << t << ": " << x;
+        for (double t : {-25.0, 25.0, 75.0})
+            EXPECT_TRUE(hasSegment(x, {t, 5}, {t, 0})) << t << ": " << x;
 
         Capture y = capture([] { DrawYTicks(TypePoint(10, 30)); });
         EXPECT_EQ(y.lines.size(), 3u) << y;
-        for (double t : {-10.0, 30.0, 70.0}) EXPECT_TRUE(hasSegment(y, {10, t}, {15, t})) << t << ": " << y;
+        for (double t : {-10.0, 30.0, 70.0})
+            EXPECT_TRUE(hasSegment(y, {10, t}, {15, t})) << t << ": " << y;
     }
 }
 
@@ -305,7 +365,8 @@ TEST_F(Curves, SpacingsThatGiveNoLinesEnd) {
         GridXSpacing = GridYSpacing = k.spacing;
         std::vector<void (*)()> draws = {[] { DrawXTicks(TypePoint(0, 0)); },
                                          [] { DrawYTicks(TypePoint(0, 0)); }};
-        if (k.grid) draws.push_back(DrawGrid);
+        if (k.grid)
+            draws.push_back(DrawGrid);
         for (auto draw : draws) {
             testing::internal::CaptureStderr();
             Capture got = capture(draw);
@@ -346,7 +407,8 @@ TEST_F(Curves, AxesWithTicksAndLabels) {
     DrawAxes();
     bool seen = false;
     for (double x = 60; x < 100; x += 0.5)
-        for (double y = 41; y < 60; y += 0.5) seen = seen || wobtest::PixelNear(x, y, wobtest::rgbaOf(WHITE), 127);
+        for (double y = 41; y < 60; y += 0.5)
+            seen = seen || wobtest::PixelNear(x, y, wobtest::rgbaOf(WHITE), 127);
     EXPECT_TRUE(seen);
 }
 

@@ -21,7 +21,8 @@ const std::string kSequenceWarning =
 
 std::string types(const TypeGenericImage& image) {
     std::string s;
-    for (const WOFPrimitive& p : image.components) s += "PLEAO"[p.type];
+    for (const WOFPrimitive& p : image.components)
+        s += "PLEAO"[p.type];
     return s;
 }
 
@@ -34,12 +35,14 @@ struct ReadCase {
 
 TEST(GenericImageReading, Rules) {
     const std::string lineWarning = "Warning: Line read in by TypeGenericImage is not valid.\n";
-    const std::string polyWarning =
-        "Warning: Polygon read in by TypeGenericImage has an invalid point.  It has been ignored.\n";
+    const std::string polyWarning = "Warning: Polygon read in by TypeGenericImage has an invalid "
+                                    "point.  It has been ignored.\n";
     const ReadCase cases[] = {
         {"count 0", "0 ", "", ""},
         {"lower-case letters", "3 l -1 2 0 0 10 10 p 255 3 1 2 o 1 1 2 3 0 0 1 0 0 1 ", "LPO", ""},
-        {"all five kinds", "5 P 1 1 0 0 L 1 1 0 0 1 1 E 1 1 0 0 2 2 0 0 A 1 1 0 0 2 2 1 0 0 1 0 0 O 1 1 0 0 ", "PLEAO", ""},
+        {"all five kinds",
+         "5 P 1 1 0 0 L 1 1 0 0 1 1 E 1 1 0 0 2 2 0 0 A 1 1 0 0 2 2 1 0 0 1 0 0 O 1 1 0 0 ",
+         "PLEAO", ""},
         {"unknown letter after two primitives", "3 L 1 1 0 0 1 1 P 1 1 2 2 X 1 1 5 5 ", "LP",
          "Error: TypeGenericImage does not recognise the type \"X\" as found in input file.  "
          "Prematurely terminating data load.\n"},
@@ -48,22 +51,29 @@ TEST(GenericImageReading, Rules) {
         {"a count of billions", "2000000000 P 1 1 0 0 P 1 1 2 2 ", "PP", kStreamWarning},
         {"a count beyond int", "99999999999 P 1 1 0 0 ", "", kStreamWarning},
         {"truncated line", "1 L 1 1 0 0", "L", lineWarning + kStreamWarning},
-        {"letters where numbers belong", "2 L 1 1 a b c d P 1 1 2 2 ", "L", lineWarning + kStreamWarning},
-        {"truncated point", "1 P 1 1 4", "P", "Warning: Point read in by TypeGenericImage is not valid.\n" + kStreamWarning},
+        {"letters where numbers belong", "2 L 1 1 a b c d P 1 1 2 2 ", "L",
+         lineWarning + kStreamWarning},
+        {"truncated point", "1 P 1 1 4", "P",
+         "Warning: Point read in by TypeGenericImage is not valid.\n" + kStreamWarning},
         {"truncated ellipse", "1 E 1 1 0 0", "E",
          "Warning: Ellipse read in by TypeGenericImage does not have a valid radii.\n"
-         "Warning: Ellipse read in by TypeGenericImage does not have a valid rotation.\n" + kStreamWarning},
+         "Warning: Ellipse read in by TypeGenericImage does not have a valid rotation.\n" +
+             kStreamWarning},
         {"truncated arc", "1 A 1 1 0 0 5 5 1 0", "A",
          "Warning: Arc read in by TypeGenericImage does not have a valid end point.\n"
-         "Warning: Arc read in by TypeGenericImage does not have a valid rotation.\n" + kStreamWarning},
+         "Warning: Arc read in by TypeGenericImage does not have a valid rotation.\n" +
+             kStreamWarning},
         {"arc without a centre", "1 A 1 1 q", "A",
          "Warning: Arc read in by TypeGenericImage does not have a valid centre.\n"
          "Warning: Arc read in by TypeGenericImage does not have a valid radii.\n"
          "Warning: Arc read in by TypeGenericImage does not have a valid start point.\n"
          "Warning: Arc read in by TypeGenericImage does not have a valid end point.\n"
-         "Warning: Arc read in by TypeGenericImage does not have a valid rotation.\n" + kStreamWarning},
-        {"polygon point count of billions", "1 O 1 1 1 2000000000 0 0 1 1 ", "O", polyWarning + kStreamWarning},
-        {"polygon with a broken point", "1 O 1 1 1 3 0 0 x 1 2 2 ", "O", polyWarning + kStreamWarning},
+         "Warning: Arc read in by TypeGenericImage does not have a valid rotation.\n" +
+             kStreamWarning},
+        {"polygon point count of billions", "1 O 1 1 1 2000000000 0 0 1 1 ", "O",
+         polyWarning + kStreamWarning},
+        {"polygon with a broken point", "1 O 1 1 1 3 0 0 x 1 2 2 ", "O",
+         polyWarning + kStreamWarning},
     };
     for (const ReadCase& k : cases) {
         std::istringstream in(k.input);
@@ -75,7 +85,8 @@ TEST(GenericImageReading, Rules) {
 }
 
 TEST(GenericImageReading, Values) {
-    std::istringstream in("3 L -1 2 0 0 10 10 O -1 1 255 3 0 0 10 0 5 8 e -16776961 3 1 2 3 4 45 65535 ");
+    std::istringstream in(
+        "3 L -1 2 0 0 10 10 O -1 1 255 3 0 0 10 0 5 8 e -16776961 3 1 2 3 4 45 65535 ");
     TypeGenericImage image(in);
     ASSERT_EQ(types(image), "LOE");
     const WOFPrimitive& line = image.components[0];
@@ -115,19 +126,29 @@ TEST(GenericImageSequenceReading, Rules) {
     const SequenceCase cases[] = {
         {"3 and 1 frames", "2 1 P 1 1 0 0 3 1 P 1 1 5 5 1 ", {3, 1}, ""},
         {"empty", "0 ", {}, ""},
-        {"second frame count 0", "2 1 P 1 1 0 0 3 1 P 1 1 5 5 0 ", {3},
+        {"second frame count 0",
+         "2 1 P 1 1 0 0 3 1 P 1 1 5 5 0 ",
+         {3},
          "TypeGenericImageSequence::TypeGenericImageSequence() - Frame count of 0 encountered; not "
          "valid, frame count must be greater than 0.  Cancelling load from file.\n"},
-        {"negative frame count", "1 0 -4 ", {},
-         "TypeGenericImageSequence::TypeGenericImageSequence() - Frame count of -4 encountered; not "
+        {"negative frame count",
+         "1 0 -4 ",
+         {},
+         "TypeGenericImageSequence::TypeGenericImageSequence() - Frame count of -4 encountered; "
+         "not "
          "valid, frame count must be greater than 0.  Cancelling load from file.\n"},
-        {"frames beyond int in total", "3 0 2000000000 0 2000000000 0 1 ", {2000000000},
+        {"frames beyond int in total",
+         "3 0 2000000000 0 2000000000 0 1 ",
+         {2000000000},
          "TypeGenericImageSequence::TypeGenericImageSequence() - Frame count of 2000000000 "
          "encountered; the sequence would be longer than 2147483647 frames.  Cancelling load from "
          "file.\n"},
         {"ending after the last number", "1 0 5", {5}, kSequenceWarning},
         {"missing frame number", "2 0 2 1 P 1 1 3 3 ", {2}, kSequenceWarning},
-        {"an image count of billions", "2000000000 0 1 0 2 ", {1, 2}, kStreamWarning + kSequenceWarning},
+        {"an image count of billions",
+         "2000000000 0 1 0 2 ",
+         {1, 2},
+         kStreamWarning + kSequenceWarning},
     };
     for (const SequenceCase& k : cases) {
         std::istringstream in(k.input);
@@ -158,7 +179,8 @@ TEST_F(GenericImageDrawing, SequenceShowsTheImageOfEachFrame) {
     const struct {
         int time;
         long colour;
-    } cases[] = {{0, RED}, {1, RED}, {2, RED}, {3, GREEN}, {4, RED}, {7, GREEN}, {-1, RED}, {-4, RED}};
+    } cases[] = {{0, RED}, {1, RED},   {2, RED},  {3, GREEN},
+                 {4, RED}, {7, GREEN}, {-1, RED}, {-4, RED}};
     const TypePoint at(200.5, 200.5);
     for (const auto& k : cases) {
         EraseGraphics(BLACK);
@@ -180,16 +202,19 @@ TEST_F(GenericImageDrawing, ScaleAndRotationAboutThePosition) {
     const TypePoint want[] = {{100, 100}, {100, 120}, {80, 120}, {80, 100}};
     auto isCorner = [&](const TypePoint& p) {
         for (const TypePoint& w : want) {
-            if (Distance(p, w) < 1e-2) return true;
+            if (Distance(p, w) < 1e-2)
+                return true;
         }
         return false;
     };
     for (const auto& poly : got.polygons)
-        for (const TypePoint& p : poly) EXPECT_TRUE(isCorner(p)) << p;
+        for (const TypePoint& p : poly)
+            EXPECT_TRUE(isCorner(p)) << p;
     for (const TypePoint& w : want) {
         bool reached = false;
         for (const auto& poly : got.polygons)
-            for (const TypePoint& p : poly) reached = reached || Distance(p, w) < 1e-2;
+            for (const TypePoint& p : poly)
+                reached = reached || Distance(p, w) < 1e-2;
         EXPECT_TRUE(reached) << w;
     }
 }
@@ -236,7 +261,8 @@ TEST_F(GenericImageDrawing, LeavesTheMatricesAsTheyWere) {
     glGetDoublev(GL_PROJECTION_MATRIX, after[0]);
     glGetDoublev(GL_MODELVIEW_MATRIX, after[1]);
     for (int m = 0; m < 2; ++m)
-        for (int i = 0; i < 16; ++i) EXPECT_EQ(before[m][i], after[m][i]) << m << "," << i;
+        for (int i = 0; i < 16; ++i)
+            EXPECT_EQ(before[m][i], after[m][i]) << m << "," << i;
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 

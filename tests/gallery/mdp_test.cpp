@@ -19,7 +19,8 @@ using gallerytest::hasSegment;
 std::string commands(const MDPGraphics& g) {
     std::ostringstream s;
     for (const MDPNode* n = g.start; n != nullptr; n = n->next) {
-        if (n != g.start) s << " ";
+        if (n != g.start)
+            s << " ";
         if (n->cmd == 'P') {
             s << "P" << n->rpc << "," << n->gpc << "," << n->bpc;
         } else {
@@ -106,7 +107,8 @@ struct LoadCase {
 
 TEST(MDPGraphicsFile, Reading) {
     const LoadCase cases[] = {
-        {"the triangle", "M 0 0 D 10 0 D 10 10 D 0 0 P 100 0 0\n", "M0,0 D10,0 D10,10 D0,0 P100,0,0"},
+        {"the triangle", "M 0 0 D 10 0 D 10 10 D 0 0 P 100 0 0\n",
+         "M0,0 D10,0 D10,10 D0,0 P100,0,0"},
         {"lower-case m and its numbers are skipped", "m 5 5 M 1 2", "M1,2"},
         {"unknown characters are skipped", "# drawing\nM 1 2 ; D 3 4", "M1,2 D3,4"},
         {"no white space at the end", "M 1 2\nD 3 4", "M1,2 D3,4"},
@@ -140,10 +142,10 @@ TEST(MDPGraphicsPaint, ColourFromPercentages) {
         double r, g, b;
         long colour;
     } cases[] = {
-        {100, 50, 0, 0xFF8000FF},  // 127.5 rounds up
+        {100, 50, 0, 0xFF8000FF}, // 127.5 rounds up
         {0, 0, 100, 0x0000FFFF},
         {50, 0.2, 99.9, 0x8001FFFF},
-        {200, 0, 0, 0xFE0000FF},   // 510 kept to its low 8 bits
+        {200, 0, 0, 0xFE0000FF}, // 510 kept to its low 8 bits
         {1e300, 0, invalidValue, 0x000000FF},
     };
     for (const auto& k : cases) {
@@ -187,7 +189,9 @@ TEST_F(MDPDrawing, ShowRescaledFillsTheRectangleInsideTheMargin) {
     const RescaleCase cases[] = {
         {"extent 0..100 x 0..50", {{0, 0}, {100, 50}}, {{{10, 10}, {1014, 758}}}},
         {"no height: y unscaled", {{0, 5}, {100, 5}}, {{{10, 10}, {1014, 10}}}},
-        {"no width: x unscaled", {{3, 0}, {3, 40}, {3, 20}}, {{{10, 10}, {10, 758}}, {{10, 758}, {10, 384}}}},
+        {"no width: x unscaled",
+         {{3, 0}, {3, 40}, {3, 20}},
+         {{{10, 10}, {10, 758}}, {{10, 758}, {10, 384}}}},
         {"a single point", {{3, 3}, {3, 3}}, {{{10, 10}, {10, 10}}}},
         {"empty", {}, {}},
     };
@@ -202,7 +206,8 @@ TEST_F(MDPDrawing, ShowRescaledFillsTheRectangleInsideTheMargin) {
         }
         Capture got = capture([&] { g.ShowRescaled(10); });
         EXPECT_EQ(got.lines.size(), k.want.size()) << k.what << ": " << got;
-        for (const auto& s : k.want) EXPECT_TRUE(hasSegment(got, s.a, s.b, 1e-2)) << k.what << ": " << got;
+        for (const auto& s : k.want)
+            EXPECT_TRUE(hasSegment(got, s.a, s.b, 1e-2)) << k.what << ": " << got;
     }
 }
 

@@ -21,7 +21,7 @@ const PixelRect kCell = {0, wobtest::windowSize - gallery::cellHeight, gallery::
 
 struct PixelCase {
     const char* panel;
-    double x, y;  // user coordinates of the panel
+    double x, y; // user coordinates of the panel
     long colour;
     bool present; // the colour covers 0.4 of some pixel within `radius`, or less
                   // than 0.2 of every one
@@ -149,7 +149,8 @@ double coverage(const unsigned char* px, long colour) {
     double dd = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
     double alpha = (c[0] * d[0] + c[1] * d[1] + c[2] * d[2]) / dd;
     double off = 0;
-    for (int i = 0; i < 3; ++i) off += (c[i] - alpha * d[i]) * (c[i] - alpha * d[i]);
+    for (int i = 0; i < 3; ++i)
+        off += (c[i] - alpha * d[i]) * (c[i] - alpha * d[i]);
     return off <= 48.0 * 48.0 ? alpha : 0.0;
 }
 
@@ -161,7 +162,8 @@ double mostCoverage(int px, int py, int radius, long colour) {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(px - radius, py - radius, side, side, GL_RGBA, GL_UNSIGNED_BYTE, block.data());
     double most = 0;
-    for (size_t i = 0; i < block.size(); i += 4) most = std::max(most, coverage(&block[i], colour));
+    for (size_t i = 0; i < block.size(); i += 4)
+        most = std::max(most, coverage(&block[i], colour));
     return most;
 }
 
@@ -187,7 +189,8 @@ TEST_F(GalleryPanels, DrawWhatTheyShow) {
 gallerytest::Capture capturePanel(const char* title) {
     const gallery::Panel* p = gallery::findPanel(title);
     EXPECT_NE(p, nullptr) << title;
-    if (p == nullptr) return {};
+    if (p == nullptr)
+        return {};
     DefineUserCoordinates(p->xmin, p->ymin, p->xmax, p->ymax);
     return gallerytest::capture(p->draw);
 }
@@ -205,7 +208,8 @@ TEST_F(GalleryPanels, CurveGeometry) {
     using gallerytest::hasSegment;
     gallerytest::Capture circles = capturePanel("Circles");
     EXPECT_EQ(segmentsOn(circles, {60, 110}, 50), 8) << "the octagon";
-    EXPECT_TRUE(hasSegment(circles, {60, 160}, {60 + 50 * std::sqrt(0.5), 110 + 50 * std::sqrt(0.5)}))
+    EXPECT_TRUE(
+        hasSegment(circles, {60, 160}, {60 + 50 * std::sqrt(0.5), 110 + 50 * std::sqrt(0.5)}))
         << "the octagon starts at the top";
     EXPECT_EQ(segmentsOn(circles, {190, 115}, 40), 126) << "40 pi rounded";
     EXPECT_EQ(segmentsOn(circles, {190, 115}, 10), 31) << "10 pi rounded";
@@ -222,20 +226,24 @@ TEST_F(GalleryPanels, CurveGeometry) {
     EXPECT_FALSE(hasSegment(arrows, {0, 0}, {100, 0})) << "a closed head has no full shaft";
 
     gallerytest::Capture axes = capturePanel("Axes");
-    for (double x : {-25.0, 25.0, 75.0}) EXPECT_TRUE(hasSegment(axes, {x, 5}, {x, 0})) << "tick at " << x;
+    for (double x : {-25.0, 25.0, 75.0})
+        EXPECT_TRUE(hasSegment(axes, {x, 5}, {x, 0})) << "tick at " << x;
     EXPECT_FALSE(hasSegment(axes, {125, 5}, {125, 0})) << "no tick at the maximum";
 
     gallerytest::Capture grid = capturePanel("Grid");
     EXPECT_EQ(grid.lines.size(), 8u) << grid;
-    for (double y : {0.0, 20.0, 40.0}) EXPECT_TRUE(hasSegment(grid, {0, y}, {100, y})) << y;
-    for (double x : {0.0, 20.0, 40.0, 60.0, 80.0}) EXPECT_TRUE(hasSegment(grid, {x, 0}, {x, 60})) << x;
+    for (double y : {0.0, 20.0, 40.0})
+        EXPECT_TRUE(hasSegment(grid, {0, y}, {100, y})) << y;
+    for (double x : {0.0, 20.0, 40.0, 60.0, 80.0})
+        EXPECT_TRUE(hasSegment(grid, {x, 0}, {x, 60})) << x;
 }
 
 // Every panel of the gallery has cases above, and each draws something.
 TEST_F(GalleryPanels, EveryPanelIsChecked) {
     for (const gallery::Panel& p : gallery::panels()) {
         bool checked = false;
-        for (const PixelCase& c : kCases) checked = checked || std::string(c.panel) == p.title;
+        for (const PixelCase& c : kCases)
+            checked = checked || std::string(c.panel) == p.title;
         EXPECT_TRUE(checked) << p.title;
         gallery::drawPanel(p, kCell);
         PixelRect a = gallery::drawingArea(kCell);

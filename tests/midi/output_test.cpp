@@ -69,9 +69,11 @@ TEST(SilentOutput, PullsAtThePaceOfTheClockAndStopsWhenDestroyed) {
     while (pulled < 8 * kOutputBlockFrames && std::chrono::steady_clock::now() - start < 5s)
         std::this_thread::sleep_for(5ms);
     const std::uint64_t seen = pulled;
-    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double elapsed =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_GE(seen, 8 * kOutputBlockFrames);
-    EXPECT_LE(static_cast<double>(seen), elapsed * kSampleRate + kOutputBlockFrames) << "ahead of the clock";
+    EXPECT_LE(static_cast<double>(seen), elapsed * kSampleRate + kOutputBlockFrames)
+        << "ahead of the clock";
 
     output.reset();
     const std::uint64_t atEnd = pulled;

@@ -80,7 +80,8 @@ class SequencerTest : public ::testing::Test {
     std::string dir;
 };
 
-std::vector<std::int64_t> AtBeats(std::initializer_list<double> beats, double framesPerBeat = kFramesPerBeat) {
+std::vector<std::int64_t> AtBeats(std::initializer_list<double> beats,
+                                  double framesPerBeat = kFramesPerBeat) {
     std::vector<std::int64_t> frames;
     for (double b : beats)
         frames.push_back(std::llround(b * framesPerBeat));
@@ -269,8 +270,10 @@ TEST_F(SequencerTest, RefusesBadHandlesAndValues) {
     EXPECT_EQ(GetIndTrack(sequence, 1, &track), kErrTrackIndex);
     EXPECT_EQ(SetPlayerTime(player, std::nan("")), kErrBadValue);
     EXPECT_EQ(SetPlayerTime(player, -1), kErrBadValue);
-    for (LoopInfo bad : {LoopInfo{1e-9, 0}, LoopInfo{INFINITY, 0}, LoopInfo{NAN, 1}, LoopInfo{4, -1}})
-        EXPECT_EQ(SetTrackLoopInfo(track, bad), kErrBadValue) << bad.loopLength << " " << bad.numberOfLoops;
+    for (LoopInfo bad :
+         {LoopInfo{1e-9, 0}, LoopInfo{INFINITY, 0}, LoopInfo{NAN, 1}, LoopInfo{4, -1}})
+        EXPECT_EQ(SetTrackLoopInfo(track, bad), kErrBadValue)
+            << bad.loopLength << " " << bad.numberOfLoops;
     ASSERT_EQ(GetTrackLoopInfo(track, &info), kNoError);
     EXPECT_EQ(info.loopLength, 0.0);
     EXPECT_EQ(info.numberOfLoops, 1);

@@ -17,7 +17,9 @@ namespace smftest {
 
 typedef std::vector<std::uint8_t> Bytes;
 
-inline void Append(Bytes& to, const Bytes& more) { to.insert(to.end(), more.begin(), more.end()); }
+inline void Append(Bytes& to, const Bytes& more) {
+    to.insert(to.end(), more.begin(), more.end());
+}
 
 inline Bytes VarLen(std::uint32_t value) {
     Bytes out{static_cast<std::uint8_t>(value & 0x7F)};
@@ -54,10 +56,12 @@ class TrackBuilder {
         events_.push_back({tick, std::move(message)});
         return *this;
     }
-    TrackBuilder& Note(std::uint32_t tick, std::uint32_t length, int key, int channel = 0, int velocity = 100) {
+    TrackBuilder& Note(std::uint32_t tick, std::uint32_t length, int key, int channel = 0,
+                       int velocity = 100) {
         At(tick, {static_cast<std::uint8_t>(0x90 | channel), static_cast<std::uint8_t>(key),
                   static_cast<std::uint8_t>(velocity)});
-        return At(tick + length, {static_cast<std::uint8_t>(0x80 | channel), static_cast<std::uint8_t>(key), 0});
+        return At(tick + length,
+                  {static_cast<std::uint8_t>(0x80 | channel), static_cast<std::uint8_t>(key), 0});
     }
     TrackBuilder& Tempo(std::uint32_t tick, std::uint32_t microsPerBeat) {
         Bytes m{0xFF, 0x51, 0x03};
@@ -103,13 +107,15 @@ inline Bytes File(int format, int division, const std::vector<TrackBuilder>& tra
 }
 
 inline void Write(const std::string& path, const Bytes& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
 }
 
 // Loads the file at `path` into `sequence` and gives that to `player`: the
 // first failing step's status, or 0.
-inline wobseq::Status LoadAndAttach(const std::string& path, wobseq::Sequence* sequence, wobseq::Player* player) {
+inline wobseq::Status LoadAndAttach(const std::string& path, wobseq::Sequence* sequence,
+                                    wobseq::Player* player) {
     wobseq::FileRef ref;
     wobseq::FileSpec fileSpec;
     if (wobseq::Status s = wobseq::PathToFileRef(path.c_str(), &ref))

@@ -12,23 +12,25 @@ using wobseq::SmfFile;
 
 namespace {
 
-int Parse(const Bytes& bytes, SmfFile* file) { return wobseq::ParseSmf(bytes.data(), bytes.size(), file); }
+int Parse(const Bytes& bytes, SmfFile* file) {
+    return wobseq::ParseSmf(bytes.data(), bytes.size(), file);
+}
 
 TEST(SmfReader, KeepsChannelAndTempoEventsWithRunningStatus) {
     // One track written by hand: running status across two notes, a text meta
     // event and a system-exclusive message (both dropped), running status
     // again after them, a program change, tempo changes and the end.
-    Bytes body = {0x00, 0x90, 60, 100,              // note on
-                  0x60, 64, 90,                     // running status: note on, tick 96
-                  0x00, 0xFF, 0x01, 0x02, 'h', 'i', // text
-                  0x10, 0xF0, 0x02, 0x7E, 0xF7,     // sysex, tick 112
-                  0x08, 64, 0,                      // running status: note on, tick 120
-                  0x78, 0xC1, 0x05,                 // program change, tick 240
+    Bytes body = {0x00, 0x90, 60,   100,                    // note on
+                  0x60, 64,   90,                           // running status: note on, tick 96
+                  0x00, 0xFF, 0x01, 0x02, 'h',  'i',        // text
+                  0x10, 0xF0, 0x02, 0x7E, 0xF7,             // sysex, tick 112
+                  0x08, 64,   0,                            // running status: note on, tick 120
+                  0x78, 0xC1, 0x05,                         // program change, tick 240
                   0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, // tempo 500000
-                  0x83, 0x60, 0x80, 60, 0,          // note off, tick 720
-                  0x00, 0xE2, 0x00, 0x40,           // pitch bend
+                  0x83, 0x60, 0x80, 60,   0,                // note off, tick 720
+                  0x00, 0xE2, 0x00, 0x40,                   // pitch bend
                   0x00, 0xFF, 0x51, 0x03, 0x00, 0x00, 0x01, // tempo 1: read as the fastest
-                  0x87, 0x40, 0xFF, 0x2F, 0x00};    // end, tick 1680
+                  0x87, 0x40, 0xFF, 0x2F, 0x00};            // end, tick 1680
     Bytes file = Header(0, 1, 480);
     Append(file, Chunk("MTrk", body));
     SmfFile smf;
@@ -41,9 +43,10 @@ TEST(SmfReader, KeepsChannelAndTempoEventsWithRunningStatus) {
         std::uint64_t tick;
         int status, d1, d2;
         std::uint32_t tempo;
-    } want[] = {{0, 0x90, 60, 100, 0},    {96, 0x90, 64, 90, 0},  {120, 0x90, 64, 0, 0},
-                {240, 0xC1, 5, 0, 0},     {240, 0xFF, 0, 0, 500000}, {720, 0x80, 60, 0, 0},
-                {720, 0xE2, 0, 0x40, 0}, {720, 0xFF, 0, 0, wobseq::kMinMicrosPerBeat}};
+    } want[] = {{0, 0x90, 60, 100, 0},     {96, 0x90, 64, 90, 0},
+                {120, 0x90, 64, 0, 0},     {240, 0xC1, 5, 0, 0},
+                {240, 0xFF, 0, 0, 500000}, {720, 0x80, 60, 0, 0},
+                {720, 0xE2, 0, 0x40, 0},   {720, 0xFF, 0, 0, wobseq::kMinMicrosPerBeat}};
     ASSERT_EQ(ev.size(), std::size(want));
     for (std::size_t i = 0; i < ev.size(); ++i) {
         SCOPED_TRACE(i);
@@ -99,23 +102,32 @@ TEST(SmfReader, RefusesBrokenFilesWithTheirCode) {
     } cases[] = {
         {"empty file", {}, wobseq::kErrNotMidiFile},
         {"text file", Bytes(text.begin(), text.end()), wobseq::kErrNotMidiFile},
-        {"wrong header id", {'M', 'T', 'h', 'x', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96}, wobseq::kErrNotMidiFile},
+        {"wrong header id",
+         {'M', 'T', 'h', 'x', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96},
+         wobseq::kErrNotMidiFile},
         {"header too short", {'M', 'T', 'h', 'd', 0, 0, 0, 4, 0, 0, 0, 1}, wobseq::kErrNotMidiFile},
         {"header cut off", {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0}, wobseq::kErrTruncated},
         {"header length past the end", hugeHeader, wobseq::kErrTruncated},
         {"chunk length past the end", chunkPastEnd, wobseq::kErrTruncated},
-        {"fewer tracks than announced", WithTrack({0x00, 0xFF, 0x2F, 0x00}, 1, 3), wobseq::kErrTruncated},
-        {"running status first", WithTrack({0x00, 60, 100, 0x00, 0xFF, 0x2F, 0x00}), wobseq::kErrBadEvent},
-        {"running status after meta only", WithTrack({0x00, 0xFF, 0x01, 0x00, 0x00, 62, 100}), wobseq::kErrBadEvent},
+        {"fewer tracks than announced", WithTrack({0x00, 0xFF, 0x2F, 0x00}, 1, 3),
+         wobseq::kErrTruncated},
+        {"running status first", WithTrack({0x00, 60, 100, 0x00, 0xFF, 0x2F, 0x00}),
+         wobseq::kErrBadEvent},
+        {"running status after meta only", WithTrack({0x00, 0xFF, 0x01, 0x00, 0x00, 62, 100}),
+         wobseq::kErrBadEvent},
         {"message cut off", WithTrack({0x00, 0x90, 60}), wobseq::kErrTruncated},
         {"delta time cut off", WithTrack({0x00, 0x90, 60, 100, 0x81}), wobseq::kErrTruncated},
-        {"delta time of five bytes", WithTrack({0x81, 0x81, 0x81, 0x81, 0x01, 0x90, 60, 100}), wobseq::kErrBadEvent},
-        {"meta length past the chunk", WithTrack({0x00, 0xFF, 0x01, 0x7F, 'a'}), wobseq::kErrTruncated},
-        {"sysex length past the chunk", WithTrack({0x00, 0xF0, 0x8F, 0xFF, 0xFF, 0x7F}), wobseq::kErrTruncated},
+        {"delta time of five bytes", WithTrack({0x81, 0x81, 0x81, 0x81, 0x01, 0x90, 60, 100}),
+         wobseq::kErrBadEvent},
+        {"meta length past the chunk", WithTrack({0x00, 0xFF, 0x01, 0x7F, 'a'}),
+         wobseq::kErrTruncated},
+        {"sysex length past the chunk", WithTrack({0x00, 0xF0, 0x8F, 0xFF, 0xFF, 0x7F}),
+         wobseq::kErrTruncated},
         {"status byte as data", WithTrack({0x00, 0x90, 60, 0x90}), wobseq::kErrBadEvent},
         {"undefined status", WithTrack({0x00, 0xF4, 0x00, 0xFF, 0x2F, 0x00}), wobseq::kErrBadEvent},
         {"format 2", WithTrack({0x00, 0xFF, 0x2F, 0x00}, 2), wobseq::kErrUnsupportedFormat},
-        {"SMPTE division", WithTrack({0x00, 0xFF, 0x2F, 0x00}, 0, 1, 0xE728), wobseq::kErrSmpteTiming},
+        {"SMPTE division", WithTrack({0x00, 0xFF, 0x2F, 0x00}, 0, 1, 0xE728),
+         wobseq::kErrSmpteTiming},
         {"division of zero", WithTrack({0x00, 0xFF, 0x2F, 0x00}, 0, 1, 0), wobseq::kErrNotMidiFile},
     };
     for (const Case& c : cases) {
@@ -134,13 +146,21 @@ TEST(SmfReader, RefusesBrokenFilesWithTheirCode) {
 // watches the reads).
 TEST(SmfReader, SurvivesCutAndCorruptedFiles) {
     TrackBuilder a, b;
-    a.Tempo(0, 400000).At(0, {0xC0, 3}).Note(0, 96, 60).Note(96, 96, 62).At(100, {0xF0, 0x01, 0xF7});
-    b.At(0, {0xFF, 0x03, 0x03, 'b', 'a', 's'}).Note(48, 200, 40, 1).At(60, {0xE1, 0x00, 0x50}).End(400);
+    a.Tempo(0, 400000)
+        .At(0, {0xC0, 3})
+        .Note(0, 96, 60)
+        .Note(96, 96, 62)
+        .At(100, {0xF0, 0x01, 0xF7});
+    b.At(0, {0xFF, 0x03, 0x03, 'b', 'a', 's'})
+        .Note(48, 200, 40, 1)
+        .At(60, {0xE1, 0x00, 0x50})
+        .End(400);
     const Bytes good = File(1, 96, {a, b});
     SmfFile smf;
     ASSERT_EQ(Parse(good, &smf), 0);
     for (std::size_t n = 0; n < good.size(); ++n)
-        EXPECT_NE(Parse(Bytes(good.begin(), good.begin() + static_cast<long>(n)), &smf), 0) << "cut at " << n;
+        EXPECT_NE(Parse(Bytes(good.begin(), good.begin() + static_cast<long>(n)), &smf), 0)
+            << "cut at " << n;
 
     std::mt19937 random(7);
     for (int round = 0; round < 2000; ++round) {

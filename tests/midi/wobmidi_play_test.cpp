@@ -42,7 +42,8 @@ Outcome Play(std::vector<std::string> args, double interruptAfter = 0) {
     bool interrupted = false;
     int status = 0;
     for (;;) {
-        const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double elapsed =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (waitpid(pid, &status, WNOHANG) == pid) {
             run.seconds = elapsed;
             break;
@@ -95,8 +96,8 @@ TEST_F(WobmidiPlay, SaysWhyAFileDoesNotPlay) {
     const std::string missing = testing::TempDir() + "no-such-file.mid";
     const Outcome run = Play({missing});
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.stderrText.find("Unable to obtain FSRef from path - invalid path?  Path = \"" + missing +
-                                  "\", error #-3.\n"),
+    EXPECT_NE(run.stderrText.find("Unable to obtain FSRef from path - invalid path?  Path = \"" +
+                                  missing + "\", error #-3.\n"),
               std::string::npos)
         << run.stderrText;
 

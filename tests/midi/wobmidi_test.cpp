@@ -190,15 +190,17 @@ TEST_F(WOBMidiTest, FailuresSayWhatWentWrongAndKeepTheSequence) {
     for (const Case& c : cases) {
         const std::string path = Path(c.name);
         Write(path, c.bytes);
-        EXPECT_EQ(Quoted([&] { PlayMIDIFile(path); }),
-                  "Unable to load audio from MIDI file at \"" + path + "\", error #" + std::to_string(c.code) + ".");
+        EXPECT_EQ(Quoted([&] { PlayMIDIFile(path); }), "Unable to load audio from MIDI file at \"" +
+                                                           path + "\", error #" +
+                                                           std::to_string(c.code) + ".");
     }
     const std::string missing = Path("missing.mid");
     EXPECT_EQ(Quoted([&] { PlayMIDIFile(missing); }),
-              "Unable to obtain FSRef from path - invalid path?  Path = \"" + missing + "\", error #" +
-                  std::to_string(kErrFileNotFound) + ".");
+              "Unable to obtain FSRef from path - invalid path?  Path = \"" + missing +
+                  "\", error #" + std::to_string(kErrFileNotFound) + ".");
     EXPECT_EQ(Quoted([] { PlayMIDIFile(dir); }),
-              "Unable to convert FSRef to FSSpec... d'oh, error #" + std::to_string(kErrNotAFile) + ".");
+              "Unable to convert FSRef to FSSpec... d'oh, error #" + std::to_string(kErrNotAFile) +
+                  ".");
 
     // The sequence still holds the two looping tracks and plays them on, from
     // beat 0: every attempt to load set the player back to the start first.
@@ -223,7 +225,8 @@ TEST_F(WOBMidiTest, AFileTooShortToLoopPlaysOnceWithAWarning) {
     const std::string path = Path("tiny.mid");
     Write(path, File(0, 960, {t}));
     EXPECT_EQ(Quoted([&] { PlayMIDIFileContinuously(path); }),
-              "Warning: unable to set number of times to loop track #0, error #" + std::to_string(kErrBadValue) + ".");
+              "Warning: unable to set number of times to loop track #0, error #" +
+                  std::to_string(kErrBadValue) + ".");
     const std::int64_t from = Now();
     RenderBeats(4);
     ExpectBeats(BeatsOf(60, from), {0});

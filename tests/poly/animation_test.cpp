@@ -11,7 +11,9 @@
 
 namespace {
 
-std::string tempName(const char* leaf) { return ::testing::TempDir() + "anim_" + leaf; }
+std::string tempName(const char* leaf) {
+    return ::testing::TempDir() + "anim_" + leaf;
+}
 
 void writeFile(const std::string& name, const std::string& text) {
     std::ofstream(name) << text;
@@ -50,7 +52,7 @@ TEST_F(AnimationFile, TimingFollowsTheDurations) {
     ASSERT_TRUE(a.LoadFrom(name));
     struct Case {
         int time, frame, timeAfter;
-    } cases[] = {{0, 0, 0}, {1, 0, 1}, {2, 0, 2}, {3, 1, 3},  {4, 1, 4},
+    } cases[] = {{0, 0, 0}, {1, 0, 1},  {2, 0, 2}, {3, 1, 3},  {4, 1, 4},
                  {5, 0, 0}, {12, 0, 2}, {8, 1, 3}, {-4, 0, -4}};
     for (const Case& c : cases) {
         a.setTime(c.time);
@@ -113,7 +115,7 @@ TEST_F(AnimationFile, SavesWhatItLoaded) {
 TEST(AnimationFileFailures, MessagesAndWhatStaysLoaded) {
     struct Case {
         const char* name;
-        const char* text; // null: no file at all
+        const char* text;    // null: no file at all
         const char* message; // after TypePolyAnimation::LoadFrom("<name>") -
         bool result;
         int frames; // loaded, counted by stepping through them
@@ -124,12 +126,11 @@ TEST(AnimationFileFailures, MessagesAndWhatStaysLoaded) {
         {"missing", nullptr, "Unable to open file.", false, 0},
         {"empty", "", "Unable to complete read.", false, 0},
         {"ends after its count", "1\n", "Unable to complete read.", false, 0},
-        {"letters for a duration", "1\n\nthree\n1\n\n1\n0 0\n\n", "Unable to complete read.",
-         false, 0},
-        {"last number ends the file", "1\n\n3\n1\n\n1\n0 0", "Unable to complete read.", false,
+        {"letters for a duration", "1\n\nthree\n1\n\n1\n0 0\n\n", "Unable to complete read.", false,
          0},
-        {"huge frame count", "2000000000\n\n3\n1\n\n1\n0 0\n\n", "Unable to complete read.",
-         false, 1},
+        {"last number ends the file", "1\n\n3\n1\n\n1\n0 0", "Unable to complete read.", false, 0},
+        {"huge frame count", "2000000000\n\n3\n1\n\n1\n0 0\n\n", "Unable to complete read.", false,
+         1},
         {"no frames", "0\n", nullptr, true, 0},
     };
     for (const Case& c : cases) {

@@ -156,10 +156,10 @@ TEST_F(PolyDraw, SmoothOpenCurveOfThreeVertices) {
         double x, y;
         bool lit;
     } cases[] = {
-        {30, 3, 0, true},     {30, 10, 7, true},    {30, 10, 9.95, true},
-        {30, 10, 10.2, false}, {30, 10, 0, false},  {30, 10, 1.5, false},
-        {30, 9, 1, true},     {30, 8, 2, false},    {1, 8, 2, true}, // one micro edge: E to X
-        {1, 9, 1, false},     {0, 8, 2, false},     {0, 10, 7, true},
+        {30, 3, 0, true},      {30, 10, 7, true},  {30, 10, 9.95, true},
+        {30, 10, 10.2, false}, {30, 10, 0, false}, {30, 10, 1.5, false},
+        {30, 9, 1, true},      {30, 8, 2, false},  {1, 8, 2, true}, // one micro edge: E to X
+        {1, 9, 1, false},      {0, 8, 2, false},   {0, 10, 7, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.steps) + " steps at (" + std::to_string(c.x) + ", " +
@@ -221,8 +221,8 @@ void expectVertices(const TypePoly& p, const std::vector<TypePoint>& expected) {
     const std::vector<TypePoint> got = verticesOf(p);
     ASSERT_EQ(got.size(), expected.size());
     for (size_t k = 0; k < got.size(); ++k)
-        EXPECT_TRUE(got[k] == expected[k]) << "vertex " << k + 1 << ": (" << got[k].x << ", "
-                                           << got[k].y << ")";
+        EXPECT_TRUE(got[k] == expected[k])
+            << "vertex " << k + 1 << ": (" << got[k].x << ", " << got[k].y << ")";
 }
 
 // Two overlapping squares, drawn at 128 pixels a unit.

@@ -271,8 +271,8 @@ struct Triangulation {
         double a = 0;
         for (int k = 0; k < count; ++k) {
             const TypePointTriple& t = triangles[k];
-            a += 0.5 * ((t.P2.x - t.P1.x) * (t.P3.y - t.P1.y) -
-                        (t.P2.y - t.P1.y) * (t.P3.x - t.P1.x));
+            a += 0.5 *
+                 ((t.P2.x - t.P1.x) * (t.P3.y - t.P1.y) - (t.P2.y - t.P1.y) * (t.P3.x - t.P1.x));
         }
         return a;
     }

@@ -30,7 +30,9 @@ void writeFile(const std::string& name, const std::string& text) {
     std::ofstream(name) << text;
 }
 
-std::string tempName(const char* leaf) { return ::testing::TempDir() + "poly_" + leaf; }
+std::string tempName(const char* leaf) {
+    return ::testing::TempDir() + "poly_" + leaf;
+}
 
 void addSquare(TypePolyList& list, double x0, double y0, double side) {
     list.AppendVertex(TypePoint(x0, y0));
