@@ -4,11 +4,9 @@
 // phases are also timed on their own. Target: a whole tick in at most 1 ms.
 
 #include "GameInternal.h"
+#include "peak_world.h"
 
 #include <benchmark/benchmark.h>
-
-#include <cstdlib>
-#include <unistd.h>
 
 namespace {
 
@@ -24,52 +22,20 @@ PeakWorld* world;
 void buildWorld() {
     if (world)
         return;
-    if (chdir(GAME_FIXTURES) != 0)
-        abort();
-    initDirectoryServices();
     UserCoordXMin = UserCoordYMin = 0;
     UserCoordXMax = 1024;
     UserCoordYMax = 768;
-    srandom(1);
-
-    for (int type : {0, 1, 2}) {
-        Shot* shot = new Shot;
-        if (!loadShot(type, *shot))
-            abort();
-        shots[type] = shot;
-    }
-    currentLevel.rowCount = 6;
-    currentLevel.columnCount = 11;
-    currentLevel.horizontalSpacing = 60;
-    currentLevel.verticalSpacing = 40;
-    currentLevel.speed = 2;
-    currentLevel.types = new Enemy[6];
-    for (int r = 0; r < 6; r++)
-        if (!loadEnemy("gunner", currentLevel.types[r]))
-            abort();
-    layoutGrid();
+    buildPeakWorld(GAME_FIXTURES);
     GameState = Running;
-
-    playerCount = 2;
-    players = new Player[2];
-    for (int i = 0; i < 2; i++) {
-        setupPlayer(players[i], 0);
-        players[i].position = players[i].destination = TypePoint(300 + 400 * i, 40);
+    for (int i = 0; i < 2; i++)
         players[i].invulnerabilityTime = 1 << 30;
-    }
 
+    // Kept aside, so that every iteration starts from the same world.
     world = new PeakWorld;
     world->gridCorner = gridTopLeft;
-    // Enemy shots fall through the middle of the field, player shots rise
-    // below them: no pair meets in one tick.
-    for (int i = 0; i < 300; i++)
-        world->enemyShots.push_back(FlyingShot(
-            std::make_pair(TypePoint(10 + i * 3.3, 300 + (i % 10) * 12), TypePoint(0, -5)),
-            1 + i % 2));
-    for (int i = 0; i < 100; i++)
-        world->playerShots[i % 2].push_back(FlyingShot(
-            std::make_pair(TypePoint(10 + i * 10, 120 + (i % 5) * 15), TypePoint(0, 10)), 0));
-    spawnPoints(20000, TypePoint(512, 384), 0, 3, 0x808080FF, 50, 60);
+    world->enemyShots.swap(alienShots);
+    for (int i = 0; i < 2; i++)
+        world->playerShots[i].swap(players[i].shots);
     world->particles.swap(points);
 }
 

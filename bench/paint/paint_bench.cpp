@@ -8,6 +8,7 @@
 // timed too, for the share of each. Needs an X display.
 
 #include "GameInternal.h"
+#include "peak_world.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,42 +28,10 @@ void fail(const char* what) {
     exit(1);
 }
 
-void buildPeakWorld() {
-    if (chdir(GAME_FIXTURES) != 0)
-        fail("no fixture tree");
-    initDirectoryServices();
-    srandom(1);
-    for (int type = 0; type < 3; type++) {
-        shots[type] = new Shot;
-        if (!loadShot(type, *shots[type]))
-            fail("a fixture shot does not load");
-    }
-    currentLevel.rowCount = 6;
-    currentLevel.columnCount = 11;
-    currentLevel.horizontalSpacing = 60;
-    currentLevel.verticalSpacing = 40;
-    currentLevel.speed = 2;
-    currentLevel.types = new Enemy[6];
-    for (int r = 0; r < 6; r++)
-        if (!loadEnemy("gunner", currentLevel.types[r]))
-            fail("the fixture enemy does not load");
-    layoutGrid();
-
-    playerCount = 2;
-    players = new Player[2];
-    for (int i = 0; i < 2; i++) {
-        setupPlayer(players[i], 0);
-        players[i].position = TypePoint(300 + 400 * i, 40);
+void buildScene() {
+    buildPeakWorld(GAME_FIXTURES);
+    for (int i = 0; i < 2; i++)
         players[i].destination = TypePoint(320 + 400 * i, 60); // the markers show
-    }
-    for (int i = 0; i < 300; i++)
-        alienShots.push_back(FlyingShot(
-            std::make_pair(TypePoint(10 + i * 3.3, 300 + (i % 10) * 12), TypePoint(0, -5)),
-            1 + i % 2));
-    for (int i = 0; i < 100; i++)
-        players[i % 2].shots.push_back(FlyingShot(
-            std::make_pair(TypePoint(10 + i * 10, 120 + (i % 5) * 15), TypePoint(0, 10)), 0));
-    spawnPoints(20000, TypePoint(512, 384), 0, 3, 0x808080FF, 50, 60);
     peakParticles = points;
 
     setupStars();
@@ -129,7 +98,7 @@ int main(int argc, char** argv) {
     }
     DefineUserCoordinates(0, 0, 1024, 768);
     MarkerColor = 0x0000FF5A;
-    buildPeakWorld();
+    buildScene();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

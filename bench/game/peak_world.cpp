@@ -1,0 +1,53 @@
+#include "peak_world.h"
+
+#include "GameInternal.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace {
+
+void fail(const char* what) {
+    fprintf(stderr, "peak world: %s\n", what);
+    exit(1);
+}
+
+} // namespace
+
+void buildPeakWorld(const char* fixtures) {
+    if (chdir(fixtures) != 0)
+        fail("no fixture tree");
+    initDirectoryServices();
+    srandom(1);
+    for (int type = 0; type < 3; type++) {
+        shots[type] = new Shot;
+        if (!loadShot(type, *shots[type]))
+            fail("a fixture shot does not load");
+    }
+    currentLevel.rowCount = 6;
+    currentLevel.columnCount = 11;
+    currentLevel.horizontalSpacing = 60;
+    currentLevel.verticalSpacing = 40;
+    currentLevel.speed = 2;
+    currentLevel.types = new Enemy[6];
+    for (int r = 0; r < 6; r++)
+        if (!loadEnemy("gunner", currentLevel.types[r]))
+            fail("the fixture enemy does not load");
+    layoutGrid();
+
+    playerCount = 2;
+    players = new Player[2];
+    for (int i = 0; i < 2; i++) {
+        setupPlayer(players[i], 0);
+        players[i].position = players[i].destination = TypePoint(300 + 400 * i, 40);
+    }
+    for (int i = 0; i < 300; i++)
+        alienShots.push_back(FlyingShot(
+            std::make_pair(TypePoint(10 + i * 3.3, 300 + (i % 10) * 12), TypePoint(0, -5)),
+            1 + i % 2));
+    for (int i = 0; i < 100; i++)
+        players[i % 2].shots.push_back(FlyingShot(
+            std::make_pair(TypePoint(10 + i * 10, 120 + (i % 5) * 15), TypePoint(0, 10)), 0));
+    spawnPoints(20000, TypePoint(512, 384), 0, 3, 0x808080FF, 50, 60);
+}
