@@ -1,4 +1,4 @@
-// The real zelvane binary under a virtual display of its own, driven by
+// The real zelvane binary on the test run's virtual display, driven by
 // synthetic keys (xdotool) and read back by screenshots of its window (xwd),
 // compared by region. The game runs on the screens fixture tree (a level of
 // one target straight above the craft) with a temporary HOME, so the
@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <functional>
@@ -144,8 +143,6 @@ bool eventually(const std::function<bool()>& condition, int milliseconds = 20000
     return condition();
 }
 
-pid_t xvfbPid = -1;
-
 // One running game.
 class Game {
   public:
@@ -180,17 +177,41 @@ class Game {
         return pid > 0;
     }
 
-    // Without a window manager the window opens at (-1, -1), one pixel
-    // off the screen: it is moved fully onto it for whole screenshots.
+    // Without a window manager the window opens at (-1, -1), under the
+    // other test programs' windows, which all open there too and are at
+    // most 640 x 480: a screenshot of a window shows whatever covers it, so
+    // the game's window goes to the far corner of the screen.
     bool findWindow() {
         bool found = eventually([&] {
             std::string ids = output("xdotool search --name '^Zelvane$' 2>/dev/null");
             window = ids.substr(0, ids.find('\n'));
             return !window.empty();
         });
-        if (found)
-            run("xdotool windowmove " + window + " 0 0");
+        int width = 0, height = 0;
+        if (!found)
+            ADD_FAILURE() << "no window named Zelvane; the game " << state()
+                          << "; its standard error:\n"
+                          << readFile(errors);
+        else if (sscanf(output("xdotool getdisplaygeometry").c_str(), "%d %d", &width, &height) !=
+                     2 ||
+                 width < 640 + 512 || height < 480 + 512)
+            ADD_FAILURE() << "the screen (" << width << " x " << height
+                          << ") has no corner clear of the other tests' windows";
+        else
+            run("xdotool windowmove " + window + " " + std::to_string(width - 512) + " " +
+                std::to_string(height - 512));
         return found;
+    }
+
+    // Whether the game still runs, or how it ended.
+    std::string state() {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) != pid)
+            return "still runs";
+        pid = -1;
+        if (WIFSIGNALED(status))
+            return "was ended by signal " + std::to_string(WTERMSIG(status));
+        return "exited with status " + std::to_string(WEXITSTATUS(status));
     }
 
     void key(const std::string& name) {
@@ -249,37 +270,8 @@ class Game {
 
 class EndToEnd : public ::testing::Test {
   protected:
-    // One X server for the program, stopped by its pid at the end. It must not
-    // reset when the last client leaves: a game started while it regenerates
-    // finds no display.
-    static void SetUpTestSuite() {
-        int fds[2];
-        ASSERT_EQ(0, pipe(fds));
-        xvfbPid = fork();
-        if (xvfbPid == 0) {
-            close(fds[0]);
-            int nul = open("/dev/null", O_WRONLY);
-            dup2(nul, 1);
-            dup2(nul, 2);
-            std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
-                   "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        char number[32] = {0};
-        ssize_t n = read(fds[0], number, sizeof number - 1);
-        close(fds[0]);
-        ASSERT_GT(n, 0) << "Xvfb did not start";
-        std::string display = ":" + std::string(number, number + strcspn(number, "\n"));
-        setenv("DISPLAY", display.c_str(), 1);
-    }
-
-    static void TearDownTestSuite() {
-        if (xvfbPid > 0) {
-            kill(xvfbPid, SIGTERM);
-            waitpid(xvfbPid, nullptr, 0);
-        }
+    void SetUp() override {
+        ASSERT_NE(getenv("DISPLAY"), nullptr) << "needs an X display (scripts/test starts Xvfb)";
     }
 
     const std::string fixture = SCREENS_FIXTURES;
@@ -389,8 +381,9 @@ TEST_F(EndToEnd, StartWithoutDataEndsWithStatus228) {
     char pattern[] = "/tmp/zelvane-e2e-empty-XXXXXX";
     ASSERT_NE(nullptr, mkdtemp(pattern));
     ASSERT_TRUE(game.start(pattern));
-    EXPECT_EQ(228, game.exitStatus());
+    int status = game.exitStatus();
     std::string errors = readFile(game.errors);
+    EXPECT_EQ(228, status) << errors;
     EXPECT_NE(std::string::npos,
               errors.find("Unable to find/open shot type 0.\nUnable to load shot 0.\n"))
         << errors;
