@@ -96,8 +96,7 @@ TEST_F(DataCheck, LevelsLoadInPlayOrderAndFitTheField) {
         }
         unloadLevel(currentLevel);
     }
-    currentLevelIndex = -1;
-    releaseGame();
+    resetWorld();
     EXPECT_GE(index, 15);
 }
 

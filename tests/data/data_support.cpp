@@ -19,26 +19,6 @@ void enterDataTree() {
     DefineUserCoordinates(0, 0, 1024, 768);
 }
 
-void releaseGame() {
-    if (currentLevelIndex >= 0)
-        unloadLevel(currentLevel);
-    currentLevelIndex = -1;
-    delete[] enemies;
-    enemies = nullptr;
-    delete[] players;
-    players = nullptr;
-    playerCount = 0;
-    for (auto& entry : shots) {
-        if (entry.second)
-            unloadShot(*entry.second);
-        delete entry.second;
-    }
-    shots.clear();
-    alienShots.clear();
-    points.clear();
-    haveSetupStars = false;
-}
-
 FrameBox largestFrame(TypePolyAnimation& animation) {
     FrameBox box{0, 0, 0};
     std::set<const TypePolyList*> seen;

@@ -5,15 +5,7 @@
 #ifndef TESTS_GAME_FIXTURE_H
 #define TESTS_GAME_FIXTURE_H
 
-#include "GameInternal.h"
-
-#include <gtest/gtest.h>
-
-#include <string>
-
-// Releases every record the globals hold and gives them their start-up
-// values again.
-void resetWorld();
+#include "world_reset.h"
 
 class GameTest : public ::testing::Test {
   protected:
@@ -36,13 +28,6 @@ class GameTest : public ::testing::Test {
 // removal of a directory with everything in it.
 std::string makeTemporaryDirectory(const char* prefix);
 void removeTree(const std::string& path);
-
-// What a call writes to standard error.
-template <typename F> std::string stderrOf(F&& call) {
-    ::testing::internal::CaptureStderr();
-    call();
-    return ::testing::internal::GetCapturedStderr();
-}
 
 // The last line a call wrote to standard error, with its line end.
 template <typename F> std::string lastMessageOf(F&& call) {
