@@ -187,20 +187,23 @@ class Game {
             window = ids.substr(0, ids.find('\n'));
             return !window.empty();
         });
-        int width = 0, height = 0;
-        if (!found)
+        if (!found) {
             ADD_FAILURE() << "no window named Zelvane; the game " << state()
                           << "; its standard error:\n"
                           << readFile(errors);
-        else if (sscanf(output("xdotool getdisplaygeometry").c_str(), "%d %d", &width, &height) !=
-                     2 ||
-                 width < 640 + 512 || height < 480 + 512)
+            return false;
+        }
+        int width = 0, height = 0;
+        std::string geometry = output("xdotool getdisplaygeometry");
+        if (sscanf(geometry.c_str(), "%d %d", &width, &height) != 2 || width < 640 + 512 ||
+            height < 480 + 512) {
             ADD_FAILURE() << "the screen (" << width << " x " << height
                           << ") has no corner clear of the other tests' windows";
-        else
-            run("xdotool windowmove " + window + " " + std::to_string(width - 512) + " " +
-                std::to_string(height - 512));
-        return found;
+            return false;
+        }
+        run("xdotool windowmove " + window + " " + std::to_string(width - 512) + " " +
+            std::to_string(height - 512));
+        return true;
     }
 
     // Whether the game still runs, or how it ended.
