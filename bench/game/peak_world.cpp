@@ -49,5 +49,15 @@ void buildPeakWorld(const char* fixtures) {
     for (int i = 0; i < 100; i++)
         players[i % 2].shots.push_back(FlyingShot(
             std::make_pair(TypePoint(10 + i * 10, 120 + (i % 5) * 15), TypePoint(0, 10)), 0));
-    spawnPoints(20000, TypePoint(512, 384), 0, 3, 0x808080FF, 50, 60);
+    // Twenty bursts of 1,000 (an enemy's death) over the middle of the field,
+    // one a tick: particles in flight, as a swarm shot down in a second
+    // leaves them, all still inside the field.
+    const FieldBounds field{0, 0, 1024, 768};
+    for (int burst = 0; burst < 20; burst++) {
+        spawnPoints(1000, TypePoint(150 + 180 * (burst % 5), 200 + 100 * (burst / 5)), 0, 3,
+                    0x808080FF, 50, 60);
+        particleTickStep(field);
+    }
+    if (points.size() != 20000)
+        fail("particles left the field");
 }
