@@ -80,7 +80,6 @@ TEST_F(BalanceCheck, DemoPlayOfTheFirstLevels) {
     EXPECT_EQ(cleared[0], levelsPlayed)
         << "the easiest difficulty should see a new player through the opening levels";
     EXPECT_LE(cleared[4], cleared[0]);
-    demoMode = false;
     resetWorld();
 }
 
