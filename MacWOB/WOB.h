@@ -196,7 +196,12 @@ TypePoint NearestGridPosition(const TypePoint& P); // snapped to GridXSpacing x 
 // The regular timer calls its function once for every period that has fully
 // elapsed at each firing (catching up when the window system is late, with a
 // warning on standard output), keeps its due times on a fixed grid of
-// periods, and repaints once when any call returned true. Setting it again
+// periods, and repaints once when any call returned true. It runs on the
+// monotonic clock, so changes to the time of day do not touch it. More than
+// a few periods behind (8, or a quarter second's worth when that is more:
+// the program was stopped or suspended), it makes that many calls and skips
+// the rest of the time with one warning. A firing early by less than the
+// window system's millisecond calls nothing and prints nothing. Setting it again
 // starts a further chain of firings sharing the same state; setting a null
 // function stops every chain at its next firing. A period of zero or less
 // is refused with a line on standard error (the catch-up would never end).

@@ -3,9 +3,11 @@
 // WOB.h only.
 //
 // Seams:
-// - Time. The library reads the clock only through ReadMilliseconds, which
-//   asks the current clock source. A test stands in its own clock with
-//   SetClockSource and drives timerEvent exactly; the public API is the same.
+// - Time. The library reads the time of day only through ReadMilliseconds,
+//   which asks the current clock source; the regular timer reads its own
+//   monotonic clock source. A test stands in either clock (SetClockSource,
+//   SetTimerClockSource) and drives timerEvent exactly; the public API is
+//   the same.
 // - One-shot timers. The regular timer arms every firing through
 //   scheduleOneShotTimer (glutTimerFunc unless a test records the delays).
 // - Backdrop. EraseGraphics calls drawBackdrop, when it is set, after
@@ -23,6 +25,9 @@
 typedef double (*ClockSource)();
 // nullptr returns to the time of day.
 void SetClockSource(ClockSource source);
+// The regular timer's clock: milliseconds from any fixed start, never
+// stepped by the time of day. nullptr returns to the monotonic clock.
+void SetTimerClockSource(ClockSource source);
 
 typedef void (*TimerScheduler)(unsigned int milliseconds, void (*callback)(int), int value);
 extern TimerScheduler scheduleOneShotTimer;
@@ -43,7 +48,7 @@ extern bool useCustomCoordinates;
 // --- window, event loop, timers ---------------------------------------------
 
 extern double timerPeriod;       // seconds
-extern double nextTimerFire;     // seconds since the epoch, on the grid of periods
+extern double nextTimerFire;     // seconds of the timer's clock, on the grid of periods
 extern int windowedX, windowedY; // window size saved by RunFullScreen; 0 before
 
 // --- drawing ---------------------------------------------------------------

@@ -1,13 +1,19 @@
 // Time and timers: the clock every part of the library reads, Delay, the
-// regular timer with catch-up, and once-off timers. The regular timer keeps
-// its due times on a fixed grid of periods and computes each next delay from
-// the clock, because GLUT timers count whole milliseconds and may fire a
-// little early or late: re-arming a fixed relative delay would drift.
+// regular timer with catch-up, and once-off timers.
+//
+// The regular timer keeps its due times on a fixed grid of periods of the
+// monotonic clock and computes each next delay from that clock, because GLUT
+// timers count whole milliseconds and fire up to a millisecond early or
+// late: re-arming a fixed relative delay would drift. The time of day is no
+// use for it: a suspend, or the time service stepping the clock, would make
+// it burst through the gap or wait it out. Lateness is made up for a few
+// periods at a time; beyond that the grid moves on and the time is skipped.
 #include "internal.h"
 
 #include <GL/glut.h>
 #include <sys/time.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cmath>
@@ -27,11 +33,23 @@ static double timeOfDayMilliseconds() {
     return tv.tv_sec * 1000.0 + tv.tv_usec / 1000.0;
 }
 
+static double monotonicMilliseconds() {
+    struct timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts); // cannot fail for this clock on Linux
+    return ts.tv_sec * 1000.0 + ts.tv_nsec / 1e6;
+}
+
 // Atomic because the audio thread reads the clock while a test may swap it.
 static std::atomic<ClockSource> clockSource{timeOfDayMilliseconds};
+// Read on the event-loop thread only.
+static ClockSource timerClockSource = monotonicMilliseconds;
 
 void SetClockSource(ClockSource source) {
     clockSource.store(source ? source : timeOfDayMilliseconds);
+}
+
+void SetTimerClockSource(ClockSource source) {
+    timerClockSource = source ? source : monotonicMilliseconds;
 }
 
 double ReadMilliseconds() {
@@ -49,10 +67,29 @@ void Delay(int NrMilliseconds) {
 
 TimerScheduler scheduleOneShotTimer = glutTimerFunc;
 
+// GLUT counts its timers in whole milliseconds and may fire one up to that
+// much early: an early firing within it is the window system's rounding, not
+// news worth a line.
+static const double timerResolution = 0.001; // seconds
+// Allowed for the rounding of clock readings and sums of periods in doubles.
+static const double roundingAllowance = 1e-6; // seconds
+
 // Whole milliseconds, never negative (a negative unsigned delay would be weeks).
 static unsigned int timerMilliseconds(double seconds) {
     int ms = Round(seconds * 1000);
     return ms > 0 ? static_cast<unsigned int>(ms) : 0u;
+}
+
+// Whole milliseconds, a remaining fraction rounded up: rounding down would
+// arm a timer that fires before the due time, and with under half a
+// millisecond left, 0 ms again and again until it is due.
+static unsigned int delayUntilDue(double seconds) {
+    double ms = std::ceil((seconds - roundingAllowance) * 1000);
+    return ms > 0 ? static_cast<unsigned int>(ms) : 0u;
+}
+
+static double timerSeconds() {
+    return timerClockSource() / 1000.0;
 }
 
 void SetRegularTimerFunction(bool (*func)(), double periodInSeconds) {
@@ -64,39 +101,76 @@ void SetRegularTimerFunction(bool (*func)(), double periodInSeconds) {
     }
     regularTimerFunction = func;
     timerPeriod = periodInSeconds;
-    nextTimerFire = ReadMilliseconds() / 1000.0 + periodInSeconds;
-    scheduleOneShotTimer(timerMilliseconds(periodInSeconds), timerEvent, 0);
+    nextTimerFire = timerSeconds() + periodInSeconds;
+    scheduleOneShotTimer(delayUntilDue(periodInSeconds), timerEvent, 0);
 }
 
 void SetOnceOffTimerFunction(void (*func)(int), double periodInSeconds, int uniqueID) {
     glutTimerFunc(timerMilliseconds(periodInSeconds), func, uniqueID);
 }
 
+// Periods made up for in one firing: a few, and never fewer than a quarter
+// second's worth, so that a short period still rides out one slow frame.
+// More than that behind, the program was held up (stopped, suspended, a
+// long load) and bursting through the backlog would only freeze it longer.
+static int catchUpLimit() {
+    return std::max(8, Round(0.25 / timerPeriod));
+}
+
+// After the limit: the grid moves on to the first due time not yet passed.
+static void skipTo(double timeNow, int calls, double firstDue) {
+    double skipped = std::floor((timeNow - nextTimerFire) / timerPeriod) + 1;
+    nextTimerFire += skipped * timerPeriod;
+    while (timeNow > nextTimerFire) { // rounding of a huge gap
+        nextTimerFire += timerPeriod;
+        ++skipped;
+    }
+    printf("Warning: the regular timer fell %.3f s behind (the program was held up or "
+           "suspended, or the clock jumped): %d updates performed, %.3f s skipped.\n",
+           timeNow - firstDue, calls, skipped * timerPeriod);
+}
+
 void timerEvent(int) {
     if (!regularTimerFunction) {
         return;
     }
-    double timeNow = ReadMilliseconds() / 1000.0;
+    double timeNow = timerSeconds();
+    double firstDue = nextTimerFire;
+    if (firstDue - timeNow > timerPeriod + timerResolution) {
+        // Only a clock that steps back gets here: waiting for the old due
+        // time would freeze the program for the whole step.
+        printf("Warning: the regular timer's clock went back (its next due time was %.3f s "
+               "away); the next update comes one period from now.\n",
+               firstDue - timeNow);
+        nextTimerFire = timeNow + timerPeriod;
+        scheduleOneShotTimer(delayUntilDue(timerPeriod), timerEvent, 0);
+        return;
+    }
+    int limit = catchUpLimit();
     int calls = 0;
     bool repaint = false;
     // One call for every period fully elapsed. The function may clear itself
     // (SetRegularTimerFunction(nullptr, ...)): then the catch-up stops there.
-    while (timeNow > nextTimerFire && regularTimerFunction) {
+    while (timeNow > nextTimerFire && regularTimerFunction && calls < limit) {
         if (regularTimerFunction()) {
             repaint = true;
         }
         nextTimerFire += timerPeriod;
         ++calls;
     }
-    if (calls > 1) {
-        printf("Warning: %d updates performed at once, due to GLUT being a slow-ass.\n", calls);
-    }
-    if (calls == 0) {
-        printf("Warning: no updates performed - nextTimerFire = %f, timeNow = %f\n", nextTimerFire,
-               timeNow);
+    if (calls == limit && timeNow > nextTimerFire) {
+        skipTo(timeNow, calls, firstDue);
+    } else if (calls > 1) {
+        printf("Warning: %d updates performed at once, due to GLUT being a slow-ass. The timer "
+               "fired %.1f ms late, so the function ran once for each period that had passed.\n",
+               calls, (timeNow - firstDue) * 1000);
+    } else if (calls == 0 && firstDue - timeNow >= timerResolution - roundingAllowance) {
+        printf("Warning: no updates performed - nextTimerFire = %f, timeNow = %f. The timer "
+               "fired %.1f ms before it was due; the next update waits for its time.\n",
+               firstDue, timeNow, (firstDue - timeNow) * 1000);
     }
     if (repaint) {
         redisplayEvent();
     }
-    scheduleOneShotTimer(timerMilliseconds(nextTimerFire - timeNow), timerEvent, 0);
+    scheduleOneShotTimer(delayUntilDue(nextTimerFire - timeNow), timerEvent, 0);
 }
