@@ -4,7 +4,14 @@
 
 #include "game_fixture.h"
 
+#include <algorithm>
 #include <csignal>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <functional>
+#include <iostream>
+#include <sys/file.h>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -111,11 +118,16 @@ TEST_F(HighScoreTest, SavedFileHoldsBigEndianRecordsAndReadsBackInOrder) {
     EXPECT_TRUE(highScores.empty());
 }
 
+// The first line of a message, without its line end.
+std::string firstLine(const std::string& text) {
+    return text.substr(0, text.find('\n'));
+}
+
 struct CorruptCase {
     const char* what;
     std::string bytes;
     std::vector<std::string> kept;
-    std::string message;
+    std::string message; // the start of the first line loading writes
 };
 
 TEST_F(HighScoreTest, CorruptFilesKeepTheRecordsBeforeTheFault) {
@@ -124,27 +136,258 @@ TEST_F(HighScoreTest, CorruptFilesKeepTheRecordsBeforeTheFault) {
         {"difficulty out of range",
          good + record("C", 30, 7) + record("D", 5, 0),
          {"A", "B", "C", "D"},
-         "Warning: high scores file is corrupt (invalid difficulty level, 7).\n"},
+         "Warning: high scores file is corrupt (invalid difficulty level, 7). In \"" + path() +
+             "\" at byte 26."},
         {"negative name length",
          good + be32(-3) + "xyz",
          {"A", "B"},
-         "Warning: high scores file is corrupt (invalid name length, -3).\n"},
+         "Warning: high scores file is corrupt (invalid name length, -3). In \"" + path() +
+             "\" at byte 26."},
         {"name longer than the file",
-         good + be32(1000000000) + "abc",
+         good + be32(1000000000) + "abcdefghijkl",
          {"A", "B"},
-         "Warning: high scores file is corrupt (invalid name length, 1000000000).\n"},
+         "Warning: high scores file is corrupt (invalid name length, 1000000000)."},
         {"negative score",
          good + record("C", -4, 1) + record("D", 1, 1),
          {"A", "B"},
-         "Warning: high scores file is corrupt (invalid score, -4).\n"},
-        {"last record cut short", good + record("C", 30, 1).substr(0, 9), {"A", "B"}, ""},
-        {"stray bytes after the last record", good + "\x01\x02", {"A", "B"}, ""},
+         "Warning: high scores file is corrupt (invalid score, -4)."},
+        {"last record cut short",
+         good + record("C", 30, 1).substr(0, 9),
+         {"A", "B"},
+         "Warning: high scores file is corrupt (last record cut short)."},
+        {"stray bytes after the last record",
+         good + "\x01\x02",
+         {"A", "B"},
+         "Warning: high scores file is corrupt (last record cut short)."},
     };
     for (const CorruptCase& c : cases) {
         writeFile(c.bytes);
-        EXPECT_EQ(c.message, stderrOf([] { loadHighScores(); })) << c.what;
+        std::string message = stderrOf([] { loadHighScores(); });
+        EXPECT_EQ(c.message, firstLine(message).substr(0, c.message.size())) << c.what;
         EXPECT_EQ(c.kept, names()) << c.what;
+        removeTree(home);
+        mkdir(home.c_str(), 0700);
     }
+}
+
+// A hostile ~/.zelvane: how it is laid out, what loading keeps and says, and
+// what must hold after a new score was added and the table saved.
+struct HostileCase {
+    const char* what;
+    std::function<void(const std::string& home)> make;
+    std::vector<std::string> kept;
+    std::string loadMessage; // the start of the first line loading writes
+    std::function<void(const std::string& home, const std::string& saveMessage)> afterSave;
+    bool needsNonRoot = false; // permissions do not stop root
+};
+
+std::string bytesOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void writeBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string listing(const std::string& directory) {
+    std::vector<std::string> entries;
+    if (DIR* d = opendir(directory.c_str())) {
+        while (dirent* e = readdir(d))
+            if (strcmp(e->d_name, ".") && strcmp(e->d_name, ".."))
+                entries.push_back(e->d_name);
+        closedir(d);
+    }
+    std::sort(entries.begin(), entries.end());
+    std::string joined;
+    for (const std::string& e : entries)
+        joined += e + " ";
+    return joined;
+}
+
+TEST_F(HighScoreTest, HostileFilesLoseNoBytesAndHangNothing) {
+    auto be = [](int32_t v) { return be32(v); };
+    auto rec = [](const std::string& n, int32_t s, int32_t d) { return record(n, s, d); };
+    std::string thirtyRecords;
+    for (int i = 0; i < 30; i++)
+        thirtyRecords += rec("Late" + std::to_string(i), 100 + i, i % 5);
+    const std::string early = rec("Early", 900, 0) + rec("Second", 800, 1);
+    const std::string middle = early + be(-5) + thirtyRecords;
+    const std::string badFirst = be(int32_t(0x80000000)) + thirtyRecords;
+    const std::string badScore = early + rec("Neg", -1, 2) + thirtyRecords;
+    const std::string newTable = rec("New", 99, 0);
+    auto asideHolds = [](const std::string& original) {
+        return [original](const std::string& h, const std::string& message) {
+            EXPECT_EQ(original, bytesOf(h + "/.zelvane.bad"));
+            EXPECT_EQ("", message);
+        };
+    };
+    const std::string longName(60, 'N');
+
+    const HostileCase cases[] = {
+        {"a bad name length in the middle",
+         [&](const std::string& h) { writeBytes(h + "/.zelvane", middle); },
+         {"Early", "Second", "New"},
+         "Warning: high scores file is corrupt (invalid name length, -5).",
+         asideHolds(middle)},
+        {"a bad first name length",
+         [&](const std::string& h) { writeBytes(h + "/.zelvane", badFirst); },
+         {"New"},
+         "Warning: high scores file is corrupt (invalid name length, -2147483648).",
+         asideHolds(badFirst)},
+        {"a negative score in the middle",
+         [&](const std::string& h) { writeBytes(h + "/.zelvane", badScore); },
+         {"Early", "Second", "New"},
+         "Warning: high scores file is corrupt (invalid score, -1).",
+         asideHolds(badScore)},
+        {"a second run after a corrupt one keeps the first copy",
+         [&](const std::string& h) {
+             writeBytes(h + "/.zelvane", middle);
+             writeBytes(h + "/.zelvane.bad", "older");
+         },
+         {"Early", "Second", "New"},
+         "Warning: high scores file is corrupt (invalid name length, -5).",
+         [&](const std::string& h, const std::string&) {
+             EXPECT_EQ("older", bytesOf(h + "/.zelvane.bad"));
+             EXPECT_EQ(middle, bytesOf(h + "/.zelvane.bad-2"));
+         }},
+        {"a name of 100 MB",
+         [&](const std::string& h) {
+             // Sparse: the name is 60 letters and then a hole.
+             int fd = open((h + "/.zelvane").c_str(), O_WRONLY | O_CREAT, 0644);
+             const int32_t length = 100 << 20;
+             std::string head = be(length) + longName;
+             ASSERT_EQ(ssize_t(head.size()), write(fd, head.data(), head.size()));
+             std::string tail = be(5000) + be(3);
+             ASSERT_EQ(ssize_t(tail.size()), pwrite(fd, tail.data(), tail.size(), 4 + length));
+             close(fd);
+         },
+         {longName.substr(0, 49), "New"},
+         "Warning: high scores file holds a name of 104857600 bytes; it is kept as \"NNNN",
+         [&](const std::string& h, const std::string&) {
+             struct stat info;
+             ASSERT_EQ(0, stat((h + "/.zelvane.bad").c_str(), &info));
+             EXPECT_EQ(4 + (100 << 20) + 8, info.st_size);
+         }},
+        {"a directory in its place",
+         [&](const std::string& h) { mkdir((h + "/.zelvane").c_str(), 0755); },
+         {"New"},
+         "Warning: unable to read the high scores file \"",
+         [&](const std::string& h, const std::string& message) {
+             struct stat info;
+             EXPECT_EQ(0, stat((h + "/.zelvane").c_str(), &info));
+             EXPECT_TRUE(S_ISDIR(info.st_mode));
+             EXPECT_EQ("High scores are not saved: \"" + h + "/.zelvane\" is left as it was found.",
+                       firstLine(message));
+         }},
+        {"a FIFO in its place",
+         [&](const std::string& h) { mkfifo((h + "/.zelvane").c_str(), 0644); },
+         {"New"},
+         "Warning: unable to read the high scores file \"",
+         [&](const std::string& h, const std::string&) {
+             struct stat info;
+             EXPECT_EQ(0, stat((h + "/.zelvane").c_str(), &info));
+             EXPECT_TRUE(S_ISFIFO(info.st_mode));
+         }},
+        {"an unreadable file",
+         [&](const std::string& h) {
+             writeBytes(h + "/.zelvane", early);
+             chmod((h + "/.zelvane").c_str(), 0);
+         },
+         {"New"},
+         "Warning: unable to read the high scores file \"",
+         [&](const std::string& h, const std::string&) {
+             chmod((h + "/.zelvane").c_str(), 0644);
+             EXPECT_EQ(early, bytesOf(h + "/.zelvane"));
+         },
+         true},
+        {"a symbolic link to the table",
+         [&](const std::string& h) {
+             mkdir((h + "/kept").c_str(), 0755);
+             writeBytes(h + "/kept/scores", early);
+             symlink("kept/scores", (h + "/.zelvane").c_str());
+         },
+         {"Early", "Second", "New"},
+         "",
+         [&](const std::string& h, const std::string& message) {
+             EXPECT_EQ("", message);
+             char target[64] = {};
+             EXPECT_EQ(11, readlink((h + "/.zelvane").c_str(), target, sizeof target - 1));
+             EXPECT_STREQ("kept/scores", target);
+             EXPECT_EQ(early + newTable, bytesOf(h + "/kept/scores"));
+         }},
+        {"a home directory that is not writable",
+         [&](const std::string& h) {
+             writeBytes(h + "/.zelvane", early);
+             chmod(h.c_str(), 0555);
+         },
+         {"Early", "Second", "New"},
+         "",
+         [&](const std::string& h, const std::string& message) {
+             chmod(h.c_str(), 0755);
+             EXPECT_EQ("", message);
+             EXPECT_EQ(early + newTable, bytesOf(h + "/.zelvane"));
+             EXPECT_EQ(".zelvane ", listing(h));
+         },
+         true},
+        {"a target whose name leaves no room for a temporary one beside it",
+         [&](const std::string& h) {
+             writeBytes(h + "/" + std::string(250, 'x'), early);
+             symlink(std::string(250, 'x').c_str(), (h + "/.zelvane").c_str());
+         },
+         {"Early", "Second", "New"},
+         "",
+         [&](const std::string& h, const std::string& message) {
+             EXPECT_EQ("", message);
+             EXPECT_EQ(early + newTable, bytesOf(h + "/" + std::string(250, 'x')));
+         }},
+        {"temporary files of killed saves",
+         [&](const std::string& h) {
+             writeBytes(h + "/.zelvane", early);
+             writeBytes(h + "/.zelvane.Ab12Cd", "partial");
+             writeBytes(h + "/.zelvane.zz99ZZ", "partial");
+             writeBytes(h + "/.zelvane.notmine", "other");
+         },
+         {"Early", "Second", "New"},
+         "",
+         [&](const std::string& h, const std::string&) {
+             EXPECT_EQ(".zelvane .zelvane.notmine ", listing(h));
+         }},
+    };
+    for (const HostileCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needsNonRoot && geteuid() == 0) {
+            std::cout << "[ note     ] skipped as root: " << c.what << "\n";
+            continue;
+        }
+        c.make(home);
+        std::string message = stderrOf([] { loadHighScores(); });
+        EXPECT_EQ(c.loadMessage, firstLine(message).substr(0, c.loadMessage.size()));
+        addHighScore("New", 0, 99);
+        std::vector<std::string> expected = c.kept;
+        EXPECT_EQ(expected, names());
+        std::string saveMessage = stderrOf([] { saveHighScores(); });
+        c.afterSave(home, saveMessage);
+        resetWorld();
+        removeTree(home);
+        mkdir(home.c_str(), 0700);
+    }
+}
+
+TEST_F(HighScoreTest, ALockedTemporaryFileOfARunningSaveIsLeftAlone) {
+    writeFile(record("A", 1, 1));
+    std::string busy = home + "/.zelvane.Busy01";
+    writeBytes(busy, "in progress");
+    int held = open(busy.c_str(), O_RDONLY);
+    ASSERT_EQ(0, flock(held, LOCK_EX));
+    loadHighScores();
+    saveHighScores();
+    EXPECT_EQ("in progress", bytesOf(busy));
+    close(held);
+    saveHighScores();
+    EXPECT_EQ(".zelvane ", listing(home));
 }
 
 TEST_F(HighScoreTest, AFailedSaveReportsAndKeepsTheOldFile) {
@@ -154,18 +397,20 @@ TEST_F(HighScoreTest, AFailedSaveReportsAndKeepsTheOldFile) {
     for (int i = 0; i < 10; i++)
         addHighScore("A rather long player name", 2, 100 + i);
 
-    // Files may grow to 64 bytes only: the new table does not fit.
+    // Files may grow to 200 bytes only: the new table does not fit.
     rlimit old;
     ASSERT_EQ(0, getrlimit(RLIMIT_FSIZE, &old));
     rlimit small = old;
-    small.rlim_cur = 64;
+    small.rlim_cur = 200;
     auto oldHandler = signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &small));
     std::string message = stderrOf([] { saveHighScores(); });
     setrlimit(RLIMIT_FSIZE, &old);
     signal(SIGXFSZ, oldHandler);
 
-    EXPECT_EQ("Unable to save high scores, error #27.\n", message); // EFBIG
+    EXPECT_EQ("Unable to save high scores, error #27. Writing \"" + path() +
+                  "\": File too large.\n",
+              message); // EFBIG
     EXPECT_EQ(before, fileBytes());
     std::string listing;
     {
@@ -179,7 +424,9 @@ TEST_F(HighScoreTest, AFailedSaveReportsAndKeepsTheOldFile) {
     EXPECT_EQ(".zelvane\n", listing); // no temporary file is left behind
 
     setenv("HOME", (home + "/missing").c_str(), 1);
-    EXPECT_EQ("Unable to save high scores, error #2.\n", stderrOf([] { saveHighScores(); }));
+    EXPECT_EQ("Unable to save high scores, error #2. Writing \"" + home +
+                  "/missing/.zelvane\": No such file or directory.\n",
+              stderrOf([] { saveHighScores(); }));
 }
 
 } // namespace

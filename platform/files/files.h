@@ -1,0 +1,32 @@
+// Checks and wording shared by every reader of outside files: whether a path
+// names something that can be read as a data file without blocking, and how
+// text taken from a file or a path is put into a message.
+//
+// Depends on POSIX only. The check is made by name just before a reader
+// opens the file; a file swapped between the two is not guarded against.
+#ifndef PLATFORM_FILES_FILES_H
+#define PLATFORM_FILES_FILES_H
+
+#include <string>
+
+namespace wobplatform {
+
+// Empty when `path` names a regular file (or a link to one). Otherwise why it
+// cannot be read, in words for the user: the system's reason ("No such file
+// or directory"), or what it is instead ("a directory", "a FIFO, not a
+// regular file", "a device, not a regular file"). Reading a FIFO or a
+// terminal would wait for a writer for ever, so readers refuse them.
+std::string UnreadableFileReason(const std::string& path);
+
+// `text` fit for one line of a message, in double quotes: printable ASCII as
+// it is, a double quote and a backslash after a backslash, every other byte
+// (control characters, line breaks, bytes above 126) as \xNN. Longer text is
+// cut after `maxBytes` bytes and marked with "...".
+std::string QuotedText(const std::string& text, std::size_t maxBytes = 200);
+
+// The system's words for an errno value ("Permission denied").
+std::string SystemReason(int error);
+
+} // namespace wobplatform
+
+#endif
