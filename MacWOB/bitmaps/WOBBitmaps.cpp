@@ -8,6 +8,8 @@
 
 #include <GL/gl.h>
 
+#include "platform/files/files.h"
+
 #include <cstdio>
 
 std::map<TypeBMPPointer, std::pair<int, int>> imageSizes;
@@ -140,14 +142,20 @@ void uploadBitmap(const std::string& BMPFileName, const wobplatform::BitmapRep& 
 }
 
 TypeBMPPointer LoadBMPImage(const std::string& BMPFileName) {
-    const char* name = BMPFileName.c_str();
-    const std::unique_ptr<wobplatform::ImageFile> image = wobplatform::OpenImageFile(BMPFileName);
+    const std::string shownName = wobplatform::EscapedText(BMPFileName);
+    const char* name = shownName.c_str();
+    std::string whyNot;
+    const std::unique_ptr<wobplatform::ImageFile> image =
+        wobplatform::OpenImageFile(BMPFileName, &whyNot);
     if (!image) {
-        std::fprintf(stderr, "Error: Unable to open image at \"%s\".\n", name);
+        std::fprintf(stderr, "Error: Unable to open image at \"%s\".%s\n", name,
+                     wobplatform::ReasonSentence(whyNot).c_str());
         return 0;
     }
     if (!image->valid) {
-        std::fprintf(stderr, "Error: Image at \"%s\" is not valid.\n", name);
+        whyNot = image->whyNot.empty() ? "it is cut short or corrupt" : image->whyNot;
+        std::fprintf(stderr, "Error: Image at \"%s\" is not valid.%s\n", name,
+                     wobplatform::ReasonSentence(whyNot).c_str());
         return 0;
     }
     if (!image->bitmap) {

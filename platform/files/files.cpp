@@ -15,18 +15,31 @@ std::string UnreadableFileReason(const std::string& path) {
     if (S_ISREG(info.st_mode))
         return std::string();
     if (S_ISDIR(info.st_mode))
-        return "a directory, not a regular file";
+        return "it is a directory, not a regular file";
     if (S_ISFIFO(info.st_mode))
-        return "a FIFO, not a regular file";
+        return "it is a FIFO, not a regular file";
     if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode))
-        return "a device, not a regular file";
+        return "it is a device, not a regular file";
     if (S_ISSOCK(info.st_mode))
-        return "a socket, not a regular file";
-    return "not a regular file";
+        return "it is a socket, not a regular file";
+    return "it is not a regular file";
 }
 
 std::string QuotedText(const std::string& text, std::size_t maxBytes) {
-    std::string quoted = "\"";
+    return "\"" + EscapedText(text, maxBytes) + "\"";
+}
+
+std::string ReasonSentence(const std::string& reason) {
+    if (reason.empty())
+        return std::string();
+    std::string sentence = " " + reason;
+    if (sentence[1] >= 'a' && sentence[1] <= 'z')
+        sentence[1] = char(sentence[1] - 'a' + 'A');
+    return sentence + ".";
+}
+
+std::string EscapedText(const std::string& text, std::size_t maxBytes) {
+    std::string quoted;
     const std::size_t shown = text.size() > maxBytes ? maxBytes : text.size();
     for (std::size_t i = 0; i < shown; ++i) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
@@ -41,7 +54,6 @@ std::string QuotedText(const std::string& text, std::size_t maxBytes) {
             quoted += escape;
         }
     }
-    quoted += '"';
     if (shown < text.size())
         quoted += "...";
     return quoted;

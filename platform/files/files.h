@@ -13,16 +13,21 @@ namespace wobplatform {
 
 // Empty when `path` names a regular file (or a link to one). Otherwise why it
 // cannot be read, in words for the user: the system's reason ("No such file
-// or directory"), or what it is instead ("a directory", "a FIFO, not a
-// regular file", "a device, not a regular file"). Reading a FIFO or a
-// terminal would wait for a writer for ever, so readers refuse them.
+// or directory"), or what it is instead ("it is a directory, not a regular
+// file", "it is a FIFO, not a regular file"). Reading a FIFO or a terminal
+// would wait for a writer for ever, so readers refuse them.
 std::string UnreadableFileReason(const std::string& path);
 
-// `text` fit for one line of a message, in double quotes: printable ASCII as
-// it is, a double quote and a backslash after a backslash, every other byte
-// (control characters, line breaks, bytes above 126) as \xNN. Longer text is
-// cut after `maxBytes` bytes and marked with "...".
+// `text` fit for one line of a message: printable ASCII as it is, a double
+// quote and a backslash after a backslash, every other byte (control
+// characters, line breaks, bytes above 126) as \xNN. Longer text is cut after
+// `maxBytes` bytes and marked with "...". QuotedText puts it in double quotes.
+std::string EscapedText(const std::string& text, std::size_t maxBytes = 200);
 std::string QuotedText(const std::string& text, std::size_t maxBytes = 200);
+
+// A reason as a sentence to follow a message: "it is a FIFO" gives
+// " It is a FIFO." (with the leading space); an empty reason gives "".
+std::string ReasonSentence(const std::string& reason);
 
 // The system's words for an errno value ("Permission denied").
 std::string SystemReason(int error);

@@ -40,6 +40,7 @@ struct BitmapRep {
 
 struct ImageFile {
     bool valid = false;
+    std::string whyNot;              // when not valid: why, in words for the user, if known
     std::optional<BitmapRep> bitmap; // the first representation that is a bitmap
 };
 
@@ -49,9 +50,11 @@ struct ImageFile {
 constexpr int kMaxImageSide = 16384;
 
 // Reads the file at `path` (bytes of a file-system path). Null when the file
-// cannot be opened or its format is unknown. Back-end libraries may write
-// their own warnings to standard error; the reader itself writes nothing.
-std::unique_ptr<ImageFile> OpenImageFile(const std::string& path);
+// cannot be opened, is no regular file (a FIFO would block the reader) or its
+// format is unknown; then `whyNot`, when given, says which. Back-end
+// libraries may write their own warnings to standard error; the reader
+// itself writes nothing.
+std::unique_ptr<ImageFile> OpenImageFile(const std::string& path, std::string* whyNot = nullptr);
 
 } // namespace wobplatform
 

@@ -4,25 +4,62 @@
 // ones grey or grey-alpha, all with 8-bit samples (16-bit files are reduced,
 // palettes and low bit depths expanded). Alpha is handed over as stored, not
 // premultiplied. libpng's messages are kept to itself.
+//
+// The simplified API takes the whole picture's buffer before it decodes a
+// row, so the size the header claims is first held against what the file's
+// bytes can hold: deflate expands at most 1032 to 1.
 #include "platform/imagefile/backends.h"
 
 #include <png.h>
 
+#include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 
 namespace wobplatform {
 
 namespace {
 
+constexpr long long maxDeflateRatio = 1032;
+
+// The bytes of filtered rows the header of `head` (its first 26 bytes or
+// more) promises: a filter byte per row, then the packed samples.
+long long filteredBytes(const unsigned char* head) {
+    auto word = [head](int at) {
+        return (long long)head[at] << 24 | head[at + 1] << 16 | head[at + 2] << 8 | head[at + 3];
+    };
+    static const int channels[7] = {1, 0, 3, 1, 2, 0, 4}; // by colour type
+    const int bitDepth = head[24], colourType = head[25] < 7 ? head[25] : 0;
+    const long long rowBits = word(16) * channels[colourType] * bitDepth;
+    return word(20) * (1 + (rowBits + 7) / 8);
+}
+
 ImageFile readPng(const std::string& path) {
     ImageFile image;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return image;
+    unsigned char head[26] = {};
+    struct stat info;
+    const bool headRead = std::fread(head, 1, sizeof head, file) == sizeof head &&
+                          fstat(fileno(file), &info) == 0 && std::fseek(file, 0, SEEK_SET) == 0;
     png_image png;
     std::memset(&png, 0, sizeof png);
     png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, path.c_str()))
+    if (!headRead || !png_image_begin_read_from_stdio(&png, file)) {
+        std::fclose(file);
         return image;
+    }
     if (!AcceptableImageSize(png.width, png.height)) {
+        image.whyNot = "its size is out of bounds";
+    } else if (filteredBytes(head) > info.st_size * maxDeflateRatio) {
+        image.whyNot = "it claims " + std::to_string(png.width) + " x " +
+                       std::to_string(png.height) + " pixels, more than its " +
+                       std::to_string(info.st_size) + " bytes can hold";
+    }
+    if (!image.whyNot.empty()) {
         png_image_free(&png);
+        std::fclose(file);
         return image;
     }
     png.format &= PNG_FORMAT_FLAG_COLOR | PNG_FORMAT_FLAG_ALPHA; // 8-bit sRGB samples, R G B A
@@ -33,7 +70,9 @@ ImageFile readPng(const std::string& path) {
     rep.bitsPerPixel = 8 * rep.samplesPerPixel;
     rep.pixels.resize(PNG_IMAGE_SIZE(png));
     // finish_read frees the png_image's internals whether it succeeds or not.
-    if (!png_image_finish_read(&png, nullptr, rep.pixels.data(), 0, nullptr))
+    const bool decoded = png_image_finish_read(&png, nullptr, rep.pixels.data(), 0, nullptr);
+    std::fclose(file);
+    if (!decoded)
         return image;
     image.valid = true;
     image.bitmap = std::move(rep);

@@ -157,8 +157,10 @@ ImageFile readTiff(const std::string& path) {
         Layout l;
         if (!describe(tif.get(), l))
             continue;
-        if (!AcceptableImageSize(l.wide, l.high))
+        if (!AcceptableImageSize(l.wide, l.high)) {
+            image.whyNot = "its size is out of bounds";
             return image;
+        }
         BitmapRep rep;
         rep.pixelsWide = int(l.wide);
         rep.pixelsHigh = int(l.high);

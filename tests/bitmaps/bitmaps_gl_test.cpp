@@ -5,6 +5,7 @@
 #include "gl_harness.h"
 #include "tests/bitmaps/tiff_fixture.h"
 
+#include <sys/stat.h>
 #include <GL/gl.h>
 
 #include <cstdlib>
@@ -222,12 +223,18 @@ TEST_F(BitmapsTest, BadFilesGiveTheirMessageAndNoHandle) {
     fixture::TiffLayout cmyk;
     cmyk.samples = 4, cmyk.photometric = PHOTOMETRIC_SEPARATED;
     ASSERT_TRUE(fixture::WriteTiff(path("cmyk.tiff"), cmyk, std::vector<uint8_t>(4, 1)));
+    ASSERT_EQ(0, mkfifo(path("fifo.tiff").c_str(), 0644));
     const std::pair<std::string, std::string> cases[] = {
-        {path("missing.tiff"),
-         "Error: Unable to open image at \"" + path("missing.tiff") + "\".\n"},
-        {path("text.tiff"), "Error: Unable to open image at \"" + path("text.tiff") + "\".\n"},
-        {path("cut.tiff"), "Error: Image at \"" + path("cut.tiff") + "\" is not valid.\n"},
-        {path("zero.tiff"), "Error: Image at \"" + path("zero.tiff") + "\" is not valid.\n"},
+        {path("missing.tiff"), "Error: Unable to open image at \"" + path("missing.tiff") +
+                                   "\". No such file or directory.\n"},
+        {path("fifo.tiff"), "Error: Unable to open image at \"" + path("fifo.tiff") +
+                                "\". It is a FIFO, not a regular file.\n"},
+        {path("text.tiff"), "Error: Unable to open image at \"" + path("text.tiff") +
+                                "\". It is neither a TIFF nor a PNG file.\n"},
+        {path("cut.tiff"), "Error: Image at \"" + path("cut.tiff") +
+                               "\" is not valid. It is cut short or corrupt.\n"},
+        {path("zero.tiff"), "Error: Image at \"" + path("zero.tiff") +
+                                "\" is not valid. It is cut short or corrupt.\n"},
         {path("cmyk.tiff"),
          "Error: Image at \"" + path("cmyk.tiff") + "\" does not contain any bitmap data.\n"},
     };

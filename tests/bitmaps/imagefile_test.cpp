@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -229,6 +231,63 @@ TEST_F(ImageFileTest, PngGivesStraightSamplesTopRowFirst) {
     image = OpenImageFile(path("cut.png"));
     ASSERT_TRUE(image);
     EXPECT_FALSE(image->valid);
+}
+
+// The growth of the process's peak resident memory over a call, in MB.
+template <typename F> long peakGrowthMB(F&& call) {
+    rusage before, after;
+    getrusage(RUSAGE_SELF, &before);
+    call();
+    getrusage(RUSAGE_SELF, &after);
+    return (after.ru_maxrss - before.ru_maxrss) / 1024;
+}
+
+uint32_t crc32Of(const std::string& bytes) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (unsigned char c : bytes) {
+        crc ^= c;
+        for (int k = 0; k < 8; k++)
+            crc = crc & 1 ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+    }
+    return ~crc;
+}
+
+TEST_F(ImageFileTest, APngClaimingMorePixelsThanItsBytesHoldIsRefusedBeforeAllocating) {
+    // A small grey picture whose header is made to claim 16384 x 16384 RGBA
+    // pixels (1 GiB), its checksum made right again.
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    png.width = png.height = 8, png.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> small(8 * 8 * 4, 0);
+    png_alloc_size_t size = 0;
+    ASSERT_TRUE(png_image_write_to_memory(&png, nullptr, &size, 0, small.data(), 0, nullptr));
+    std::string bytes(size, '\0');
+    ASSERT_TRUE(png_image_write_to_memory(&png, &bytes[0], &size, 0, small.data(), 0, nullptr));
+    bytes.resize(size);
+    auto putWord = [&bytes](int at, uint32_t v) {
+        for (int i = 0; i < 4; i++)
+            bytes[at + i] = char(v >> (24 - 8 * i));
+    };
+    putWord(16, wobplatform::kMaxImageSide); // width and height of IHDR
+    putWord(20, wobplatform::kMaxImageSide);
+    putWord(29, crc32Of(bytes.substr(12, 17))); // over the chunk's type and data
+    ASSERT_TRUE(fixture::WriteFile(path("liar.png"), bytes));
+    std::unique_ptr<wobplatform::ImageFile> image;
+    EXPECT_LT(peakGrowthMB([&] { image = OpenImageFile(path("liar.png")); }), 64);
+    ASSERT_TRUE(image);
+    EXPECT_FALSE(image->valid);
+    EXPECT_NE(std::string::npos, image->whyNot.find("more than its")) << image->whyNot;
+}
+
+TEST_F(ImageFileTest, NonRegularFilesAreRefusedWithoutBlocking) {
+    ASSERT_EQ(0, mkfifo(path("fifo.png").c_str(), 0644));
+    for (const std::string& name : {path("fifo.png"), dir, std::string("/dev/zero")}) {
+        SCOPED_TRACE(name);
+        std::string whyNot;
+        EXPECT_FALSE(OpenImageFile(name, &whyNot));
+        EXPECT_NE(std::string::npos, whyNot.find("not a regular file")) << whyNot;
+    }
 }
 
 } // namespace

@@ -75,8 +75,8 @@ TEST_F(BackdropAndSprites, ASecondBackdropClosesTheFirst) {
 TEST_F(BackdropAndSprites, ABackdropThatFailsToLoadErasesToBlack) {
     CaptureStderr();
     ShowBackdrop(dir + "/missing.tiff");
-    EXPECT_EQ(GetCapturedStderr(),
-              "Error: Unable to open image at \"" + dir + "/missing.tiff\".\n");
+    EXPECT_EQ(GetCapturedStderr(), "Error: Unable to open image at \"" + dir +
+                                       "/missing.tiff\". No such file or directory.\n");
     EraseGraphics(BLUE);
     EXPECT_EQ(wobtest::countPixels(BLACK), windowPixels);
     ClearBackdrop();
@@ -135,7 +135,8 @@ TEST_F(BackdropAndSprites, SpriteWhoseBitmapFailsKeepsItsStateAndDrawsNothing) {
     sprite.LoadFrom(dir + "/missing.tiff");
     EXPECT_EQ(GetCapturedStderr(),
               "Error: Unable to open image at \"" + dir +
-                  "/missing.tiff\".\nTypeSprite::LoadFrom() - Unable to load bitmap.\n");
+                  "/missing.tiff\". No such file or directory.\nTypeSprite::LoadFrom() - Unable to "
+                  "load bitmap.\n");
     EXPECT_EQ(sprite.pBitmap, 0u);
     EXPECT_TRUE(sprite.visible);
     EXPECT_DOUBLE_EQ(sprite.Position.x, 30);
