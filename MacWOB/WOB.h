@@ -496,6 +496,18 @@ void DrawGrid();
 // width, so left-of and centred placements of texts with tabs use that.
 // Text needs the window: stroke-font calls before InitGraphics end the
 // process. After any text call the current matrix mode is the projection.
+//
+// Sizing text in pixels. On a user rectangle far from the window's pixels
+// (a plot of 12 x 2.4 units) text in user units comes out huge or squashed.
+// With TextSizeInPixels set, MyTextSize is read in window pixels instead:
+// every call draws, wraps and measures as it would on a rectangle of the
+// window's own pixels (size 14: a capital about 10 pixels high, 8 pixels
+// wide), converted along each axis at the current window size, so the text
+// keeps its shape and reads upright. Positions, wrapWidth and the results of
+// widthOfText stay in user units.
+//     TextSizeInPixels = true;
+//     MyTextSize = 12;
+//     DrawTextCentredAt(TypePoint(6, 1.2), "sin x"); // 12-pixel text on any plot
 // ---------------------------------------------------------------------------
 
 extern long TextColor;              // WHITE
@@ -505,6 +517,7 @@ extern bool TextStyleBold;          // false; true strokes 2 pixels wide instead
 extern bool TextStyleItalic;        // false; kept for applications
 extern bool TextStyleUnderline;     // false; kept for applications
 extern bool TextStyleStrikeThrough; // false; kept for applications
+extern bool TextSizeInPixels;       // false; true reads MyTextSize in window pixels
 
 // Width of a one-line text in user units at MyTextSize; 0.0 for an empty or
 // null text. font is a GLUT stroke font such as GLUT_STROKE_ROMAN.

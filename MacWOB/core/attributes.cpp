@@ -73,6 +73,7 @@ bool TextStyleBold = false;
 bool TextStyleItalic = false;
 bool TextStyleUnderline = false;
 bool TextStyleStrikeThrough = false;
+bool TextSizeInPixels = false;
 
 // The channels come from bit positions, not from the bytes of the long in
 // memory, so the result is the same on any byte order and for colours held
@@ -115,4 +116,5 @@ void setAttributeDefaults() {
 
     TextColor = WHITE, MyTextSize = 14.0, MyTextFont = "MS Sans Serif";
     TextStyleBold = TextStyleItalic = TextStyleUnderline = TextStyleStrikeThrough = false;
+    TextSizeInPixels = false;
 }

@@ -1,7 +1,7 @@
-// Stroke-font text: GLUT_STROKE_ROMAN scaled into user units, drawn at, left
-// of, centred on a point or at the top centre, with optional word wrapping,
-// and measured. Needs the window: GLUT's stroke-font calls end the process
-// when made before InitGraphics.
+// Stroke-font text: GLUT_STROKE_ROMAN scaled into user units (or sized in
+// window pixels), drawn at, left of, centred on a point or at the top
+// centre, with optional word wrapping, and measured. Needs the window: GLUT's stroke-font calls end
+// the process when made before InitGraphics.
 #include "internal.h"
 
 #include <GL/gl.h>
@@ -14,9 +14,20 @@ static const int spacesPerTab = 8;
 // Baseline distance between wrapped lines, in font units.
 static const double lineSpacingFontUnits = 180.0;
 
-// User units per font unit at the current text size.
-static double textScale() {
-    return (MyTextSize / 14.0) * 0.1;
+// User units per font unit at the current text size, across and up. Sized
+// in pixels, the font is drawn as on a rectangle of the window's own pixels
+// and converted along each axis (signed, so that it reads upright on a
+// mirrored rectangle too).
+struct TextScale {
+    double x, y;
+};
+static TextScale textScale() {
+    double s = (MyTextSize / 14.0) * 0.1;
+    if (!TextSizeInPixels) {
+        return {s, s};
+    }
+    return {s * (UserCoordXMax - UserCoordXMin) / HCxMax(),
+            s * (UserCoordYMax - UserCoordYMin) / HCyMax()};
 }
 
 static int advanceOf(unsigned char c) {
@@ -73,17 +84,17 @@ double widthOfText(void* font, const char* text) {
     for (const char* p = text; *p; ++p) {
         sum += glutStrokeWidth(font, static_cast<unsigned char>(*p));
     }
-    return static_cast<double>(sum) * 0.1 * (MyTextSize / 14.0);
+    return static_cast<double>(sum) * textScale().x;
 }
 
 void DrawTextAt(const TypePoint& P, const AnsiString& Text, double wrapWidth) {
-    double s = textScale();
+    TextScale s = textScale();
     setGLColor(TextColor);
     glLineWidth(TextStyleBold ? 2.0f : 1.0f);
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glTranslated(P.x, P.y, 0);
-    glScaled(s, s, 1.0);
+    glScaled(s.x, s.y, 1.0);
 
     const char* text = Text.c_str();
     if (!(wrapWidth > 0.0)) {
@@ -96,7 +107,7 @@ void DrawTextAt(const TypePoint& P, const AnsiString& Text, double wrapWidth) {
         const char* start = text;
         while (*start) {
             glPushMatrix();
-            const char* end = endOfWrappedLine(start, wrapWidth, s);
+            const char* end = endOfWrappedLine(start, wrapWidth, Abs(s.x));
             strokeCharacters(start, end);
             glPopMatrix();
             glTranslated(0, -lineSpacingFontUnits, 0);
@@ -115,5 +126,9 @@ void DrawTextCentredAt(const TypePoint& P, const AnsiString& Text) {
 }
 
 void DrawTextAtCentreTop(const AnsiString& Text) {
-    DrawTextCentredAt(TypePoint(CentrePoint().x, yMax() - 1.4 * MyTextSize), Text);
+    double below = 1.4 * MyTextSize;
+    if (TextSizeInPixels) {
+        below *= (UserCoordYMax - UserCoordYMin) / HCyMax();
+    }
+    DrawTextCentredAt(TypePoint(CentrePoint().x, yMax() - below), Text);
 }

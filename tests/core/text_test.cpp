@@ -5,6 +5,7 @@
 
 #include <GL/glut.h>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -170,4 +171,58 @@ TEST_F(Text, ScalesWithUserCoordinates) {
     EXPECT_NEAR(b.xmin, 100, 2);
     EXPECT_LE(b.xmax, 100 + w + 1);
     EXPECT_NEAR(b.ymax, 512 - 200, 1.5);
+}
+
+// Sized in pixels, text lands on the same window pixels whatever the user
+// rectangle: the same box as in pixel mode, upright on mirrored rectangles,
+// measured, placed and wrapped in user units that match.
+TEST_F(Text, SizedInPixelsKeepsItsShapeOnAnyRectangle) {
+    struct Drawn {
+        wobtest::InkBox at, leftOf, top, wrapped;
+        double width;
+    };
+    // Draws at the window pixels (100, 312), left of (400, 212), at the top,
+    // and wrapped at 30 pixels from (50, 212), under the current rectangle.
+    auto draw = [] {
+        Drawn d;
+        double unitsAcross = (xMax() - xMin()) / HCxMax();
+        EraseGraphics(BLACK);
+        DrawTextAt(HCToTypePoint(100, 312), sample, 0.0);
+        d.at = wobtest::inkBox();
+        EraseGraphics(BLACK);
+        DrawTextLeftOf(HCToTypePoint(400, 212), sample);
+        d.leftOf = wobtest::inkBox();
+        EraseGraphics(BLACK);
+        DrawTextAtCentreTop(sample);
+        d.top = wobtest::inkBox();
+        EraseGraphics(BLACK);
+        DrawTextAt(HCToTypePoint(50, 212), "AAA AAA", 30 * Abs(unitsAcross));
+        d.wrapped = wobtest::inkBox();
+        d.width = widthOfText(GLUT_STROKE_ROMAN, sample.c_str()) / unitsAcross;
+        return d;
+    };
+    MyTextSize = 20;
+    Drawn want = draw(); // pixel mode: user units are pixels
+    ASSERT_GT(want.at.count, 50);
+    ASSERT_GT(want.wrapped.ymax - want.wrapped.ymin, 30); // two lines
+
+    struct {
+        double xmin, ymin, xmax, ymax;
+    } rectangles[] = {{0, 0, 12, 2.4}, {-3, -1, 3, 1}, {0, 0, 1024, 1024}, {0, 0, 512, 512},
+                      {12, 0, 0, 2.4}, {0, 2.4, 12, 0}}; // mirrored across, then up
+    TextSizeInPixels = true;
+    for (const auto& r : rectangles) {
+        SCOPED_TRACE(testing::Message()
+                     << r.xmin << " " << r.ymin << " " << r.xmax << " " << r.ymax);
+        DefineUserCoordinates(r.xmin, r.ymin, r.xmax, r.ymax);
+        Drawn got = draw();
+        EXPECT_NEAR(got.width, want.width, 1e-9);
+        for (auto [g, w] : {std::pair{got.at, want.at}, std::pair{got.leftOf, want.leftOf},
+                            std::pair{got.top, want.top}, std::pair{got.wrapped, want.wrapped}}) {
+            EXPECT_NEAR(g.xmin, w.xmin, 1);
+            EXPECT_NEAR(g.xmax, w.xmax, 1);
+            EXPECT_NEAR(g.ymin, w.ymin, 1);
+            EXPECT_NEAR(g.ymax, w.ymax, 1);
+        }
+    }
 }
