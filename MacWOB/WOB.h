@@ -177,6 +177,7 @@ TypePoint NearestGridPosition(const TypePoint& P); // snapped to GridXSpacing x 
 // Usage:
 //     int main(int argc, char** argv) {
 //         InitGraphics(argc, argv);             // window, GL state, defaults
+//                                               // (or InitGraphics("Title", 640, 480, argc, argv))
 //         DefineUserCoordinates(0, 0, 1024, 768);
 //         SetPaintFunction(paint);              // draws one frame, no swap needed
 //         SetKeyPressFunction(keyDown);
@@ -222,6 +223,20 @@ void RunFullScreen(); // remembers the window size, goes full screen, hides the 
 // Back to the size RunFullScreen remembered, and shows the pointer. Without
 // a remembered size a window keeps its size (640 x 480 if full screen).
 void RunWindowed();
+
+// As InitGraphics(argc, argv), with a window of width x height pixels titled
+// title (null: "Window"). A size that is not positive both ways gives the
+// window system's default size, with a line on standard error.
+void InitGraphics(const char* title, int width, int height, int argc, char** argv);
+// Ends the event loop once the current handler returns: RunGraphics then
+// returns (the one way it does), with the window closed and the window
+// system's state released, so that main can tidy up and return. Nothing
+// that needs the window may be called after that.
+void LeaveGraphics();
+// Asks for one repaint from a handler (keys, mouse, a once-off timer): the
+// paint function runs from the event loop after the handler returns, once
+// however many requests were made. The regular timer repaints by its result.
+void RequestRepaint();
 
 void SetPaintFunction(void (*func)());
 void SetKeyPressFunction(void (*func)(char));

@@ -28,12 +28,19 @@ static void (*menuFunction)(int) = nullptr;
 // The size RunWindowed falls back to when it has no saved size.
 static const int defaultWindowedWidth = 640, defaultWindowedHeight = 480;
 
-void InitGraphics(int argc, char** argv) {
+// The window of title at width x height pixels, or the window system's
+// default size when either is 0; `expression` names the call in the
+// assertion message should creation fail.
+static void initGraphics(int argc, char** argv, const char* title, int width, int height,
+                         const char* expression) {
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_ALPHA);
-    if ((glutWindow = glutCreateWindow("Window")) == 0) {
+    if (width > 0 && height > 0) {
+        glutInitWindowSize(width, height);
+    }
+    if ((glutWindow = glutCreateWindow(title)) == 0) {
         fprintf(stderr, "%s:%u: failed assertion `%s'\n", "WOB", static_cast<unsigned>(__LINE__),
-                "glutWindow = glutCreateWindow(\"Window\")");
+                expression);
         abort();
     }
     glutReshapeFunc(windowReshaped);
@@ -54,6 +61,22 @@ void InitGraphics(int argc, char** argv) {
     SetRandomSeed();
 }
 
+void InitGraphics(int argc, char** argv) {
+    initGraphics(argc, argv, "Window", 0, 0, "glutWindow = glutCreateWindow(\"Window\")");
+}
+
+void InitGraphics(const char* title, int width, int height, int argc, char** argv) {
+    if (width <= 0 || height <= 0) {
+        fprintf(stderr,
+                "InitGraphics: window size %d x %d ignored (both must be positive); the window "
+                "system's default size is used.\n",
+                width, height);
+        width = height = 0;
+    }
+    initGraphics(argc, argv, title ? title : "Window", width, height,
+                 "glutWindow = glutCreateWindow(title)");
+}
+
 void InitGraphics(long BackColor, int argc, char** argv) {
     InitGraphics(argc, argv);
     setGLClearColor(BackColor);
@@ -61,6 +84,17 @@ void InitGraphics(long BackColor, int argc, char** argv) {
 
 void RunGraphics() {
     glutMainLoop();
+}
+
+// freeglut leaves its loop either way; without the option it then ends the
+// process itself, as when the window is closed.
+void LeaveGraphics() {
+    glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_GLUTMAINLOOP_RETURNS);
+    glutLeaveMainLoop();
+}
+
+void RequestRepaint() {
+    glutPostRedisplay();
 }
 
 void ShowGraphics() {

@@ -161,6 +161,27 @@ TEST_F(Window, RepaintWithoutPaintFunctionSaysSo) {
     EXPECT_GT(brightest, 200);
 }
 
+int repaints = 0;
+void countRepaint() {
+    ++repaints;
+}
+
+// The window system may repaint on its own (exposures) under load, so only
+// the request's own effect is checked: a repaint from the event loop.
+TEST_F(Window, RepaintRequestsRepaintFromTheEventLoop) {
+    SetPaintFunction(countRepaint);
+    wobtest::pumpEvents(100); // the repaint SetPaintFunction asks for
+    repaints = 0;
+    RequestRepaint();
+    RequestRepaint();
+    EXPECT_EQ(repaints, 0); // not from inside the request
+    for (int i = 0; i < 300 && repaints == 0; ++i) {
+        wobtest::pumpEvents(10);
+    }
+    EXPECT_GE(repaints, 1);
+    SetPaintFunction(nullptr);
+}
+
 TEST_F(Window, FullScreenAndBack) {
     RunWindowed(); // before any RunFullScreen: the window stays usable as it is
     ASSERT_TRUE(wobtest::waitForWindowSize(512, 512));
