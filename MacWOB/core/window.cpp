@@ -235,16 +235,24 @@ void keyReleased(unsigned char key, int, int) {
     }
 }
 
+// Modifier and lock keys alone are no keys of their own: freeglut reports
+// them as special keys whose low bytes are letters (Shift_L 0x70 would be
+// 'p', Super_L 0x76 'v', Num_Lock 0x6D 'm'), so they are dropped here. The
+// keys they modify still arrive as typed (Shift with 'd' is 'D').
+static bool isModifierKey(int key) {
+    return key == GLUT_KEY_NUM_LOCK || (key >= GLUT_KEY_SHIFT_L && key <= GLUT_KEY_SUPER_R);
+}
+
 // Special keys reach the application as the low byte of their code, so
 // they share chars with ordinary keys (Left is 'd').
 void specialEvent(int key, int, int) {
-    if (keyPressFunction) {
+    if (keyPressFunction && !isModifierKey(key)) {
         keyPressFunction(static_cast<char>(key & 0xFF));
     }
 }
 
 void specialEventUp(int key, int, int) {
-    if (keyReleaseFunction) {
+    if (keyReleaseFunction && !isModifierKey(key)) {
         keyReleaseFunction(static_cast<char>(key & 0xFF));
     }
 }

@@ -125,6 +125,23 @@ TEST(InputEndToEnd, KeysAndClicksReachTheHandlers) {
     EXPECT_EQ(probe.nextLine(), "key 100"); // the Left arrow is the same char as 'd'
     EXPECT_EQ(probe.nextLine(), "release 100");
 
+    // Modifier and lock keys alone reach no handler; the keys they modify
+    // arrive as typed. (Each modifier is pressed and released before the
+    // next key, so nothing reported in between means nothing was sent.)
+    for (const char* modifier : {"Shift_L", "Shift_R", "Control_L", "Control_R", "Alt_L", "Alt_R",
+                                 "Super_L", "Super_R", "Num_Lock"}) {
+        SCOPED_TRACE(modifier);
+        run("xdotool key --window " + window + " " + modifier + " d");
+        EXPECT_EQ(probe.nextLine(), "key 100");
+        EXPECT_EQ(probe.nextLine(), "release 100");
+    }
+    run("xdotool key --window " + window + " shift+d");
+    EXPECT_EQ(probe.nextLine(), "key 68");
+    // xdotool lets go of Shift in the release event, which then reads 'd'.
+    std::string release = probe.nextLine();
+    EXPECT_TRUE(release == "release 68" || release == "release 100") << release;
+    run("xdotool key --window " + window + " Num_Lock"); // and back off again
+
     run("xdotool mousemove --window " + window + " 256 128 click --window " + window + " 1");
     EXPECT_EQ(probe.nextLine(), "down 0 512.0 576.0");
 
