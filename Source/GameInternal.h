@@ -42,6 +42,19 @@ void particleTickStep(const FieldBounds& field);
 // birth fading to 0 with its life.
 long particleColour(const FadingPoint& particle);
 
+// Music flow (Music.cpp). musicStep runs first in every tick; the fades
+// take musicFadeTime seconds, as at the end of a cleared level.
+const double musicFadeTime = 3.0;
+extern SoundPtr menuMusic; // the title and menu track; null when not loaded
+void loadMenuMusic();      // from musicDir; a missing file plays nothing
+void musicStep();
+void fadeLevelMusic();
+// The pause's Q: the level's music fades and the program ends when it is
+// silent; asked again (or with no music) it ends at once.
+void quitAfterMusicFade();
+bool quitPending();
+void resetMusic(); // closes the title track and forgets every pending fade
+
 // The shot record of a type number, or null when none was loaded.
 Shot* shotRecord(int type);
 

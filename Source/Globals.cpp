@@ -15,3 +15,6 @@ const char* playerGraphics = "Player.pla";
 const char* backgroundsFormat = "%d.tiff";
 const char* playerDieSound = "PlayerDie.mp3";
 const char* titleScreenFileName = "Title Screen.tiff";
+
+const char* secondPlayerGraphics = "Player2.pla";
+const char* menuMusicFile = "Title.mp3";

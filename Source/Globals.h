@@ -19,4 +19,9 @@ extern const char* backgroundsFormat;   // printf pattern of background image n,
 extern const char* playerDieSound;      // in audioDir
 extern const char* titleScreenFileName; // in graphicsDir
 
+// Additions of our own: player two's craft (drawn from playerGraphics when
+// the file is missing) and the music of the title and the menus.
+extern const char* secondPlayerGraphics; // in graphicsDir
+extern const char* menuMusicFile;        // in musicDir
+
 #endif

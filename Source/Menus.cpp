@@ -4,7 +4,7 @@
 // computer plays, and input is ignored but for Escape and the two menus
 // that choose the demo game.
 
-#include "Zelvane.h"
+#include "GameInternal.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -154,6 +154,7 @@ void keyDownFunction(char key) {
         if (key == ESCAPE) {
             demoMode = false;
             GameState = MenuMain;
+            fadeLevelMusic();
         }
         return;
     }
@@ -228,8 +229,8 @@ void keyDownFunction(char key) {
         break;
     case Paused:
         if (key == 'Q' || key == 'q')
-            doExit(0);
-        else if (key == ESCAPE)
+            quitAfterMusicFade();
+        else if (key == ESCAPE && !quitPending())
             GameState = Running;
         break;
     case GameOver:

@@ -8,6 +8,7 @@ bool update() {
     double xmax = xMax(), ymax = yMax();
     starStep(xmax, ymax);
     backgroundStep(xmax, ymax);
+    musicStep();
 
     switch (GameState) {
     case Initialising:
@@ -73,6 +74,7 @@ void playOneTick(const FieldBounds& field) {
     }
     if (!atLeastOnePlayerIsAlive) {
         GameState = GameOver;
+        fadeLevelMusic();
         return;
     }
     gridStep(field);

@@ -4,7 +4,7 @@
 // hands the thread to the event loop. Every path is relative to the
 // directory the program was started in, which must hold Data/.
 
-#include "Zelvane.h"
+#include "GameInternal.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
         doExit(-28);
     }
     shots[0] = firstShot;
+    loadMenuMusic();
 
     changeToRelativeDirectory(backgroundsDir);
     for (int n = 1; n <= 20; n++) {

@@ -40,4 +40,5 @@ void resetWorld() {
     askingForHighScore = false;
     scoreDifficultyDisplay = 4;
     timeTillScoreChange = 0;
+    resetMusic();
 }

@@ -1,6 +1,6 @@
-// The level music: six looping pieces composed from a few rules (a mode, a
-// chord progression, a drum and bass style, a seeded motif that follows the
-// chords) and rendered through the General MIDI soundfont. Each loops
+// The music: six looping level pieces and the title track, composed from a
+// few rules (a mode, a chord progression, a drum and bass style, a seeded
+// motif that follows the chords) and rendered through the General MIDI soundfont. Each loops
 // seamlessly and lasts well over 30 seconds.
 
 #include "generators.h"
@@ -308,6 +308,18 @@ std::vector<Style> styles() {
          2,
          {intro, theme, bridge},
          505},
+        // The title and menu track: slower and without the march of the levels.
+        {"Title.mp3",
+         88,
+         41,
+         dorian,
+         {0, 5, 3, 6},
+         {88, 89, 33, 10, 49},
+         Beat::Halftime,
+         BassLine::Walk,
+         2,
+         {intro, groove, theme},
+         707},
         {"Overlord.mp3",
          138,
          38,
