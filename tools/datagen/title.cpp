@@ -1,6 +1,7 @@
 // The title screen, "Graphics/Title Screen.tiff": the game's name in glowing
 // vector letters over a nebula and the rim of a planet, a line of the enemies
-// above it, the player's craft firing below it and the prompt to press a key.
+// above it, the player's craft firing below it, the controls and the prompt
+// to press a key.
 // The letters come from a small stroke font of our own on a 4 x 6 grid.
 
 #include "art.h"
@@ -20,14 +21,20 @@ using Stroke = std::vector<art::Pt>;
 const std::map<char, std::vector<Stroke>>& font() {
     static const std::map<char, std::vector<Stroke>> glyphs = {
         {'A', {{{0, 0}, {0, 4}, {2, 6}, {4, 4}, {4, 0}}, {{0, 3}, {4, 3}}}},
+        {'B',
+         {{{0, 0}, {0, 6}, {3, 6}, {4, 5}, {4, 4}, {3, 3}, {0, 3}},
+          {{3, 3}, {4, 2}, {4, 1}, {3, 0}, {0, 0}}}},
         {'C', {{{4, 6}, {1, 6}, {0, 5}, {0, 1}, {1, 0}, {4, 0}}}},
         {'D', {{{0, 0}, {0, 6}, {3, 6}, {4, 5}, {4, 1}, {3, 0}, {0, 0}}}},
         {'E', {{{4, 6}, {0, 6}, {0, 0}, {4, 0}}, {{0, 3}, {3, 3}}}},
         {'F', {{{4, 6}, {0, 6}, {0, 0}}, {{0, 3}, {3, 3}}}},
+        {'G', {{{4, 5}, {3, 6}, {1, 6}, {0, 5}, {0, 1}, {1, 0}, {3, 0}, {4, 1}, {4, 3}, {2, 3}}}},
         {'H', {{{0, 0}, {0, 6}}, {{4, 0}, {4, 6}}, {{0, 3}, {4, 3}}}},
         {'I', {{{1, 6}, {3, 6}}, {{2, 6}, {2, 0}}, {{1, 0}, {3, 0}}}},
+        {'J', {{{4, 6}, {4, 1}, {3, 0}, {1, 0}, {0, 1}}}},
         {'K', {{{0, 0}, {0, 6}}, {{4, 6}, {0, 2}}, {{1.3, 3.3}, {4, 0}}}},
         {'L', {{{0, 6}, {0, 0}, {4, 0}}}},
+        {'M', {{{0, 0}, {0, 6}, {2, 3}, {4, 6}, {4, 0}}}},
         {'N', {{{0, 0}, {0, 6}, {4, 0}, {4, 6}}}},
         {'O', {{{1, 0}, {0, 1}, {0, 5}, {1, 6}, {3, 6}, {4, 5}, {4, 1}, {3, 0}, {1, 0}}}},
         {'P', {{{0, 0}, {0, 6}, {3, 6}, {4, 5}, {4, 4}, {3, 3}, {0, 3}}}},
@@ -46,7 +53,9 @@ const std::map<char, std::vector<Stroke>>& font() {
            {1, 0},
            {0, 1}}}},
         {'T', {{{0, 6}, {4, 6}}, {{2, 6}, {2, 0}}}},
+        {'U', {{{0, 6}, {0, 1}, {1, 0}, {3, 0}, {4, 1}, {4, 6}}}},
         {'V', {{{0, 6}, {2, 0}, {4, 6}}}},
+        {'W', {{{0, 6}, {1, 0}, {2, 3}, {3, 0}, {4, 6}}}},
         {'Y', {{{0, 6}, {2, 3}, {4, 6}}, {{2, 3}, {2, 0}}}},
         {'Z', {{{0, 6}, {4, 6}, {0, 0}, {4, 0}}}},
     };
@@ -141,9 +150,9 @@ void paintTitle(Image& img) {
     const auto ships = art::playerAndShotPictures();
     for (const art::Picture& p : ships) {
         if (p.file == "Player.pla")
-            drawFrame(img, p.animation[1], {512, 590}, 2.4);
+            drawFrame(img, p.animation[1], {512, 570}, 2.4);
         if (p.file == "Pulse Laser.pla")
-            for (double y : {500.0, 440.0})
+            for (double y : {480.0, 430.0})
                 drawFrame(img, p.animation[0], {512, y}, 2.0);
     }
 
@@ -151,7 +160,14 @@ void paintTitle(Image& img) {
          rgb(240, 60, 220));
     neon(img, layout("DEFEND THE ZELVANE REACH", 512, 400, 18, 9), 2.2, 3, rgb(220, 235, 255),
          rgb(120, 180, 255), rgb(210, 150, 255));
-    neon(img, layout("PRESS ANY KEY", 512, 720, 26, 12), 3, 5, rgb(210, 255, 210), rgb(40, 255, 80),
+    // The controls, for a player who has never seen the game.
+    const Rgb controlCore = rgb(225, 240, 255), controlGlow = rgb(90, 170, 255);
+    const char* controls[] = {"PLAYER ONE   W A S D OR MOUSE   FIRE TAB OR CLICK",
+                              "PLAYER TWO   I J K L   FIRE SPACE   ESCAPE PAUSES"};
+    for (int i = 0; i < 2; ++i)
+        neon(img, layout(controls[i], 512, 670 + 27 * i, 16, 6), 2, 2.5, controlCore, controlGlow,
+             controlGlow);
+    neon(img, layout("PRESS ANY KEY", 512, 748, 24, 12), 3, 5, rgb(210, 255, 210), rgb(40, 255, 80),
          rgb(40, 255, 80));
 }
 
