@@ -56,6 +56,10 @@ void drawScores(double xmax, double ymax) {
         DrawTextLeftOf(TypePoint(xmax - 50, y), score);
         y -= 20;
     }
+    // Below the table, which the heading's places leave room for.
+    MyTextSize = 12;
+    DrawTextCentredAt(TypePoint(xmax / 2, 20),
+                      "d and f (or Left and Right): other difficulties; any other key: main menu");
 }
 
 // A level record that was never filled has no texts to show.
@@ -128,24 +132,29 @@ void drawPlayers() {
     }
 }
 
+void drawDemoBanner(double xmax, double ymax) {
+    TextColor = demoBannerColour;
+    MyTextSize = 20;
+    DrawTextAtCentreTop("D E M O   M O D E");
+    MyTextSize = 16;
+    DrawTextCentredAt(TypePoint(xmax / 2, ymax - 50), "Press Escape to Exit");
+}
+
 void drawPlay(double xmax, double ymax) {
-    if (demoMode) {
-        TextColor = demoBannerColour;
-        MyTextSize = 20;
-        DrawTextAtCentreTop("D E M O   M O D E");
-        MyTextSize = 16;
-        DrawTextCentredAt(TypePoint(xmax / 2, ymax - 50), "Press Escape to Exit");
-    }
     for (const FlyingShot& shot : alienShots)
         drawFlyingShot(shot);
     bool enemyDrawn = enemies && currentLevel.types && drawEnemyGrid();
     drawAndAdvanceParticles();
-    if (!enemyDrawn) {
+    if (enemyDrawn) {
+        drawPlayers();
+        drawHUD();
+    } else {
         GameState = FinishLevel;
-        return;
     }
-    drawPlayers();
-    drawHUD();
+    // Last, over the field, so that the enemies passing under it leave it
+    // readable (the heads-up display is drawn after them too).
+    if (demoMode)
+        drawDemoBanner(xmax, ymax);
 }
 
 } // namespace

@@ -178,6 +178,12 @@ void scoreRow(double y, const char* name, const char* score) {
     DrawTextLeftOf(TypePoint(974, y), score);
 }
 
+// The hint under every high-score table, below the table's rows.
+void scoresHint() {
+    centred(GREEN, 12, 512, 20,
+            "d and f (or Left and Right): other difficulties; any other key: main menu");
+}
+
 const char* longIntro =
     "Somewhere beyond the last beacon the swarm is gathering again, row upon row of them, "
     "and nobody but you is left to hold the line.\nGood luck.";
@@ -265,6 +271,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      scoreRow(668, "Lister", "900");
                                      scoreRow(648, "Cat", "50");
                                      scoreRow(628, "Holly", "7");
+                                     scoresHint();
                                  }},
                       TextScreen{"ScoresOfADifficultyWithoutEntries",
                                  [] {
@@ -274,6 +281,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  },
                                  [] {
                                      menu({{"H I G H   S C O R E S", 50}, {"Difficulty: 0", 70}});
+                                     scoresHint();
                                  }},
                       TextScreen{"LevelStartWrapsTheIntro",
                                  [] {
@@ -475,6 +483,20 @@ TEST_F(Screens, DemoBannerShowsOverThePlay) {
     demoMode = false;
     paint();
     EXPECT_EQ(0, pixelsIn(400, 715, 624, 755, greyInk));
+}
+
+TEST_F(Screens, DemoBannerStaysReadableOverAnEnemy) {
+    startPlaying();
+    demoMode = true;
+    paint();
+    // The target stands at (512, 718), its box 482..542 by 698..738, under
+    // "Press Escape to Exit": the letters show on it.
+    auto notOrange = [](const wobtest::RGBA& c) { return !(c.r == 255 && c.g == 128 && c.b == 0); };
+    EXPECT_GT(pixelsIn(484, 716, 540, 729, notOrange), 10);
+    EXPECT_GT(pixelsIn(484, 700, 540, 712,
+                       [](const wobtest::RGBA& c) { return c.r == 255 && c.g == 128 && c.b == 0; }),
+              200)
+        << "the target itself, below the text";
 }
 
 // ---------------------------------------------------------------------------
