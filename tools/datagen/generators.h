@@ -16,6 +16,9 @@ std::vector<Job> backgroundJobs(); // Graphics/Backgrounds/1.tiff ... 20.tiff
 std::vector<Job> titleJobs();      // "Graphics/Title Screen.tiff"
 std::vector<Job> effectJobs(const std::string& soundFont); // Audio/*.mp3
 std::vector<Job> musicJobs(const std::string& soundFont);  // Music/*.mp3
+// hicolor/SIZExSIZE/apps/zelvane.png and hicolor/scalable/apps/zelvane.svg,
+// below a folder of their own rather than the data directory.
+std::vector<Job> iconJobs();
 
 } // namespace gen
 

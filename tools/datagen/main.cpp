@@ -2,6 +2,7 @@
 //
 //   zelvane-datagen [--soundfont SF2] [--outputs LIST] [--stamp FILE] DATA_DIR
 //   zelvane-datagen --pictures DATA_DIR
+//   zelvane-datagen --icons [--stamp FILE] ICON_DIR
 //
 // The first form writes the binary data (TIFF backgrounds and title screen,
 // MP3 effects and music), deterministically and without a display or a sound
@@ -10,7 +11,8 @@
 // that the build's list of outputs cannot drift from the code; with --stamp
 // it touches FILE when everything was written. The second form rewrites the
 // stock animation files (Graphics/*.pla), which live under version control
-// and may be edited by hand afterwards.
+// and may be edited by hand afterwards. The third writes the game's icons for
+// the desktop (hicolor theme), which are installed but not game data.
 
 #include "generators.h"
 #include "sound.h"
@@ -27,7 +29,8 @@ int usage() {
     std::fprintf(
         stderr,
         "usage: zelvane-datagen [--soundfont SF2] [--outputs LIST] [--stamp FILE] DATA_DIR\n"
-        "       zelvane-datagen --pictures DATA_DIR\n");
+        "       zelvane-datagen --pictures DATA_DIR\n"
+        "       zelvane-datagen --icons [--stamp FILE] ICON_DIR\n");
     return 2;
 }
 
@@ -63,11 +66,13 @@ bool outputsMatch(const std::string& listFile, const std::vector<gen::Job>& jobs
 
 int main(int argc, char** argv) {
     std::string soundFont = ZELVANE_SOUNDFONT, outputs, stamp, dataDir;
-    bool pictures = false;
+    bool pictures = false, icons = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--pictures")
             pictures = true;
+        else if (a == "--icons")
+            icons = true;
         else if ((a == "--soundfont" || a == "--outputs" || a == "--stamp") && i + 1 < argc)
             (a == "--soundfont" ? soundFont : a == "--outputs" ? outputs : stamp) = argv[++i];
         else if (!a.empty() && a[0] != '-' && dataDir.empty())
@@ -81,6 +86,8 @@ int main(int argc, char** argv) {
     std::vector<gen::Job> jobs;
     if (pictures) {
         jobs = gen::pictureJobs();
+    } else if (icons) {
+        jobs = gen::iconJobs();
     } else {
         // The longest jobs (music) come first so that the threads finish together.
         for (auto part : {gen::musicJobs(soundFont), gen::effectJobs(soundFont),
