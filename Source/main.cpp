@@ -2,14 +2,46 @@
 // (shot type 0, the twenty background pictures, the title backdrop, the key
 // bindings and the high-score table), registers the game's callbacks and
 // hands the thread to the event loop. Every path is relative to the
-// directory the program was started in, which must hold Data/.
+// directory the program was started in, which must hold Data/. The only
+// arguments of the game's own, --help and --version, are answered before
+// anything else and without a window; all others go to the window system.
 
 #include "GameInternal.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// True when an argument asked for information, which has then been printed.
+bool answeredInformationRequest(int argc, char** argv) {
+    for (int i = 1; i < argc; i++) {
+        if (strcmp(argv[i], "--version") == 0) {
+            printf("zelvane %s\n", ZELVANE_VERSION);
+            return true;
+        }
+        if (strcmp(argv[i], "--help") == 0) {
+            printf("Usage: zelvane [window-system options]\n"
+                   "       zelvane --help | --version\n"
+                   "A single-screen arcade shooting game for one or two players.\n\n"
+                   "Player one: w a s d and Tab, or the mouse; player two: i j k l and space.\n"
+                   "Escape pauses. The high scores are kept in ~/.zelvane.\n"
+                   "The game reads the Data/ folder below the current directory.\n"
+                   "Window-system options include -display NAME and -geometry WxH+X+Y.\n"
+                   "See zelvane(6) for the menus, the files and the exit statuses.\n");
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
+    if (answeredInformationRequest(argc, argv))
+        return 0;
+
     // Only the animation of a Shot is built here; the loader fills the rest.
     Shot* firstShot = new Shot;
 
