@@ -7,6 +7,8 @@
 // Window pixels are 512 x 512 over the game's 1024 x 768 units: a unit
 // point (x, y) is pixel (x / 2, (768 - y) / 1.5) from the top left.
 
+#include "tests/support/window_dump.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -26,45 +28,11 @@
 
 namespace {
 
-struct RGB {
-    int r, g, b;
-};
+using wobtest::RGB;
 
 // A screenshot of the game's window.
-class Screen {
+class Screen : public wobtest::WindowDump {
   public:
-    int width = 0, height = 0;
-
-    // Parses an X window dump: a big-endian header, a colour map, then rows
-    // of pixels in the byte order the header gives.
-    bool parse(const std::string& dump) {
-        if (dump.size() < 100)
-            return false;
-        auto field = [&](int i) {
-            const unsigned char* p = reinterpret_cast<const unsigned char*>(dump.data()) + 4 * i;
-            return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
-        };
-        uint32_t headerSize = field(0), byteOrder = field(7), bitsPerPixel = field(11);
-        bytesPerLine = field(12);
-        masks[0] = field(13 + 1), masks[1] = field(13 + 2), masks[2] = field(13 + 3);
-        width = static_cast<int>(field(4)), height = static_cast<int>(field(5));
-        size_t colours = field(19);
-        offset = headerSize + colours * 12;
-        littleEndian = byteOrder == 0;
-        data = dump;
-        return bitsPerPixel == 32 && offset + size_t(bytesPerLine) * height <= data.size();
-    }
-
-    RGB at(int x, int y) const {
-        const unsigned char* p =
-            reinterpret_cast<const unsigned char*>(data.data()) + offset + y * bytesPerLine + 4 * x;
-        uint32_t v =
-            littleEndian
-                ? (uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0])
-                : (uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]);
-        return {channel(v, masks[0]), channel(v, masks[1]), channel(v, masks[2])};
-    }
-
     // Pixels of the box of game units [x0, x1] x [y0, y1] that pass the test.
     int count(double x0, double y0, double x1, double y1,
               const std::function<bool(const RGB&)>& test) const {
@@ -77,19 +45,6 @@ class Screen {
 
     static int pixelX(double x) { return static_cast<int>(x / 2); }
     static int pixelY(double y) { return static_cast<int>((768 - y) / 1.5); }
-
-  private:
-    std::string data;
-    size_t offset = 0;
-    uint32_t bytesPerLine = 0, masks[3] = {0, 0, 0};
-    bool littleEndian = true;
-
-    static int channel(uint32_t v, uint32_t mask) {
-        if (!mask)
-            return 0;
-        int shift = __builtin_ctz(mask);
-        return static_cast<int>((v & mask) >> shift);
-    }
 };
 
 bool purple(const RGB& c) {

@@ -1,0 +1,364 @@
+// The installed tree, as a player and a programmer meet it: the build is
+// installed twice into a temporary folder, once with --prefix and once with
+// DESTDIR under the prefix /usr (which the test then runs from where it was
+// staged, so the launcher must find everything relative to itself). Checked:
+// the layout and the complete data tree; --help and --version without a
+// display; the launcher started from another directory shows the title
+// screen (its window read back with xwd and compared with the title picture);
+// a program built against the installed WOB, once with find_package(WOB) and
+// once with pkg-config, draws a pixel it reads back; the menu entry, the
+// AppStream file and the man pages pass their validators.
+
+#include "platform/imagefile/imagefile.h"
+#include "tests/support/window_dump.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <signal.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string quoted(const std::string& s) {
+    std::string q = "'";
+    for (char c : s)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+// Runs a shell command; its exit status, with standard output and error in
+// `output`.
+int run(const std::string& command, std::string* output = nullptr) {
+    std::string text;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe)
+        return -1;
+    char buffer[65536];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        text.append(buffer, n);
+    int status = pclose(pipe);
+    if (output)
+        *output = text;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool eventually(const std::function<bool()>& condition, int milliseconds = 20000) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    do {
+        if (condition())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    } while (std::chrono::steady_clock::now() < end);
+    return condition();
+}
+
+class Installed : public ::testing::Test {
+  protected:
+    static fs::path root, prefix, staged;
+    static std::string failure; // why the installs failed; empty when they worked
+
+    static void SetUpTestSuite() {
+        char pattern[] = "/tmp/wob-install-test-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root = pattern;
+        prefix = root / "prefix";
+        staged = root / "stage" / "usr";
+        std::string out;
+        const std::string install = quoted(CMAKE_COMMAND) + " --install " + quoted(WOB_BUILD_DIR);
+        if (run(install + " --prefix " + quoted(prefix), &out) != 0)
+            failure = "cmake --install --prefix failed:\n" + out;
+        else if (run("DESTDIR=" + quoted(root / "stage") + " " + install + " --prefix /usr",
+                     &out) != 0)
+            failure = "cmake --install with DESTDIR failed:\n" + out;
+    }
+
+    static void TearDownTestSuite() { fs::remove_all(root); }
+
+    void SetUp() override { ASSERT_EQ(failure, ""); }
+
+    static fs::path libDir(const fs::path& base) { return base / INSTALL_LIBDIR; }
+};
+
+fs::path Installed::root, Installed::prefix, Installed::staged;
+std::string Installed::failure;
+
+TEST_F(Installed, HasTheGameTheLibraryAndTheirFiles) {
+    const std::vector<fs::path> files = {
+        "games/zelvane",
+        "lib/games/zelvane/zelvane",
+        "share/games/zelvane/Data/Levels/0",
+        "share/man/man6/zelvane.6",
+        "share/man/man6/zelvane-sheet.6",
+        "share/man/man1/wobmidi-play.1",
+        "share/applications/zelvane.desktop",
+        "share/metainfo/org.zelvane.Zelvane.metainfo.xml",
+        "share/icons/hicolor/scalable/apps/zelvane.svg",
+        "bin/zelvane-sheet",
+        "bin/wobmidi-play",
+        "include/WOB/WOB.h",
+        "include/WOB/WOBBitmaps.h",
+        "include/WOB/WOBAudio.h",
+        "include/WOB/WOBMidi.h",
+        fs::path(INSTALL_LIBDIR) / "libWOB.a",
+        fs::path(INSTALL_LIBDIR) / "libWOBBitmaps.a",
+        fs::path(INSTALL_LIBDIR) / "libWOBAudio.a",
+        fs::path(INSTALL_LIBDIR) / "libWOBMidi.a",
+        fs::path(INSTALL_LIBDIR) / "pkgconfig/wob.pc",
+        fs::path(INSTALL_LIBDIR) / "pkgconfig/wobbitmaps.pc",
+        fs::path(INSTALL_LIBDIR) / "pkgconfig/wobaudio.pc",
+        fs::path(INSTALL_LIBDIR) / "pkgconfig/wobmidi.pc",
+        fs::path(INSTALL_LIBDIR) / "cmake/WOB/WOBConfig.cmake",
+        fs::path(INSTALL_LIBDIR) / "cmake/WOB/WOBConfigVersion.cmake",
+    };
+    for (const fs::path& f : files)
+        EXPECT_TRUE(fs::is_regular_file(prefix / f)) << f;
+    for (const char* program : {"games/zelvane", "lib/games/zelvane/zelvane", "bin/wobmidi-play"})
+        EXPECT_EQ(access((prefix / program).c_str(), X_OK), 0) << program;
+}
+
+TEST_F(Installed, IconsHaveTheirSizes) {
+    for (int side : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        const std::string size = std::to_string(side) + "x" + std::to_string(side);
+        const std::string png =
+            readFile(prefix / "share/icons/hicolor" / size / "apps/zelvane.png");
+        ASSERT_GE(png.size(), 24u) << size;
+        EXPECT_EQ(png.substr(1, 3), "PNG") << size;
+        auto field = [&](size_t at) {
+            const unsigned char* p = reinterpret_cast<const unsigned char*>(png.data()) + at;
+            return int(p[0]) << 24 | int(p[1]) << 16 | int(p[2]) << 8 | int(p[3]);
+        };
+        EXPECT_EQ(field(16), side) << size;
+        EXPECT_EQ(field(20), side) << size;
+        EXPECT_EQ(png[25], 6) << size << ": RGBA, so that the background shows through";
+    }
+}
+
+// Every file of the source tree's Data/, generated ones included, with the
+// same size.
+TEST_F(Installed, DataTreeIsComplete) {
+    const fs::path source = fs::path(WOB_SOURCE_DIR) / "Data";
+    const fs::path installed = prefix / "share/games/zelvane/Data";
+    int files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(source)) {
+        const std::string name = entry.path().filename().string();
+        if (!entry.is_regular_file() || name.rfind(".tmp-", 0) == 0)
+            continue;
+        const fs::path copy = installed / fs::relative(entry.path(), source);
+        ASSERT_TRUE(fs::is_regular_file(copy)) << copy;
+        EXPECT_EQ(fs::file_size(copy), entry.file_size()) << copy;
+        files++;
+    }
+    std::ifstream generated(DATAGEN_LIST);
+    for (std::string line; std::getline(generated, line);) {
+        if (!line.empty() && line[0] != '#') {
+            EXPECT_TRUE(fs::is_regular_file(installed / line)) << line;
+        }
+    }
+    EXPECT_GT(files, 100);
+}
+
+TEST_F(Installed, HelpAndVersionNeedNoDisplay) {
+    const std::string launcher = "cd / && env -u DISPLAY " + quoted(prefix / "games/zelvane");
+    std::string out;
+    EXPECT_EQ(run(launcher + " --version", &out), 0);
+    EXPECT_EQ(out, std::string("zelvane ") + WOB_VERSION + "\n");
+    EXPECT_EQ(run(launcher + " --help", &out), 0);
+    EXPECT_EQ(out.rfind("Usage: zelvane", 0), 0u) << out;
+    EXPECT_NE(out.find("zelvane(6)"), std::string::npos) << out;
+}
+
+// The menu entry, the AppStream file and the man pages as their tools see them.
+TEST_F(Installed, PassesTheValidators) {
+    const fs::path share = prefix / "share";
+    const struct {
+        std::string command;
+        fs::path file;
+    } checks[] = {
+        {"desktop-file-validate", share / "applications/zelvane.desktop"},
+        {"appstreamcli validate --no-net", share / "metainfo/org.zelvane.Zelvane.metainfo.xml"},
+    };
+    for (const auto& c : checks) {
+        std::string out;
+        EXPECT_EQ(run(c.command + " " + quoted(c.file), &out), 0) << c.command << ":\n" << out;
+    }
+    for (const char* page : {"man6/zelvane.6", "man6/zelvane-sheet.6", "man1/wobmidi-play.1"}) {
+        const std::string man = "MANWIDTH=80 man --warnings -l " + quoted(share / "man" / page);
+        std::string warnings, text;
+        EXPECT_EQ(run(man + " 2>&1 >/dev/null", &warnings), 0) << page;
+        EXPECT_EQ(warnings, "") << page;
+        EXPECT_EQ(run(man + " 2>/dev/null", &text), 0) << page;
+        EXPECT_NE(text.find("EXIT STATUS"), std::string::npos) << page << ":\n" << text;
+    }
+}
+
+class Consumer : public Installed {
+  protected:
+    // Runs the program built against the installed library on the test
+    // run's display: it prints the pixel it read back.
+    static void drawsRed(const fs::path& program) {
+        ASSERT_NE(getenv("DISPLAY"), nullptr) << "needs an X display (scripts/test starts Xvfb)";
+        std::string out;
+        EXPECT_EQ(run(quoted(program), &out), 0) << out;
+        EXPECT_NE(out.find("255 0 0"), std::string::npos) << out;
+    }
+};
+
+TEST_F(Consumer, BuiltWithFindPackageDrawsAPixel) {
+    const fs::path build = root / "consumer-cmake";
+    std::string out;
+    ASSERT_EQ(run(quoted(CMAKE_COMMAND) + " -S " + quoted(CONSUMER_SOURCE) + " -B " +
+                      quoted(build) + " -DCMAKE_PREFIX_PATH=" + quoted(prefix) +
+                      " -DCMAKE_CXX_COMPILER=" + quoted(CXX_COMPILER),
+                  &out),
+              0)
+        << out;
+    ASSERT_EQ(run(quoted(CMAKE_COMMAND) + " --build " + quoted(build), &out), 0) << out;
+    drawsRed(build / "consumer");
+}
+
+TEST_F(Consumer, BuiltWithPkgConfigDrawsAPixel) {
+    const fs::path program = root / "consumer-pkg-config";
+    const std::string flags = "PKG_CONFIG_PATH=" + quoted(libDir(prefix) / "pkgconfig") +
+                              " pkg-config --cflags --libs wob wobbitmaps wobaudio wobmidi";
+    std::string out;
+    ASSERT_EQ(run(flags, &out), 0) << out;
+    ASSERT_EQ(run(quoted(CXX_COMPILER) + " -o " + quoted(program) + " " +
+                      quoted(fs::path(CONSUMER_SOURCE) / "consumer.cpp") + " $(" + flags + ")",
+                  &out),
+              0)
+        << out;
+    drawsRed(program);
+}
+
+// The title picture, and how much of it a screenshot of the game's window
+// shows: the picture is stretched over the 512 x 512 window, so each block
+// of 16 x 16 window pixels is compared with its 32 x 24 pixels of the
+// picture by mean colour. Only blocks of the picture that are not dark are
+// counted (a black window matches the dark ones); stars and the rising
+// background pictures drawn over the title may spoil a few.
+struct TitleMatch {
+    int bright = 0, matching = 0;
+};
+
+TitleMatch compareWithTitle(const wobtest::WindowDump& shot, const wobplatform::BitmapRep& title) {
+    TitleMatch m;
+    const int block = 16;
+    for (int by = 0; by < 512; by += block)
+        for (int bx = 0; bx < 512; bx += block) {
+            double window[3] = {0, 0, 0}, picture[3] = {0, 0, 0};
+            for (int y = by; y < by + block; y++)
+                for (int x = bx; x < bx + block; x++) {
+                    const wobtest::RGB c = shot.at(x, y);
+                    window[0] += c.r, window[1] += c.g, window[2] += c.b;
+                }
+            int n = 0;
+            for (int y = by * 768 / 512; y < (by + block) * 768 / 512; y++)
+                for (int x = bx * 2; x < (bx + block) * 2; x++, n++)
+                    for (int k = 0; k < 3; k++)
+                        picture[k] += title.pixels[(size_t(y) * title.pixelsWide + x) * 3 + k];
+            bool close = true;
+            double light = 0;
+            for (int k = 0; k < 3; k++) {
+                window[k] /= block * block, picture[k] /= n;
+                close = close && std::abs(window[k] - picture[k]) <= 32;
+                light += picture[k] / 3;
+            }
+            if (light >= 60) {
+                m.bright++;
+                m.matching += close;
+            }
+        }
+    return m;
+}
+
+TEST_F(Installed, LauncherFromAnotherDirectoryShowsTheTitleScreen) {
+    ASSERT_NE(getenv("DISPLAY"), nullptr) << "needs an X display (scripts/test starts Xvfb)";
+    auto image =
+        wobplatform::OpenImageFile(staged / "share/games/zelvane/Data/Graphics/Title Screen.tiff");
+    ASSERT_TRUE(image && image->valid && image->bitmap);
+    const wobplatform::BitmapRep& title = *image->bitmap;
+    ASSERT_EQ(title.pixelsWide, 1024);
+    ASSERT_EQ(title.pixelsHigh, 768);
+    ASSERT_EQ(title.samplesPerPixel, 3);
+
+    const fs::path elsewhere = root / "elsewhere", errors = root / "game-stderr.txt";
+    fs::create_directories(elsewhere);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(err, 2);
+        dup2(err, 1);
+        setenv("HOME", elsewhere.c_str(), 1);
+        const std::string launcher = staged / "games/zelvane";
+        if (chdir(elsewhere.c_str()) == 0)
+            execl(launcher.c_str(), "zelvane", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    ASSERT_GT(pid, 0);
+    struct Stop {
+        pid_t pid;
+        ~Stop() {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    } stop{pid};
+
+    std::string window;
+    ASSERT_TRUE(eventually([&] {
+        std::string ids;
+        run("xdotool search --name '^Zelvane$' 2>/dev/null", &ids);
+        window = ids.substr(0, ids.find('\n'));
+        return !window.empty();
+    })) << "no window named Zelvane; the game's output:\n"
+        << readFile(errors);
+    // Clear of the other test programs' windows, which open at the top left
+    // and are at most 640 x 480 (xwd shows what covers a window).
+    std::string geometry;
+    int width = 0, height = 0;
+    run("xdotool getdisplaygeometry", &geometry);
+    ASSERT_EQ(sscanf(geometry.c_str(), "%d %d", &width, &height), 2);
+    ASSERT_GE(width, 640 + 512);
+    ASSERT_GE(height, 480 + 512);
+    run("xdotool windowmove " + window + " " + std::to_string(width - 512) + " " +
+        std::to_string(height - 512));
+
+    TitleMatch best;
+    const bool shown = eventually([&] {
+        std::string dump;
+        wobtest::WindowDump shot;
+        if (run("xwd -silent -id " + window + " 2>/dev/null", &dump) != 0 || !shot.parse(dump) ||
+            shot.width != 512 || shot.height != 512)
+            return false;
+        TitleMatch m = compareWithTitle(shot, title);
+        if (m.matching * best.bright >= best.matching * m.bright)
+            best = m;
+        return m.bright >= 20 && m.matching >= m.bright * 8 / 10;
+    });
+    EXPECT_TRUE(shown) << "at best " << best.matching << " of the title's " << best.bright
+                       << " bright blocks were on the screen; the game's output:\n"
+                       << readFile(errors);
+}
+
+} // namespace
