@@ -4,6 +4,18 @@
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
+# as_root COMMAND...: runs COMMAND as root, through sudo when we are not root.
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then
+        "$@"
+    elif command -v sudo >/dev/null 2>&1; then
+        sudo "$@"
+    else
+        echo "This needs root, and I am not root (and there is no sudo): $*" >&2
+        return 1
+    fi
+}
+
 install_missing_packages() {
     local missing=()
     local pkg
@@ -16,19 +28,10 @@ install_missing_packages() {
     done < "$ROOT/scripts/packages.txt"
     [ ${#missing[@]} -eq 0 ] && return 0
 
-    local sudo=()
-    if [ "$(id -u)" -ne 0 ]; then
-        if command -v sudo >/dev/null 2>&1; then
-            sudo=(sudo)
-        else
-            echo "These packages are missing and I am not root (and there is no sudo): ${missing[*]}" >&2
-            return 1
-        fi
-    fi
     echo "Installing missing packages: ${missing[*]}"
     # Package lists on a fresh machine may be empty or stale: refresh once, only when needed.
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q || return 1
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get update -q || return 1
+    as_root env DEBIAN_FRONTEND=noninteractive \
         apt-get install -y -q --no-install-recommends "${missing[@]}" || return 1
 }
 
