@@ -27,7 +27,7 @@ configure_file(${_dist}/zelvane.sh.in ${CMAKE_CURRENT_BINARY_DIR}/launcher/zelva
 install(PROGRAMS ${CMAKE_CURRENT_BINARY_DIR}/launcher/zelvane
         DESTINATION ${ZELVANE_INSTALL_GAMESDIR} COMPONENT game)
 install(TARGETS zelvane RUNTIME DESTINATION ${ZELVANE_INSTALL_PROGRAMDIR} COMPONENT game)
-install(TARGETS zelvane-sheet RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT game)
+install(TARGETS zelvane-sheet RUNTIME DESTINATION ${ZELVANE_INSTALL_GAMESDIR} COMPONENT game)
 install(FILES ${_dist}/zelvane.6 ${_dist}/zelvane-sheet.6
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man6 COMPONENT game)
 install(FILES ${_dist}/zelvane.desktop

@@ -6,7 +6,8 @@
 // display; the launcher started from another directory shows the title
 // screen (its window read back with xwd and compared with the title picture);
 // a program built against the installed WOB, once with find_package(WOB) and
-// once with pkg-config, draws a pixel it reads back; the menu entry, the
+// once with pkg-config, draws a pixel it reads back, and the source tree
+// added to another project configures only the libraries; the menu entry, the
 // AppStream file and the man pages pass their validators.
 
 #include "platform/imagefile/imagefile.h"
@@ -115,7 +116,7 @@ TEST_F(Installed, HasTheGameTheLibraryAndTheirFiles) {
         "share/applications/zelvane.desktop",
         "share/metainfo/org.zelvane.Zelvane.metainfo.xml",
         "share/icons/hicolor/scalable/apps/zelvane.svg",
-        "bin/zelvane-sheet",
+        "games/zelvane-sheet",
         "bin/wobmidi-play",
         "include/WOB/WOB.h",
         "include/WOB/WOBBitmaps.h",
@@ -236,6 +237,26 @@ TEST_F(Consumer, BuiltWithFindPackageDrawsAPixel) {
         << out;
     ASSERT_EQ(run(quoted(CMAKE_COMMAND) + " --build " + quoted(build), &out), 0) << out;
     drawsRed(build / "consumer");
+}
+
+// The tree as a subdirectory of another project gives the same four targets
+// and only the libraries (configured only: building the libraries again
+// would double the test's time).
+TEST_F(Consumer, TreeAsSubdirectoryGivesOnlyTheLibraries) {
+    const fs::path build = root / "consumer-subdirectory";
+    std::string out, targets;
+    ASSERT_EQ(run(quoted(CMAKE_COMMAND) + " -S " + quoted(CONSUMER_SOURCE) + " -B " +
+                      quoted(build) + " -DWOB_TREE=" + quoted(WOB_SOURCE_DIR) +
+                      " -DCMAKE_CXX_COMPILER=" + quoted(CXX_COMPILER),
+                  &out),
+              0)
+        << out;
+    ASSERT_EQ(run(quoted(CMAKE_COMMAND) + " --build " + quoted(build) + " --target help", &targets),
+              0);
+    for (const char* wanted : {"... consumer", "... WOB", "... WOBMidi", "... wobmidi-play"})
+        EXPECT_NE(targets.find(std::string(wanted) + "\n"), std::string::npos) << wanted;
+    for (const char* unwanted : {"... zelvane", "... zelvane-datagen", "... install_test"})
+        EXPECT_EQ(targets.find(std::string(unwanted) + "\n"), std::string::npos) << unwanted;
 }
 
 TEST_F(Consumer, BuiltWithPkgConfigDrawsAPixel) {
