@@ -1,0 +1,89 @@
+// Each example program run as a user runs it: started in a directory of its
+// own, driven with keys and clicks, its window read back, its files and exit
+// status checked.
+#include "example_run.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+using wobtest::ExampleRun;
+using wobtest::RGB;
+using wobtest::Shot;
+
+namespace {
+
+// A fresh directory for one run, removed afterwards.
+class Example : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_NE(getenv("DISPLAY"), nullptr) << "needs an X display (scripts/test starts Xvfb)";
+        char name[] = "/tmp/wob-example-XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        dir = name;
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string dir;
+};
+
+bool red(const RGB& c) {
+    return c.r > 200 && c.g < 40 && c.b < 40;
+}
+bool green(const RGB& c) {
+    return c.g > 200 && c.r < 40 && c.b < 40;
+}
+bool yellow(const RGB& c) {
+    return c.r > 60 && c.g > 60 && c.b < 20 && std::abs(c.r - c.g) < 12;
+}
+
+// The bounding box of the pixels that pass, and their count.
+struct Box {
+    int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1, count = 0;
+};
+Box boxOf(const Shot& s, bool (*test)(const RGB&)) {
+    Box b;
+    for (int y = 0; y < s.height; ++y) {
+        for (int x = 0; x < s.width; ++x) {
+            if (test(s.at(x, y))) {
+                b.x0 = std::min(b.x0, x), b.x1 = std::max(b.x1, x);
+                b.y0 = std::min(b.y0, y), b.y1 = std::max(b.y1, y);
+                ++b.count;
+            }
+        }
+    }
+    return b;
+}
+
+TEST_F(Example, TimerBallsFollowKeysAndClicks) {
+    ExampleRun run(WOB_EXAMPLE_TIMER, {}, dir);
+    ASSERT_TRUE(run.findWindow("WOB example: timer", 480, 360));
+    // One red ball of radius 3 units (14.4 pixels), moving.
+    ASSERT_TRUE(run.shows([](const Shot& s) { return boxOf(s, red).count > 400; }));
+    Box before = boxOf(run.shot(), red);
+    EXPECT_TRUE(run.shows([&](const Shot& s) { return boxOf(s, red).x0 != before.x0; }));
+
+    run.key("space"); // paused: the caption turns yellow and the ball stays
+    ASSERT_TRUE(run.shows([](const Shot& s) { return s.count(0, 0, 479, 40, yellow) > 20; }));
+    Box paused = boxOf(run.shot(), red);
+    run.moveMouse(400, 40); // a repaint while paused
+    EXPECT_EQ(boxOf(run.shot(), red).x0, paused.x0);
+
+    // A click at pixel (96, 288), user (20, 15), adds the second ball, green,
+    // centred there, drawn at once although the timer paints nothing.
+    run.click(96, 288);
+    ASSERT_TRUE(run.shows([](const Shot& s) { return boxOf(s, green).count > 400; }));
+    Box ball = boxOf(run.shot(), green);
+    EXPECT_NEAR((ball.x0 + ball.x1) / 2.0, 96, 2);
+    EXPECT_NEAR((ball.y0 + ball.y1) / 2.0, 288, 2);
+
+    run.key("q"); // leaves the event loop; main reports and returns
+    EXPECT_EQ(run.exitStatus(), 0) << run.output();
+    EXPECT_NE(run.output().find("2 balls after "), std::string::npos) << run.output();
+}
+
+} // namespace
