@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 using wobtest::ExampleRun;
@@ -84,6 +86,56 @@ TEST_F(Example, TimerBallsFollowKeysAndClicks) {
     run.key("q"); // leaves the event loop; main reports and returns
     EXPECT_EQ(run.exitStatus(), 0) << run.output();
     EXPECT_NE(run.output().find("2 balls after "), std::string::npos) << run.output();
+}
+
+std::vector<std::string> wordsOf(const std::string& path) {
+    std::ifstream in(path);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) {
+        words.push_back(w);
+    }
+    return words;
+}
+
+TEST_F(Example, PolyFilesAreLoadedEditedAndSaved) {
+    ExampleRun run(WOB_EXAMPLE_POLYFILES, {}, dir);
+    ASSERT_TRUE(run.findWindow("WOB example: polyfiles", 480, 360));
+    // 2.4 pixels a unit: walls, the door added in code, the roof; the
+    // spinner's white hub, its blade orange in the edited first frame and
+    // blue in the others.
+    auto at = [](const Shot& s, int x, int y, int r, int g, int b) {
+        return wobtest::near(s.at(x, y), r, g, b, 2);
+    };
+    EXPECT_TRUE(run.shows([&](const Shot& s) {
+        return at(s, 72, 180, 0xC8, 0xB4, 0x78) && at(s, 120, 228, 0x80, 0x40, 0x20) &&
+               at(s, 120, 120, 0xA0, 0x28, 0x28) && at(s, 360, 180, 255, 255, 255);
+    }));
+    auto blade = [](int r, int g, int b) {
+        return [=](const Shot& s) {
+            return s.count(240, 0, 479, 359,
+                           [&](const RGB& c) { return wobtest::near(c, r, g, b, 2); }) > 200;
+        };
+    };
+    EXPECT_TRUE(run.shows(blade(0xFF, 0x80, 0x00)));
+    EXPECT_TRUE(run.shows(blade(0x00, 0xA0, 0xFF)));
+    run.key("q");
+    EXPECT_EQ(run.exitStatus(), 0) << run.output();
+
+    // The saved picture: three polys, the roof's peak 35 units over the
+    // walls' top, the door last.
+    std::vector<std::string> house = wordsOf(dir + "/house-edited.pol");
+    ASSERT_EQ(house.size(), 32u) << run.output();
+    EXPECT_EQ(house[0], "3");
+    double wallsTop = std::stod(house[9]), peak = std::stod(house[20]);
+    EXPECT_NEAR(peak - wallsTop, 35, 1e-3);
+    EXPECT_EQ(house[21], "4");
+    EXPECT_EQ(house[23], "-2143280897"); // 0x804020FF
+    // The saved animation: four frames, only the first one's blade orange.
+    std::vector<std::string> spinner = wordsOf(dir + "/spinner-edited.pla");
+    ASSERT_GE(spinner.size(), 6u);
+    EXPECT_EQ(spinner[0], "4");
+    EXPECT_EQ(spinner[5], "-8388353"); // 0xFF8000FF
+    EXPECT_EQ(std::count(spinner.begin(), spinner.end(), "10551295"), 3);
 }
 
 } // namespace
