@@ -138,4 +138,30 @@ TEST_F(Example, PolyFilesAreLoadedEditedAndSaved) {
     EXPECT_EQ(std::count(spinner.begin(), spinner.end(), "10551295"), 3);
 }
 
+TEST_F(Example, SpritesMoveOverTheBackdrop) {
+    ExampleRun run(WOB_EXAMPLE_SPRITES, {}, dir);
+    ASSERT_TRUE(run.findWindow("WOB example: sprites", 480, 360));
+    auto at = [](const Shot& s, int x, int y, int r, int g, int b) {
+        return wobtest::near(s.at(x, y), r, g, b, 2);
+    };
+    // The backdrop stretched twofold (its top row of sky, its ground), the
+    // coin stretched threefold and its left half, the craft's red cockpit.
+    EXPECT_TRUE(run.shows([&](const Shot& s) {
+        return at(s, 240, 0, 33, 50, 100) && at(s, 100, 340, 0x20, 0x80, 0x20) &&
+               at(s, 32, 32, 0xFF, 0xD0, 0x00) && at(s, 72, 16, 0xFF, 0xD0, 0x00) &&
+               at(s, 239, 318, 0xFF, 0, 0);
+    }));
+    for (int i = 0; i < 3; ++i) {
+        run.key("Right");
+    }
+    EXPECT_TRUE(run.shows([&](const Shot& s) {
+        return at(s, 239 + 24, 318, 0xFF, 0, 0) && at(s, 239, 318, 0x20, 0x80, 0x20);
+    }));
+    run.key("q");
+    EXPECT_EQ(run.exitStatus(), 0) << run.output();
+    for (const char* picture : {"backdrop.png", "ship.png", "coin.png"}) {
+        EXPECT_TRUE(fs::exists(dir + "/" + picture)) << picture;
+    }
+}
+
 } // namespace
