@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <initializer_list>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -162,6 +164,69 @@ TEST_F(Example, SpritesMoveOverTheBackdrop) {
     for (const char* picture : {"backdrop.png", "ship.png", "coin.png"}) {
         EXPECT_TRUE(fs::exists(dir + "/" + picture)) << picture;
     }
+}
+
+TEST_F(Example, SoundAndMusicFollowTheKeys) {
+    ExampleRun run(WOB_EXAMPLE_SOUND, {}, dir);
+    ASSERT_TRUE(run.findWindow("WOB example: sound", 480, 360));
+    // Lamps at x 40 and y 52 (chord looping), 92 (fading), 172 (tune once),
+    // 212 (looped), 252 (stopped); the volume bar at y 128 from x 80, 200
+    // pixels at full volume.
+    auto lit = [](int y, int r, int g, int b) {
+        return [=](const Shot& s) { return wobtest::near(s.at(40, y), r, g, b, 2); };
+    };
+    auto dark = [](int y) {
+        return [=](const Shot& s) { return wobtest::near(s.at(40, y), 0x30, 0x30, 0x30, 2); };
+    };
+    auto bar = [](int x, bool on) {
+        return [=](const Shot& s) {
+            return wobtest::near(s.at(x, 128), 0, on ? 255 : 0, on ? 255 : 0, 2);
+        };
+    };
+    auto all = [](std::initializer_list<std::function<bool(const Shot&)>> tests) {
+        std::vector<std::function<bool(const Shot&)>> v(tests);
+        return [v](const Shot& s) {
+            return std::all_of(v.begin(), v.end(), [&](const auto& t) { return t(s); });
+        };
+    };
+    EXPECT_TRUE(
+        run.shows(all({dark(52), dark(92), dark(172), dark(212), dark(252), bar(270, true)})));
+    run.key("1");
+    run.key("2");
+    EXPECT_TRUE(run.shows(lit(52, 0, 255, 0)));
+    run.key("v");
+    EXPECT_TRUE(run.shows(all({bar(170, true), bar(190, false)})));
+    run.key("f"); // a fade of 1 s, then stopped with its volume (half) back
+    EXPECT_TRUE(run.shows(all({lit(92, 255, 255, 0), dark(52)})));
+    EXPECT_TRUE(run.shows(all({dark(92), dark(52), bar(170, true), bar(190, false)}), 5));
+
+    run.key("m");
+    EXPECT_TRUE(run.shows(lit(172, 0, 0, 255)));
+    run.key("l");
+    EXPECT_TRUE(run.shows(all({lit(212, 255, 0, 255), dark(172)})));
+    run.key("s");
+    EXPECT_TRUE(run.shows(all({lit(252, 255, 0, 0), dark(212)})));
+    run.key("r");
+    EXPECT_TRUE(run.shows(all({lit(212, 255, 0, 255), dark(252)})));
+    run.key("q");
+    EXPECT_EQ(run.exitStatus(), 0) << run.output();
+
+    // What it said, in order, and nothing else but the timer's catch-up notes.
+    std::istringstream lines(run.output());
+    std::vector<std::string> said;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("Warning: ", 0) != 0 && line.find("XGetInputFocus") == std::string::npos) {
+            said.push_back(line);
+        }
+    }
+    std::vector<std::string> want = {"tone once",    "chord looped",    "chord volume 0.50",
+                                     "chord fading", "chord faded out", "tune once",
+                                     "tune looped",  "tune stopped",    "tune resumed"};
+    EXPECT_EQ(said, want) << run.output();
+    std::ifstream tune(dir + "/tune.mid", std::ios::binary);
+    char header[4] = {};
+    tune.read(header, 4);
+    EXPECT_EQ(std::string(header, 4), "MThd");
 }
 
 } // namespace
