@@ -3,7 +3,8 @@
 // of the ship, and at the right a bar of the shot charge. The bar stands
 // for the whole capacity (hudPowerWidth units); its red part grows until
 // one shot of the current type is paid for, and the green part beyond it
-// shows the charge to spare.
+// shows the charge to spare. With two players, "Player 1" and "Player 2"
+// stand left of the bars.
 
 #include "GameInternal.h"
 
@@ -55,6 +56,13 @@ void drawHUD() {
         TextColor = GREEN;
         MyTextSize = 12;
         DrawTextAt(TypePoint(5, yTop - 15), text, 0);
+
+        // With two players each line says whose it is, left of its bar.
+        if (playerCount > 1) {
+            char label[20];
+            snprintf(label, sizeof label, "Player %d", i + 1);
+            DrawTextLeftOf(TypePoint(xmax - 215, yTop - 15), label);
+        }
 
         if (player.lives <= 0)
             continue;

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 
 bool performLoadLevel() {
     if (!loadLevel(currentLevelIndex, currentLevel))
@@ -36,8 +37,13 @@ void setupPlayer(Player& player, int difficulty) {
 
     changeToRelativeDirectory(graphicsDir);
     player.graphic.DeleteAll();
-    if (!player.graphic.LoadFrom(playerGraphics)) {
-        fprintf(stderr, "Unable to load player \"%s\".\n", playerGraphics);
+    // Player two flies a craft of its own colours when the data has one.
+    const char* graphics = playerGraphics;
+    if (playerCount > 1 && players && &player == &players[1] &&
+        std::ifstream(secondPlayerGraphics).good())
+        graphics = secondPlayerGraphics;
+    if (!player.graphic.LoadFrom(graphics)) {
+        fprintf(stderr, "Unable to load player \"%s\".\n", graphics);
         doExit(-26);
     }
 

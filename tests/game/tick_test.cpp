@@ -62,6 +62,41 @@ TEST_F(TickTest, SetupPlayerEndsTheGameWithoutItsGraphicOrSound) {
     removeTree(root);
 }
 
+// Width of the animation's current frame.
+double widthOf(TypePolyAnimation& graphic) {
+    TypePoint UL, LR;
+    graphic.boundingBox(UL, LR);
+    return LR.x - UL.x;
+}
+
+TEST_F(TickTest, PlayerTwoFliesItsOwnCraftWhenTheDataHasOne) {
+    // The fixture tree has no second craft: both fly the one picture.
+    makePlayers(2);
+    double craft = widthOf(players[0].graphic);
+    EXPECT_EQ(craft, widthOf(players[1].graphic));
+
+    std::string root = makeTemporaryDirectory("zelvane-player2");
+    ASSERT_NE("", root);
+    std::string copy = "cp -r '" GAME_FIXTURES "/Data' '" + root + "/' && cp '" + root +
+                       "/Data/Graphics/alien.pla' '" + root + "/Data/Graphics/Player2.pla'";
+    ASSERT_EQ(0, system(copy.c_str()));
+    ASSERT_EQ(0, chdir(root.c_str()));
+    initDirectoryServices();
+    TypePolyAnimation alien;
+    changeToRelativeDirectory(graphicsDir);
+    ASSERT_TRUE(alien.LoadFrom("alien.pla"));
+    ASSERT_NE(craft, widthOf(alien)) << "a picture unlike the craft";
+    // Fresh records, as the players menu makes them for every game.
+    delete[] players;
+    players = new Player[2];
+    for (int i = 0; i < 2; i++)
+        setupPlayer(players[i], 2);
+    EXPECT_EQ(craft, widthOf(players[0].graphic));
+    EXPECT_EQ(widthOf(alien), widthOf(players[1].graphic));
+    ASSERT_EQ(0, chdir(GAME_FIXTURES));
+    removeTree(root);
+}
+
 TEST_F(TickTest, PerformLoadLevelLoadsEachShotTypeOnceAndLowersThePlayers) {
     makePlayers(2);
     players[0].position = TypePoint(100, 300);

@@ -590,4 +590,19 @@ TEST_F(HUD, SecondPlayersLineIsTwentyUnitsLower) {
     EXPECT_GT(pixelsIn(5, 733, 80, 743, greenInk), 10);
 }
 
+TEST_F(HUD, TwoPlayersLinesSayWhoseTheyAre) {
+    // "Player 1" and "Player 2" end 10 units left of the bars, on the
+    // lines' baselines; one player's line needs no label.
+    drawHUD();
+    EXPECT_EQ(0, pixelsIn(700, 730, 810, 768, greenInk));
+    playerCount = 2;
+    EraseGraphics(BLACK);
+    drawHUD();
+    for (double baseline : {753.0, 733.0}) {
+        SCOPED_TRACE(baseline);
+        EXPECT_GT(pixelsIn(740, baseline, 809, baseline + 10, greenInk), 20);
+        EXPECT_EQ(0, pixelsIn(810, baseline, 818, baseline + 10, greenInk)) << "clear of the bar";
+    }
+}
+
 } // namespace
