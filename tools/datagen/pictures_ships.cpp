@@ -7,8 +7,13 @@ namespace art {
 
 namespace {
 
-Picture player() {
-    const uint32_t hull = rgba(190, 200, 215), wing = rgba(70, 110, 170);
+// The colours that tell the two players' craft apart.
+struct Livery {
+    uint32_t hull, wing, spine, canopy;
+};
+
+Picture player(const char* file, const Livery& livery) {
+    const uint32_t hull = livery.hull, wing = livery.wing;
     const double flame[] = {9, 13, 10, 15};
     Animation a = animation(4, 2, [&](Frame& f, int k) {
         double l = flame[k];
@@ -19,9 +24,8 @@ Picture player() {
         addMirrored(f.polys, rect(-23, -16, -19, 2, rgba(150, 155, 165)));
         f.polys.push_back(
             polygon({{0, 22}, {-6, 8}, {-7, -10}, {-4, -14}, {4, -14}, {7, -10}, {6, 8}}, hull));
-        f.polys.push_back(
-            polygon({{0, 17}, {-2.5, 8}, {-3, -9}, {3, -9}, {2.5, 8}}, rgba(60, 90, 150)));
-        f.polys.push_back(ellipse({0, 5}, 3, 6, rgba(80, 220, 255)));
+        f.polys.push_back(polygon({{0, 17}, {-2.5, 8}, {-3, -9}, {3, -9}, {2.5, 8}}, livery.spine));
+        f.polys.push_back(ellipse({0, 5}, 3, 6, livery.canopy));
         f.polys.push_back(ellipse({-1, 7}, 1, 2, rgba(255, 255, 255, 200), 8));
         bool lit = k < 2;
         f.polys.push_back(
@@ -30,8 +34,14 @@ Picture player() {
             ellipse({21, 3.5}, 1.6, 1.6, lit ? rgba(60, 255, 90) : rgba(30, 100, 40), 8));
     });
     balanceFrames(a, hull);
-    return {"Player.pla", a};
+    return {file, a};
 }
+
+// Player one flies silver and blue, player two gold and crimson.
+const Livery playerOne = {rgba(190, 200, 215), rgba(70, 110, 170), rgba(60, 90, 150),
+                          rgba(80, 220, 255)};
+const Livery playerTwo = {rgba(235, 200, 110), rgba(180, 50, 50), rgba(150, 70, 30),
+                          rgba(255, 235, 120)};
 
 // A bolt: a glowing six-sided hull with a white core; `w` and `h` are the
 // hull's half width and half length.
@@ -64,31 +74,35 @@ Frame drop(double r, uint32_t outer, uint32_t inner, double pulse, int duration)
     return f;
 }
 
+// Enemy shots are big and bright, in colours the star field never shows
+// (its stars are dim red, purple, blue and grey), so they stand out among
+// the stars and the backgrounds: lime, yellow, spring green and white.
 Picture plasmaDrop() {
-    const uint32_t o = rgba(255, 110, 30, 220), i = rgba(255, 240, 120);
-    return {"Plasma Drop.pla", {drop(4.5, o, i, 1.0, 3), drop(4.5, o, i, 1.15, 3)}};
+    const uint32_t o = rgba(150, 255, 40, 235), i = rgba(250, 255, 210);
+    return {"Plasma Drop.pla", {drop(7, o, i, 1.0, 3), drop(7, o, i, 1.15, 3)}};
 }
 
 Picture heavySlug() {
     Animation a = animation(2, 3, [&](Frame& f, int k) {
-        double flare = k ? 13 : 10;
-        f.polys.push_back(polygon({{-3, -5}, {3, -5}, {0, -flare}}, rgba(255, 170, 60, 160)));
-        f.polys.push_back(ellipse({0, 0}, 5, 7, rgba(150, 60, 40), 14));
-        f.polys.push_back(ellipse({0, 3}, 4, 4, k ? rgba(255, 200, 90) : rgba(255, 150, 60), 12));
-        f.polys.push_back(rect(-5, -2, 5, -0.5, rgba(90, 40, 30)));
+        double flare = k ? 19 : 15;
+        f.polys.push_back(polygon({{-4.5, -7}, {4.5, -7}, {0, -flare}}, rgba(200, 255, 80, 170)));
+        f.polys.push_back(ellipse({0, 0}, 7.5, 10, rgba(120, 230, 40), 14));
+        f.polys.push_back(
+            ellipse({0, 4}, 5.5, 5.5, k ? rgba(255, 255, 220) : rgba(230, 255, 150), 12));
+        f.polys.push_back(rect(-7.5, -3, 7.5, -0.8, rgba(60, 140, 20)));
     });
-    balanceFrames(a, rgba(150, 60, 40));
+    balanceFrames(a, rgba(120, 230, 40));
     return {"Heavy Slug.pla", a};
 }
 
 Picture needle() {
     Animation a = animation(2, 2, [&](Frame& f, int k) {
-        f.polys.push_back(
-            polygon({{0, 3}, {-3, -2}, {0, k ? -15.0 : -12.0}, {3, -2}}, rgba(255, 200, 40, 110)));
-        f.polys.push_back(polygon({{0, 9}, {-1.8, 0}, {0, -8}, {1.8, 0}}, rgba(255, 240, 60)));
-        f.polys.push_back(polygon({{0, 6}, {-0.7, 0}, {0, -4}, {0.7, 0}}, rgba(255, 255, 230)));
+        f.polys.push_back(polygon({{0, 4.5}, {-4.5, -3}, {0, k ? -22.0 : -18.0}, {4.5, -3}},
+                                  rgba(255, 255, 80, 130)));
+        f.polys.push_back(polygon({{0, 13}, {-2.8, 0}, {0, -12}, {2.8, 0}}, rgba(255, 255, 60)));
+        f.polys.push_back(polygon({{0, 9}, {-1.1, 0}, {0, -6}, {1.1, 0}}, rgba(255, 255, 240)));
     });
-    balanceFrames(a, rgba(255, 240, 60), 0.6);
+    balanceFrames(a, rgba(255, 255, 60), 0.9);
     return {"Needle.pla", a};
 }
 
@@ -110,22 +124,24 @@ Picture seeker(const char* file, uint32_t body, uint32_t tail, double size, int 
 }
 
 Picture aimedBolt() {
-    const uint32_t c[2] = {rgba(240, 60, 230), rgba(255, 130, 255)};
+    const uint32_t c[2] = {rgba(0, 255, 160), rgba(140, 255, 210)};
     Animation a = animation(2, 3, [&](Frame& f, int k) {
         f.polys.push_back(
-            polygon({{0, 11}, {-4.5, 0}, {0, -9}, {4.5, 0}}, rgba(200, 40, 220, 110)));
-        f.polys.push_back(polygon({{0, 9}, {-3.5, 0}, {0, -7}, {3.5, 0}}, c[k]));
-        f.polys.push_back(polygon({{0, 5}, {-1.5, 0}, {0, -3.5}, {1.5, 0}}, rgba(255, 255, 255)));
+            polygon({{0, 15}, {-6.5, 0}, {0, -13}, {6.5, 0}}, rgba(0, 240, 150, 130)));
+        f.polys.push_back(polygon({{0, 12.5}, {-5, 0}, {0, -10}, {5, 0}}, c[k]));
+        f.polys.push_back(polygon({{0, 7}, {-2.2, 0}, {0, -5}, {2.2, 0}}, rgba(255, 255, 255)));
     });
     return {"Aimed Bolt.pla", a};
 }
 
 Picture lance() {
     Animation a = animation(2, 2, [&](Frame& f, int k) {
-        double g = k ? 3.6 : 3.0;
-        f.polys.push_back(polygon({{0, 16}, {-g, 0}, {0, -16}, {g, 0}}, rgba(255, 40, 40, 100)));
-        f.polys.push_back(polygon({{0, 14}, {-1.6, 0}, {0, -14}, {1.6, 0}}, rgba(255, 70, 60)));
-        f.polys.push_back(polygon({{0, 10}, {-0.6, 0}, {0, -10}, {0.6, 0}}, rgba(255, 220, 200)));
+        double g = k ? 5.4 : 4.5;
+        f.polys.push_back(
+            polygon({{0, 19.5}, {-g, 0}, {0, -19.5}, {g, 0}}, rgba(255, 255, 90, 120)));
+        f.polys.push_back(
+            polygon({{0, 17.5}, {-2.4, 0}, {0, -17.5}, {2.4, 0}}, rgba(255, 250, 110)));
+        f.polys.push_back(polygon({{0, 12}, {-0.9, 0}, {0, -12}, {0.9, 0}}, rgba(255, 255, 245)));
     });
     return {"Lance.pla", a};
 }
@@ -133,14 +149,15 @@ Picture lance() {
 } // namespace
 
 std::vector<Picture> playerAndShotPictures() {
-    return {player(),
+    return {player("Player.pla", playerOne),
+            player("Player2.pla", playerTwo),
             pulseLaser(),
             plasmaDrop(),
             needle(),
-            seeker("Seeker.pla", rgba(60, 230, 90), rgba(150, 255, 120, 120), 7, 2),
+            seeker("Seeker.pla", rgba(90, 255, 110), rgba(190, 255, 150, 140), 10, 2),
             aimedBolt(),
             heavySlug(),
-            seeker("Hunter.pla", rgba(210, 255, 60), rgba(255, 255, 200, 140), 8, 3),
+            seeker("Hunter.pla", rgba(230, 255, 60), rgba(255, 255, 210, 160), 11, 3),
             lance()};
 }
 
