@@ -55,6 +55,11 @@ void quitAfterMusicFade();
 bool quitPending();
 void resetMusic(); // closes the title track and forgets every pending fade
 
+// The window's size in pixels from "--window WxH" (removed from the
+// arguments) or GLUT's "-geometry WxH"; 512 x 512 without either, and after
+// a message on standard error for a size that does not read.
+void windowSizeFromCommandLine(int& argc, char** argv, int& width, int& height);
+
 // The shot record of a type number, or null when none was loaded.
 Shot* shotRecord(int type);
 

@@ -45,6 +45,8 @@ int main(int argc, char** argv) {
     // Only the animation of a Shot is built here; the loader fills the rest.
     Shot* firstShot = new Shot;
 
+    int width, height;
+    windowSizeFromCommandLine(argc, argv, width, height);
     InitGraphics(argc, argv);
     initDirectoryServices();
     setupDefaultKeyTranslations();
@@ -54,7 +56,7 @@ int main(int argc, char** argv) {
     DefineUserCoordinates(0, 0, 1024, 768);
     // The library leaves the window's size to the window system; the game
     // asks for its own, and names the window after itself.
-    glutReshapeWindow(512, 512);
+    glutReshapeWindow(width, height);
     glutSetWindowTitle("Zelvane");
     GameState = TitleScreen;
 
