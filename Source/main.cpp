@@ -28,7 +28,7 @@ bool answeredInformationRequest(int argc, char** argv) {
                    "Player one: w a s d and Tab, or the mouse; player two: i j k l and space.\n"
                    "Escape pauses. The high scores are kept in ~/.zelvane.\n"
                    "The game reads the Data/ folder below the current directory.\n"
-                   "Window-system options include -display NAME and -geometry WxH+X+Y.\n"
+                   "Window-system options include -display NAME.\n"
                    "See zelvane(6) for the menus, the files and the exit statuses.\n");
             return true;
         }
