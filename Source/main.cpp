@@ -2,9 +2,10 @@
 // (shot type 0, the twenty background pictures, the title backdrop, the key
 // bindings and the high-score table), registers the game's callbacks and
 // hands the thread to the event loop. Every path is relative to the
-// directory the program was started in, which must hold Data/. The only
-// arguments of the game's own, --help and --version, are answered before
-// anything else and without a window; all others go to the window system.
+// directory the program was started in, which must hold Data/. Of the
+// game's own arguments, --help and --version are answered before anything
+// else and without a window; --window WxH is taken out for the window's size
+// (WindowSize.cpp); all others go to the window system.
 
 #include "GameInternal.h"
 
@@ -22,13 +23,15 @@ bool answeredInformationRequest(int argc, char** argv) {
             return true;
         }
         if (strcmp(argv[i], "--help") == 0) {
-            printf("Usage: zelvane [window-system options]\n"
+            printf("Usage: zelvane [--window WxH] [window-system options]\n"
                    "       zelvane --help | --version\n"
                    "A single-screen arcade shooting game for one or two players.\n\n"
                    "Player one: w a s d and Tab, or the mouse; player two: i j k l and space.\n"
                    "Escape pauses. The high scores are kept in ~/.zelvane.\n"
                    "The game reads the Data/ folder below the current directory.\n"
-                   "Window-system options include -display NAME.\n"
+                   "The window opens at 512 x 512 pixels unless --window WxH (or the window\n"
+                   "system's -geometry WxH[+X+Y]) asks for another size.\n"
+                   "Other window-system options include -display NAME.\n"
                    "See zelvane(6) for the menus, the files and the exit statuses.\n");
             return true;
         }
