@@ -7,7 +7,7 @@
 // once per tick in order; a removed shot takes part in no further test and
 // the walk goes on with the entry that followed it.
 
-#include "GameInternal.h"
+#include "Source/GameInternal.h"
 
 #include <cstdio>
 

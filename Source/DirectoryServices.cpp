@@ -1,7 +1,7 @@
 // Working-directory service: the base directory held open by descriptor.
 // Depends on POSIX open, fchdir and chdir only.
 
-#include "DirectoryServices.h"
+#include "Source/DirectoryServices.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -3,7 +3,7 @@
 // animated graphic. Stars and backgrounds move in every state; particles
 // only while a level is running.
 
-#include "GameInternal.h"
+#include "Source/GameInternal.h"
 
 #include <cmath>
 #include <vector>

@@ -5,7 +5,7 @@
 #ifndef ZELVANE_GAMEINTERNAL_H
 #define ZELVANE_GAMEINTERNAL_H
 
-#include "Zelvane.h"
+#include "Source/Zelvane.h"
 
 // The field's bounds, read from the user coordinates once a tick.
 struct FieldBounds {

@@ -1,6 +1,6 @@
 // Directory and file-name constants of the game's data tree.
 
-#include "Globals.h"
+#include "Source/Globals.h"
 
 const char* dataDir = "Data/";
 const char* audioDir = "Data/Audio/";

@@ -6,7 +6,7 @@
 // shows the charge to spare. With two players, "Player 1" and "Player 2"
 // stand left of the bars.
 
-#include "GameInternal.h"
+#include "Source/GameInternal.h"
 
 #include <algorithm>
 #include <cstdio>

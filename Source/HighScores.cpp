@@ -16,7 +16,7 @@
 // when one fails. Temporary files that a killed save left behind are removed
 // by the next save.
 
-#include "Zelvane.h"
+#include "Source/Zelvane.h"
 #include "platform/files/files.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 // released, and the tick reads the held state once per tick, so a held key
 // acts continuously however the platform reports it.
 
-#include "Zelvane.h"
+#include "Source/Zelvane.h"
 
 void setupDefaultKeyTranslations() {
     static const char gameKeys[] = {

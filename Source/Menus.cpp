@@ -4,7 +4,7 @@
 // computer plays, and input is ignored but for Escape and the two menus
 // that choose the demo game.
 
-#include "GameInternal.h"
+#include "Source/GameInternal.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -8,7 +8,7 @@
 // Depends on WOBAudio; a missing title track plays nothing (the loader has
 // said so on standard error).
 
-#include "GameInternal.h"
+#include "Source/GameInternal.h"
 
 // ---------------------------------------------------------------------------
 // Music state of our own (no game-wide global of the original game)

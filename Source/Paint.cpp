@@ -4,7 +4,7 @@
 // centred green texts at fixed baselines below the top edge. paint makes one
 // transition of its own: a Running frame with no live enemy ends the level.
 
-#include "GameInternal.h"
+#include "Source/GameInternal.h"
 
 #include <cstdio>
 #include <initializer_list>

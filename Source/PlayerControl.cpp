@@ -3,7 +3,7 @@
 // limited by a charge that refills every tick, the shot's cost and a
 // reload wait. In demo mode the game picks destinations and fires.
 
-#include "GameInternal.h"
+#include "Source/GameInternal.h"
 
 #include <cstdio>
 

@@ -2,7 +2,7 @@
 // fire, preparing players for a game and after a lost life, laying out the
 // enemy grid and the box of its live enemies.
 
-#include "GameInternal.h"
+#include "Source/GameInternal.h"
 
 #include <cmath>
 #include <cstdio>

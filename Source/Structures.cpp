@@ -3,11 +3,11 @@
 // animation and sound files they name. Depends on the directory service,
 // the animation loader of WOB and the sound loader of WOBAudio.
 
-#include "Structures.h"
+#include "Source/Structures.h"
 
-#include "DirectoryServices.h"
-#include "Globals.h"
-#include "GameInternal.h"
+#include "Source/DirectoryServices.h"
+#include "Source/Globals.h"
+#include "Source/GameInternal.h"
 
 #include <algorithm>
 #include <cstdarg>

@@ -11,8 +11,8 @@
 #ifndef ZELVANE_STRUCTURES_H
 #define ZELVANE_STRUCTURES_H
 
-#include "WOB.h"
-#include "WOBAudio.h"
+#include "MacWOB/WOB.h"
+#include "MacWOB/WOBAudio.h"
 
 #include <iosfwd>
 #include <utility>

@@ -2,7 +2,7 @@
 // grid's movement: the grid sweeps sideways until its live enemies touch an
 // edge, steps down one row height at the same speed, then sweeps back.
 
-#include "GameInternal.h"
+#include "Source/GameInternal.h"
 
 bool update() {
     double xmax = xMax(), ymax = yMax();

@@ -1,7 +1,7 @@
 // The game-wide globals with their values before start-up, and the exit
 // path of the game.
 
-#include "GameInternal.h"
+#include "Source/GameInternal.h"
 
 #include <cstdlib>
 

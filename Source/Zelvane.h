@@ -10,13 +10,13 @@
 #ifndef ZELVANE_ZELVANE_H
 #define ZELVANE_ZELVANE_H
 
-#include "WOB.h"
-#include "WOBAudio.h"
-#include "WOBBitmaps.h"
+#include "MacWOB/WOB.h"
+#include "MacWOB/WOBAudio.h"
+#include "MacWOB/WOBBitmaps.h"
 
-#include "DirectoryServices.h"
-#include "Globals.h"
-#include "Structures.h"
+#include "Source/DirectoryServices.h"
+#include "Source/Globals.h"
+#include "Source/Structures.h"
 
 #include <list>
 #include <map>

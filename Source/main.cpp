@@ -7,7 +7,7 @@
 // else and without a window; --window WxH is taken out for the window's size
 // (WindowSize.cpp); all others go to the window system.
 
-#include "GameInternal.h"
+#include "Source/GameInternal.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -10,9 +10,9 @@
 // while waiting for the thread.
 //
 // Depends on WOB for ReadMilliseconds (the fade clock).
-#include "audio_internal.h"
+#include "MacWOB/audio/audio_internal.h"
 
-#include "WOB.h"
+#include "MacWOB/WOB.h"
 #include "platform/media/media.h"
 
 #include <algorithm>

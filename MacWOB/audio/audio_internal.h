@@ -3,7 +3,7 @@
 #ifndef MACWOB_AUDIO_INTERNAL_H
 #define MACWOB_AUDIO_INTERNAL_H
 
-#include "WOBAudio.h"
+#include "MacWOB/WOBAudio.h"
 
 #include <cstddef>
 

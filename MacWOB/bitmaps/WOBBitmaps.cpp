@@ -4,7 +4,7 @@
 // Depends on the image-file reader (platform/imagefile) for the pixels and on
 // a current OpenGL context for everything else. Uses of TypePoint are limited
 // to its fields, so this library needs nothing of the WOB core at link time.
-#include "bitmaps_internal.h"
+#include "MacWOB/bitmaps/bitmaps_internal.h"
 
 #include <GL/gl.h>
 

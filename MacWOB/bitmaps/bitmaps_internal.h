@@ -3,7 +3,7 @@
 #ifndef MACWOB_BITMAPS_INTERNAL_H
 #define MACWOB_BITMAPS_INTERNAL_H
 
-#include "WOBBitmaps.h"
+#include "MacWOB/WOBBitmaps.h"
 #include "platform/imagefile/imagefile.h"
 
 #include <map>

@@ -2,7 +2,7 @@
 // colours, the attribute globals with their defaults, and how a packed
 // colour reaches OpenGL. The defaults are set by InitGraphics; before it
 // every attribute is zero.
-#include "internal.h"
+#include "MacWOB/core/internal.h"
 
 #include <GL/gl.h>
 

@@ -2,7 +2,7 @@
 // projection, conversions between user and hardware (pixel) coordinates, and
 // the reshape handler. Window sizes come from GLUT at every call, so these
 // need the window of InitGraphics.
-#include "internal.h"
+#include "MacWOB/core/internal.h"
 
 #include <GL/gl.h>
 #include <GL/glut.h>

@@ -1,7 +1,7 @@
 // Geometry queries on points: vectors, angles, derived points, orientation
 // and containment. Stateless; tolerances read the global EPS at each call.
 // Boxes and line intersections are in intersections.cpp.
-#include "WOB.h"
+#include "MacWOB/WOB.h"
 
 #include <cmath>
 

@@ -1,6 +1,12 @@
-// Private state and seams of the WOB core, shared by its sources and read by
-// its tests. Nothing here is part of the public API: applications include
-// WOB.h only.
+// Private state and seams of the WOB core, shared by its sources, by the
+// polygon and gallery families (MacWOB/poly/, MacWOB/gallery/, through their
+// own internal headers) and read by its tests. Nothing here is part of the
+// public API: applications include MacWOB/WOB.h only.
+//
+// Dependencies between the libraries: the core's sprites and backdrop
+// (sprites.cpp) draw with WOBBitmaps, so WOB links WOBBitmaps. WOBBitmaps
+// needs only the fields of WOB.h's point type and links nothing of WOB, so
+// there is no cycle. Everything else in the core draws without bitmaps.
 //
 // Seams:
 // - Time. The library reads the time of day only through ReadMilliseconds,
@@ -11,12 +17,12 @@
 // - One-shot timers. The regular timer arms every firing through
 //   scheduleOneShotTimer (glutTimerFunc unless a test records the delays).
 // - Backdrop. EraseGraphics calls drawBackdrop, when it is set, after
-//   clearing. The sprite and backdrop module sets it in ShowBackdrop and
-//   clears it in ClearBackdrop; the core knows nothing of bitmaps.
+//   clearing. sprites.cpp sets it in ShowBackdrop and clears it in
+//   ClearBackdrop, so that erasing (primitives.cpp) stays free of bitmaps.
 #ifndef MACWOB_CORE_INTERNAL_H
 #define MACWOB_CORE_INTERNAL_H
 
-#include "WOB.h"
+#include "MacWOB/WOB.h"
 
 // --- time ------------------------------------------------------------------
 

@@ -2,7 +2,7 @@
 // between pairs, triples and quadruples, and intersections of lines and
 // segments with each other, with boxes and with circles. Stateless; the
 // parallel-line tolerance is the global EPS.
-#include "WOB.h"
+#include "MacWOB/WOB.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 // 3 x 3 homogeneous matrices for 2-D affine transforms, held in rows and
 // columns 1..3 of a 4 x 4 array: builders, products and application to
 // points and groups of points.
-#include "WOB.h"
+#include "MacWOB/WOB.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 // Points, their validity, the scalar helpers and point arithmetic. Pure
 // functions of their arguments and EPS; the coordinate systems that give
 // points a place in the window live in coordinates.cpp.
-#include "WOB.h"
+#include "MacWOB/WOB.h"
 
 #include <cmath>
 #include <limits>

@@ -3,7 +3,7 @@
 // markers and erasing. Immediate-mode OpenGL in user coordinates; each call
 // begins and ends its own primitive and reads its family's attributes
 // afresh. Thicknesses are pixels (line width, point size), not user units.
-#include "internal.h"
+#include "MacWOB/core/internal.h"
 
 #include <GL/gl.h>
 

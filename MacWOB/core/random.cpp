@@ -1,7 +1,7 @@
 // Random numbers from POSIX random(): uniform values, integers, points and
 // yes/no events. One random() value per Random call, x before y, so a seed
 // given to srandom reproduces a whole sequence.
-#include "WOB.h"
+#include "MacWOB/WOB.h"
 
 #include <cstdlib>
 #include <ctime>

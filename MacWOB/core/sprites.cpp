@@ -2,8 +2,8 @@
 //
 // The backdrop reaches EraseGraphics through the core's drawBackdrop hook,
 // which is set exactly while a backdrop is set.
-#include "WOBBitmaps.h"
-#include "internal.h"
+#include "MacWOB/WOBBitmaps.h"
+#include "MacWOB/core/internal.h"
 
 #include <cstdio>
 

@@ -2,7 +2,7 @@
 // window pixels), drawn at, left of, centred on a point or at the top
 // centre, with optional word wrapping, and measured. Needs the window: GLUT's stroke-font calls end
 // the process when made before InitGraphics.
-#include "internal.h"
+#include "MacWOB/core/internal.h"
 
 #include <GL/gl.h>
 #include <GL/glut.h>

@@ -8,7 +8,7 @@
 // use for it: a suspend, or the time service stepping the clock, would make
 // it burst through the gap or wait it out. Lateness is made up for a few
 // periods at a time; beyond that the grid moves on and the time is skipped.
-#include "internal.h"
+#include "MacWOB/core/internal.h"
 
 #include <GL/glut.h>
 #include <sys/time.h>

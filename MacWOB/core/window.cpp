@@ -2,7 +2,7 @@
 // screen, callback registration, pop-up menus and the handlers that turn
 // GLUT's events into calls of the application's functions. Timers and the
 // clock are in timers.cpp. Everything here runs on the event-loop thread.
-#include "internal.h"
+#include "MacWOB/core/internal.h"
 
 #include <GL/gl.h>
 #include <GL/freeglut.h>

@@ -1,9 +1,9 @@
 // WOBMidi over the sequencer layer (platform/sequencer). The player and the
 // sequence are created on first use and never released; every file is loaded
 // into the same sequence.
-#include "WOBMidi.h"
+#include "MacWOB/WOBMidi.h"
 
-#include "midi/WOBMidiGlobals.h"
+#include "MacWOB/midi/WOBMidiGlobals.h"
 
 #include <cstdio>
 

@@ -5,9 +5,9 @@
 // device's buffers to drain); looped, it runs until Ctrl-C, which stops the
 // music and ends it with status 130. A file that does not play ends it with
 // status 1, after WOBMidi's message.
-#include "WOBMidi.h"
+#include "MacWOB/WOBMidi.h"
 
-#include "midi/WOBMidiGlobals.h"
+#include "MacWOB/midi/WOBMidiGlobals.h"
 #include "platform/media/al_device.h"
 
 #include <chrono>

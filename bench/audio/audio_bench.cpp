@@ -5,7 +5,7 @@
 // chunks, so its cost must not grow with its length: compare the two.
 #include "MacWOB/audio/audio_internal.h"
 #include "platform/media/media.h"
-#include "sound_files.h"
+#include "tests/audio/sound_files.h"
 
 #include <benchmark/benchmark.h>
 

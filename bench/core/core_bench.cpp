@@ -3,7 +3,7 @@
 // 200 short texts (HUD, menus, scores) and 1,000 line segments. Each
 // iteration ends with glFinish, so the figures include the software
 // rasteriser's work, not only the calls. Needs an X display.
-#include "WOB.h"
+#include "MacWOB/WOB.h"
 
 #include <GL/freeglut.h>
 #include <benchmark/benchmark.h>

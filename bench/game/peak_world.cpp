@@ -1,6 +1,6 @@
-#include "peak_world.h"
+#include "bench/game/peak_world.h"
 
-#include "GameInternal.h"
+#include "Source/GameInternal.h"
 
 #include <cstdio>
 #include <cstdlib>

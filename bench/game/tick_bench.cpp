@@ -3,8 +3,8 @@
 // pairwise test is made. Each iteration starts from the same world; the
 // phases are also timed on their own. Target: a whole tick in at most 1 ms.
 
-#include "GameInternal.h"
-#include "peak_world.h"
+#include "Source/GameInternal.h"
+#include "bench/game/peak_world.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,8 +7,8 @@
 // with fewer particles, the scenery alone and the particles alone are
 // timed too, for the share of each. Needs an X display.
 
-#include "GameInternal.h"
-#include "peak_world.h"
+#include "Source/GameInternal.h"
+#include "bench/game/peak_world.h"
 
 #include <benchmark/benchmark.h>
 

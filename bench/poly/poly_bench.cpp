@@ -5,7 +5,7 @@
 //
 // "allocs" counts the heap allocations of one iteration: the geometry and
 // the drawing should make none once warmed up.
-#include "WOB.h"
+#include "MacWOB/WOB.h"
 
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>

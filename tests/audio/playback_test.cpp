@@ -6,7 +6,7 @@
 #include "MacWOB/audio/audio_internal.h"
 #include "MacWOB/core/internal.h"
 #include "platform/media/media.h"
-#include "sound_files.h"
+#include "tests/audio/sound_files.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>

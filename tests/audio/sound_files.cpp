@@ -1,4 +1,4 @@
-#include "sound_files.h"
+#include "tests/audio/sound_files.h"
 
 #include <sndfile.h>
 

@@ -4,10 +4,10 @@
 // it must run on across its seams without a gap. The writer is chosen
 // through the environment before the first OpenAL call, which is why this is
 // a program of its own.
-#include "WOBAudio.h"
+#include "MacWOB/WOBAudio.h"
 #include "platform/media/al_device.h"
 #include "platform/media/media.h"
-#include "sound_files.h"
+#include "tests/audio/sound_files.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>

@@ -2,7 +2,7 @@
 // stretching, parts, alpha, the packed layouts, and the messages and results
 // of every kind of bad file.
 #include "MacWOB/bitmaps/bitmaps_internal.h"
-#include "gl_harness.h"
+#include "tests/support/gl_harness.h"
 #include "tests/bitmaps/tiff_fixture.h"
 
 #include <sys/stat.h>

@@ -1,6 +1,6 @@
 // The window backdrop and TypeSprite in a real window.
 #include "MacWOB/bitmaps/bitmaps_internal.h"
-#include "gl_harness.h"
+#include "tests/support/gl_harness.h"
 #include "tests/bitmaps/tiff_fixture.h"
 
 #include <GL/gl.h>

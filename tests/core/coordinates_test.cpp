@@ -1,6 +1,6 @@
 // User and hardware coordinates in a real 512 x 512 window: conversions with
 // a custom rectangle, pixel mode following reshapes, and where drawing lands.
-#include "gl_harness.h"
+#include "tests/support/gl_harness.h"
 
 #include "MacWOB/core/internal.h"
 

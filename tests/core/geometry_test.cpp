@@ -1,7 +1,7 @@
 // Geometry queries: angles, derived points, containment, boxes and
 // intersections, with the boundary cases where exact and tolerant tests
 // part ways.
-#include "WOB.h"
+#include "MacWOB/WOB.h"
 
 #include <gtest/gtest.h>
 

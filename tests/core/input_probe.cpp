@@ -1,9 +1,9 @@
 // A small WOB program for the end-to-end input test: a 512 x 512 window over
 // user coordinates 0..1024 by 0..768 that reports every key and button on
 // standard output, one line each, and quits on Escape.
-#include "WOB.h"
+#include "MacWOB/WOB.h"
 
-#include "driver_pin.h"
+#include "tests/support/driver_pin.h"
 
 #include <GL/glut.h>
 

@@ -1,6 +1,6 @@
 // Matrices (builders, products, application) and the random functions with
 // fixed seeds.
-#include "WOB.h"
+#include "MacWOB/WOB.h"
 
 #include <gtest/gtest.h>
 

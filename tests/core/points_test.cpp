@@ -1,5 +1,5 @@
 // Points, validity, scalar helpers and point arithmetic.
-#include "WOB.h"
+#include "MacWOB/WOB.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // then the pixels expected at chosen places. The fixture is in pixel mode,
 // so a user point (x + 0.5, y + 0.5) is the centre of pixel column x, row y
 // counted from the bottom.
-#include "gl_harness.h"
+#include "tests/support/gl_harness.h"
 
 #include "MacWOB/core/internal.h"
 

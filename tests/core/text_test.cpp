@@ -1,7 +1,7 @@
 // Stroke-font text: widths, placement, wrapping, sizes and boldness, judged
 // by where ink lands in the window. The fixture is in pixel mode, so user
 // units are pixels; boxes below are in user coordinates.
-#include "gl_harness.h"
+#include "tests/support/gl_harness.h"
 
 #include <GL/glut.h>
 

@@ -2,7 +2,7 @@
 // clocks (the time of day and the timer's own monotonic clock) with its
 // delays recorded: catch-up and the grid of due times, early firings and the
 // rounding of delays, clock jumps and long gaps, and the clock itself.
-#include "gl_harness.h"
+#include "tests/support/gl_harness.h"
 
 #include "MacWOB/core/internal.h"
 

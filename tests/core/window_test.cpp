@@ -1,7 +1,7 @@
 // The event loop's handlers fed exactly as GLUT would feed them: keys,
 // mouse, menus, the repaint without a paint function, and full screen and
 // back. The regular timer has timer_test.cpp.
-#include "gl_harness.h"
+#include "tests/support/gl_harness.h"
 
 #include "MacWOB/core/internal.h"
 

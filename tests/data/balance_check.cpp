@@ -7,7 +7,7 @@
 // clears every opening level at the easiest difficulty, no level drags on
 // without end, and the hardest difficulty clears no more than the easiest.
 
-#include "data_support.h"
+#include "tests/data/data_support.h"
 
 #include <cstdio>
 #include <cstdlib>

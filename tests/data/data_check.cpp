@@ -6,7 +6,7 @@
 // polys are convex, each enemy fits its grid cell with a margin, no grid is
 // wider than the field, the backgrounds fade to black at their edges.
 
-#include "data_support.h"
+#include "tests/data/data_support.h"
 
 #include "platform/imagefile/imagefile.h"
 

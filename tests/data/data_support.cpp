@@ -1,6 +1,6 @@
 // Shared set-up of the checks of the shipped data (see data_support.h).
 
-#include "data_support.h"
+#include "tests/data/data_support.h"
 
 #include <algorithm>
 #include <cstdlib>

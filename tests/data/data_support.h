@@ -5,7 +5,7 @@
 #ifndef TESTS_DATA_SUPPORT_H
 #define TESTS_DATA_SUPPORT_H
 
-#include "world_reset.h"
+#include "tests/game/world_reset.h"
 
 // Makes the repository root (which holds Data/) the game's base directory
 // and sets the game's user coordinates, once per program.

@@ -1,5 +1,5 @@
 // Feedback-mode capture (see capture.h).
-#include "capture.h"
+#include "tests/gallery/capture.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #ifndef TESTS_GALLERY_CAPTURE_H
 #define TESTS_GALLERY_CAPTURE_H
 
-#include "WOB.h"
+#include "MacWOB/WOB.h"
 
 #include <functional>
 #include <ostream>

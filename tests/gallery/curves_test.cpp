@@ -1,8 +1,8 @@
 // Circles, arcs, ellipses, rays, arrows, ticks and the grid as GL receives
 // them (feedback capture, mapped back to user coordinates), plus the
 // messages and the degenerate cases.
-#include "capture.h"
-#include "gl_harness.h"
+#include "tests/gallery/capture.h"
+#include "tests/support/gl_harness.h"
 
 #include <GL/gl.h>
 #include <algorithm>

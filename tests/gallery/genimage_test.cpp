@@ -1,7 +1,7 @@
 // Generic images and sequences: the reading rules and their messages, the
 // bad input they survive, and what drawing hands to GL.
-#include "capture.h"
-#include "gl_harness.h"
+#include "tests/gallery/capture.h"
+#include "tests/support/gl_harness.h"
 
 #include <GL/gl.h>
 #include <cmath>

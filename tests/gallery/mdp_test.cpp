@@ -1,7 +1,7 @@
 // Move-draw-paint graphics: the extent and centroid rules, the file format,
 // the paint colour, and the lines Show and ShowRescaled hand to GL.
-#include "capture.h"
-#include "gl_harness.h"
+#include "tests/gallery/capture.h"
+#include "tests/support/gl_harness.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,10 +1,10 @@
 // Every gallery panel drawn into a real window and checked against expected
 // pixels: for each case, whether the colour appears within one pixel of a
 // point given in the panel's user coordinates (or, for text, within a few).
-#include "panels.h"
+#include "examples/gallery/panels.h"
 
-#include "capture.h"
-#include "gl_harness.h"
+#include "tests/gallery/capture.h"
+#include "tests/support/gl_harness.h"
 
 #include <GL/gl.h>
 #include <algorithm>

@@ -1,7 +1,7 @@
 // Enemy fire, the flight of shots, homing, collisions and what each hit
 // does, through the tick's phases.
 
-#include "game_fixture.h"
+#include "tests/game/game_fixture.h"
 
 #include <cmath>
 

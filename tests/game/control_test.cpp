@@ -2,7 +2,7 @@
 // and kept on the field, charge and reload, clicks, demo steering, and the
 // key bindings.
 
-#include "game_fixture.h"
+#include "tests/game/game_fixture.h"
 
 namespace {
 

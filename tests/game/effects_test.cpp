@@ -1,7 +1,7 @@
 // The star field, the rising backgrounds, particles and bursts, and the
 // per-tick step of the animations.
 
-#include "game_fixture.h"
+#include "tests/game/game_fixture.h"
 
 #include "MacWOB/bitmaps/bitmaps_internal.h"
 

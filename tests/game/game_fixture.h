@@ -5,7 +5,7 @@
 #ifndef TESTS_GAME_FIXTURE_H
 #define TESTS_GAME_FIXTURE_H
 
-#include "world_reset.h"
+#include "tests/game/world_reset.h"
 
 class GameTest : public ::testing::Test {
   protected:

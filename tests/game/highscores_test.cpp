@@ -2,7 +2,7 @@
 // HOME: round trips, its exact bytes, corrupt files, and saves that fail
 // without losing the old file.
 
-#include "game_fixture.h"
+#include "tests/game/game_fixture.h"
 
 #include <algorithm>
 #include <csignal>

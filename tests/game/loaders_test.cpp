@@ -2,7 +2,7 @@
 // level files, valid ones from the fixture tree and malformed ones as a
 // table, each with the message it must give and the record left safe.
 
-#include "game_fixture.h"
+#include "tests/game/game_fixture.h"
 
 #include <gmock/gmock.h>
 

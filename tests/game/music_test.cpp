@@ -7,10 +7,10 @@
 // program of its own; the same source builds the cases of the pause's quit
 // and the demo's end, on the null device.
 
-#include "game_fixture.h"
+#include "tests/game/game_fixture.h"
 
 #include "platform/media/al_device.h"
-#include "sound_files.h"
+#include "tests/audio/sound_files.h"
 
 #include <sndfile.h>
 

@@ -1,7 +1,7 @@
 // The particles' frame step in a real window: each particle is drawn as one
 // pixel in its colour faded by its life, then aged and moved.
 
-#include "GameInternal.h"
+#include "Source/GameInternal.h"
 #include "tests/support/gl_harness.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The tick's frame and level flow, the set-up of levels and players, and
 // the enemy grid's movement.
 
-#include "game_fixture.h"
+#include "tests/game/game_fixture.h"
 
 #include <cmath>
 #include <unistd.h>

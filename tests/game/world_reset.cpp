@@ -1,4 +1,4 @@
-#include "world_reset.h"
+#include "tests/game/world_reset.h"
 
 #include <cstdlib>
 

@@ -5,7 +5,7 @@
 #ifndef TESTS_GAME_WORLD_RESET_H
 #define TESTS_GAME_WORLD_RESET_H
 
-#include "GameInternal.h"
+#include "Source/GameInternal.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "platform/media/al_device.h"
 #include "platform/sequencer/output.h"
 #include "platform/sequencer/sequencer.h"
-#include "smf_builder.h"
+#include "tests/midi/smf_builder.h"
 
 #include <gtest/gtest.h>
 

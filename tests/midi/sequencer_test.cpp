@@ -2,7 +2,7 @@
 // synthesizer (frames from ticks and tempo), how tracks loop, stop and
 // resume, and what the synthesizer makes of a note.
 #include "platform/sequencer/sequencer.h"
-#include "smf_builder.h"
+#include "tests/midi/smf_builder.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // codes of broken ones.
 #include "platform/sequencer/sequencer.h"
 #include "platform/sequencer/smf.h"
-#include "smf_builder.h"
+#include "tests/midi/smf_builder.h"
 
 #include <gtest/gtest.h>
 #include <random>

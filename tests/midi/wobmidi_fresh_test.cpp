@@ -1,6 +1,6 @@
 // WOBMidi before any file was played: this program must never load one.
-#include "WOBMidi.h"
-#include "midi/WOBMidiGlobals.h"
+#include "MacWOB/WOBMidi.h"
+#include "MacWOB/midi/WOBMidiGlobals.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // wobmidi-play as a user runs it: to the end of a file, on Ctrl-C, and with
 // a file that does not play.
-#include "smf_builder.h"
+#include "tests/midi/smf_builder.h"
 
 #include <gtest/gtest.h>
 

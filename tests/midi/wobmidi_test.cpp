@@ -1,8 +1,8 @@
 // WOBMidi over the sequencer, its player rendering into buffers: loop
 // information, a second file, stop and resume, and the messages of failures.
-#include "WOBMidi.h"
-#include "midi/WOBMidiGlobals.h"
-#include "smf_builder.h"
+#include "MacWOB/WOBMidi.h"
+#include "MacWOB/midi/WOBMidiGlobals.h"
+#include "tests/midi/smf_builder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // TypePolyAnimation: frame timing, the animation file and its failures, and
 // the forwarding of list operations to the current frame only.
-#include "WOB.h"
+#include "MacWOB/WOB.h"
 
 #include <gtest/gtest.h>
 

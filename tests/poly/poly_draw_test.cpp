@@ -1,6 +1,6 @@
 // The drawing modes of TypePoly in a real window, read back pixel by pixel,
 // and the crossing search with the inside and outside fills over it.
-#include "gl_harness.h"
+#include "tests/support/gl_harness.h"
 
 #include <GL/gl.h>
 

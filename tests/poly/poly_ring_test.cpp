@@ -1,6 +1,6 @@
 // The vertex ring of TypePoly, its caches and transformation, the Bezier and
 // B-spline arithmetic and TriangulatePolygon. Nothing here draws.
-#include "WOB.h"
+#include "MacWOB/WOB.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // TypePolyList: editing through the current poly, whole-list geometry and
 // the poly and poly-list text format (exact saved text, odd and broken
 // records, files).
-#include "WOB.h"
+#include "MacWOB/WOB.h"
 
 #include <gtest/gtest.h>
 

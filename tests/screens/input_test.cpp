@@ -3,7 +3,7 @@
 // prompt, the mouse, and the ways of quitting. The world is the screens
 // fixture tree (one level of one target).
 
-#include "game_fixture.h"
+#include "tests/game/game_fixture.h"
 
 #include <cstring>
 #include <string>

@@ -7,8 +7,8 @@
 // fixture tree: a yellow 40 x 20 craft, an orange 60 x 40 target, and a
 // shot whose magenta head points up from its cyan tail.
 
-#include "game_fixture.h"
-#include "gl_harness.h"
+#include "tests/game/game_fixture.h"
+#include "tests/support/gl_harness.h"
 
 #include <GL/gl.h>
 

@@ -1,4 +1,4 @@
-#include "driver_pin.h"
+#include "tests/support/driver_pin.h"
 
 #include <dlfcn.h>
 #include <link.h>

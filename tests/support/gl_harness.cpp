@@ -1,7 +1,7 @@
 // main() and pixel helpers of the GL test harness (see gl_harness.h).
-#include "gl_harness.h"
+#include "tests/support/gl_harness.h"
 
-#include "driver_pin.h"
+#include "tests/support/driver_pin.h"
 
 #include "MacWOB/core/internal.h"
 

@@ -17,7 +17,7 @@
 #ifndef WOB_TESTS_GL_HARNESS_H
 #define WOB_TESTS_GL_HARNESS_H
 
-#include "WOB.h"
+#include "MacWOB/WOB.h"
 
 #include <gtest/gtest.h>
 

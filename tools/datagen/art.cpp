@@ -1,7 +1,7 @@
 // Shape helpers, the convexity check, frame balancing and the animation file
 // writer for the stock pictures (see art.h).
 
-#include "art.h"
+#include "tools/datagen/art.h"
 
 #include <algorithm>
 #include <cmath>

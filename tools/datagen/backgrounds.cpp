@@ -3,9 +3,9 @@
 // fading to pure black at its edges (the game draws them over black and
 // lets them rise slowly behind the star field, so they are kept dim).
 
-#include "generators.h"
-#include "noise.h"
-#include "scenery.h"
+#include "tools/datagen/generators.h"
+#include "tools/datagen/noise.h"
+#include "tools/datagen/scenery.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,9 +2,9 @@
 // death and (through the soundfont) the fanfare for the hardest difficulty.
 // All mono, 44.1 kHz, written as constant-bitrate MP3.
 
-#include "generators.h"
-#include "noise.h"
-#include "sound.h"
+#include "tools/datagen/generators.h"
+#include "tools/datagen/noise.h"
+#include "tools/datagen/sound.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 #ifndef TOOLS_DATAGEN_GENERATORS_H
 #define TOOLS_DATAGEN_GENERATORS_H
 
-#include "output.h"
+#include "tools/datagen/output.h"
 
 #include <string>
 #include <vector>

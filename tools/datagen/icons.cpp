@@ -10,9 +10,9 @@
 // by the alpha gives the colour. Smooth polys are drawn with their corners,
 // as the canvas draws them; the craft has none.
 
-#include "art.h"
-#include "generators.h"
-#include "raster.h"
+#include "tools/datagen/art.h"
+#include "tools/datagen/generators.h"
+#include "tools/datagen/raster.h"
 
 #include <algorithm>
 #include <cmath>

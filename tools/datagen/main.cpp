@@ -14,8 +14,8 @@
 // and may be edited by hand afterwards. The third writes the game's icons for
 // the desktop (hicolor theme), which are installed but not game data.
 
-#include "generators.h"
-#include "sound.h"
+#include "tools/datagen/generators.h"
+#include "tools/datagen/sound.h"
 
 #include <algorithm>
 #include <cstdio>

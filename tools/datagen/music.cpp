@@ -3,9 +3,9 @@
 // motif that follows the chords) and rendered through the General MIDI soundfont. Each loops
 // seamlessly and lasts well over 30 seconds.
 
-#include "generators.h"
-#include "noise.h"
-#include "sound.h"
+#include "tools/datagen/generators.h"
+#include "tools/datagen/noise.h"
+#include "tools/datagen/sound.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 // Job runner and atomic file replacement for the data generator.
 
-#include "output.h"
+#include "tools/datagen/output.h"
 
 #include <atomic>
 #include <cerrno>

@@ -1,7 +1,7 @@
 // Jobs that write the stock pictures as animation files.
 
-#include "art.h"
-#include "generators.h"
+#include "tools/datagen/art.h"
+#include "tools/datagen/generators.h"
 
 #include <fstream>
 

@@ -2,7 +2,7 @@
 // chosen to leave a margin in the smallest grid cell each type is used in
 // (the data check in the test suite verifies the fit for every level).
 
-#include "art.h"
+#include "tools/datagen/art.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 // The player's craft and the shot pictures. Everything points up (+y): the
 // game turns a shot's picture along its velocity when it draws it.
 
-#include "art.h"
+#include "tools/datagen/art.h"
 
 namespace art {
 

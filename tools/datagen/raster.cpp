@@ -1,6 +1,6 @@
 // Canvas, convex fills and TIFF output for the generated pictures.
 
-#include "raster.h"
+#include "tools/datagen/raster.h"
 
 #include <algorithm>
 #include <cmath>

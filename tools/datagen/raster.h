@@ -6,7 +6,7 @@
 #ifndef TOOLS_DATAGEN_RASTER_H
 #define TOOLS_DATAGEN_RASTER_H
 
-#include "art.h"
+#include "tools/datagen/art.h"
 
 #include <cstdint>
 #include <string>

@@ -2,7 +2,7 @@
 // atmospheres, craters, clouds and rings, nebulae, galaxies, asteroid fields
 // and a star with its corona (see scenery.h).
 
-#include "scenery.h"
+#include "tools/datagen/scenery.h"
 
 #include <algorithm>
 #include <cmath>

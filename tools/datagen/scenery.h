@@ -5,8 +5,8 @@
 #ifndef TOOLS_DATAGEN_SCENERY_H
 #define TOOLS_DATAGEN_SCENERY_H
 
-#include "noise.h"
-#include "raster.h"
+#include "tools/datagen/noise.h"
+#include "tools/datagen/raster.h"
 
 #include <cstdint>
 

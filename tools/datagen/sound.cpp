@@ -1,6 +1,6 @@
 // MP3 writing (libsndfile) and score rendering (FluidSynth) for the generator.
 
-#include "sound.h"
+#include "tools/datagen/sound.h"
 
 #include <algorithm>
 #include <cmath>

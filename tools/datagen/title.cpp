@@ -4,9 +4,9 @@
 // to press a key.
 // The letters come from a small stroke font of our own on a 4 x 6 grid.
 
-#include "art.h"
-#include "generators.h"
-#include "scenery.h"
+#include "tools/datagen/art.h"
+#include "tools/datagen/generators.h"
+#include "tools/datagen/scenery.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,9 +9,9 @@
 // centres it on its object. Only filled polys are drawn (the game draws
 // outlines in black), and smooth polys are drawn with straight edges.
 
-#include "WOB.h"
+#include "MacWOB/WOB.h"
 
-#include "datagen/raster.h"
+#include "tools/datagen/raster.h"
 
 #include <algorithm>
 #include <cstdio>

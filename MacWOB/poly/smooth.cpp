@@ -11,7 +11,7 @@
 //
 // Depends on the primitives (DrawLineSeg, DrawPolygon, FillPolygon) and on
 // OpenGL for the spline strips. Single-threaded, like all drawing.
-#include "internal.h"
+#include "MacWOB/poly/poly_internal.h"
 
 #include <GL/gl.h>
 

@@ -6,7 +6,7 @@
 // index from their first position, so they end for any spacing: spacings of
 // zero, NaN or the wrong sign draw nothing, and a spacing that would give more
 // than kMaxLines lines draws nothing and says so once.
-#include "internal.h"
+#include "MacWOB/gallery/gallery_internal.h"
 
 #include <GL/gl.h>
 #include <cmath>

@@ -5,7 +5,7 @@
 // Ear clipping costs O(n^3) at worst. A polygon that is not simple and
 // counter-clockwise may have no ear left; the clipping then stops after one
 // full round of candidates without an ear and returns what it has found.
-#include "WOB.h"
+#include "MacWOB/poly/poly_internal.h"
 
 #include <vector>
 

@@ -5,7 +5,7 @@
 // points and leave it alone, so ShowRescaled maps by the extent as appended.
 // Paint commands set FillColor and call PaintFrom. Depends on DrawLineSeg,
 // PaintFrom and the geometry helpers.
-#include "internal.h"
+#include "MacWOB/gallery/gallery_internal.h"
 
 #include <cmath>
 #include <cstdint>

@@ -15,7 +15,7 @@
 // The reader never trusts a count beyond the data that is there: it stops at
 // the first number it cannot read and keeps what it has read, so a count of
 // two billion in a small file costs nothing.
-#include "WOB.h"
+#include "MacWOB/poly/poly_internal.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -9,8 +9,7 @@
 // with what the stream really holds, and reading stops at the first failure.
 // Drawing pushes both the projection and the model-view matrix; the
 // ellipse placement is historical (see WOB.h) and kept for existing images.
-#include "internal.h"
-#include "curves_internal.h"
+#include "MacWOB/gallery/gallery_internal.h"
 
 #include <GL/glu.h>
 #include <cctype>

@@ -5,7 +5,7 @@
 // Depends on TypePolyList for the frames and their text form. The current
 // frame is a function of currentTime and the durations alone; currentPoly
 // folds currentTime back into one cycle, which is why it may change it.
-#include "WOB.h"
+#include "MacWOB/poly/poly_internal.h"
 
 #include <cstdio>
 #include <fstream>

@@ -5,7 +5,7 @@
 // Depends on TypePoly, TranslationMatrix and DrawMarkerAt. The geometry
 // queries walk the list once and allocate nothing: the game asks
 // boundingBoxAtPoint for every collision test of every tick.
-#include "WOB.h"
+#include "MacWOB/poly/poly_internal.h"
 
 TypePolyList::TypePolyList() : mNrPolys(0), end(nullptr), current(nullptr), start(nullptr) {}
 

@@ -7,8 +7,7 @@
 // Depends on the Circle, Arc and Line attribute families and the geometry
 // helpers. Limits: GLU draws nothing for fewer than two slices and caps a
 // quadric at 239 slices, whatever count is asked for.
-#include "internal.h"
-#include "curves_internal.h"
+#include "MacWOB/gallery/gallery_internal.h"
 
 #include <GL/glu.h>
 #include <cmath>

@@ -11,7 +11,7 @@
 // circle for ever, so each walk also looks for a cycle that misses its start
 // (Brent's method: compare with a checkpoint moved at every power of two)
 // and then draws nothing.
-#include "internal.h"
+#include "MacWOB/poly/poly_internal.h"
 
 #include <cstdint>
 #include <cstdio>

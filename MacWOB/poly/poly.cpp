@@ -5,7 +5,7 @@
 // (DrawMarkerAt) of the core and on OpenGL for the strips and polygons.
 // Indexed operations walk the ring from start, as callers expect of a linked
 // ring; everything that visits every vertex walks it once.
-#include "internal.h"
+#include "MacWOB/poly/poly_internal.h"
 
 #include <GL/gl.h>
 
