@@ -7,6 +7,9 @@
 
 #include "Source/Zelvane.h"
 
+#include <istream>
+#include <string>
+
 // The field's bounds, read from the user coordinates once a tick.
 struct FieldBounds {
     double xmin, ymin, xmax, ymax;
@@ -54,6 +57,17 @@ void fadeLevelMusic();
 void quitAfterMusicFade();
 bool quitPending();
 void resetMusic(); // closes the title track and forgets every pending fade
+
+// The player's keys and volumes (Settings.cpp), from settingsFileName():
+// loadSettings reads it when it exists, after the default bindings; a line
+// that does not read is reported with the file and line and skipped.
+// applyVolumes gives every loaded sound its volume, once a file named one.
+extern double musicVolume, effectsVolume; // 0..1
+std::string settingsFileName();
+void loadSettings();
+void readSettings(std::istream& input, const char* fileName);
+void applyVolumes();
+void resetSettings();
 
 // The window's size in pixels from "--window WxH" (removed from the
 // arguments) or GLUT's "-geometry WxH"; 512 x 512 without either, and after

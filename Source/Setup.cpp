@@ -28,6 +28,7 @@ bool performLoadLevel() {
             shots[number] = shot;
         }
     }
+    applyVolumes();
     return true;
 }
 
@@ -62,6 +63,7 @@ void setupPlayer(Player& player, int difficulty) {
     player.lives = 5 - player.difficulty;
     player.shots.clear();
     resetPlayer(player);
+    applyVolumes();
 }
 
 void resetPlayer(Player& player) {

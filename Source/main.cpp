@@ -53,6 +53,7 @@ int main(int argc, char** argv) {
     InitGraphics(argc, argv);
     initDirectoryServices();
     setupDefaultKeyTranslations();
+    loadSettings();
     loadHighScores();
     atexit(saveHighScores);
 
@@ -72,6 +73,7 @@ int main(int argc, char** argv) {
     }
     shots[0] = firstShot;
     loadMenuMusic();
+    applyVolumes();
 
     changeToRelativeDirectory(backgroundsDir);
     for (int n = 1; n <= 20; n++) {

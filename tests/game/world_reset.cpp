@@ -41,4 +41,5 @@ void resetWorld() {
     scoreDifficultyDisplay = 4;
     timeTillScoreChange = 0;
     resetMusic();
+    resetSettings();
 }

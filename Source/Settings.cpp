@@ -1,0 +1,175 @@
+// The player's own keys and volumes, from the text file
+// $XDG_CONFIG_HOME/zelvane/keys (~/.config/zelvane/keys when the variable is
+// unset or empty). Without the file the default bindings stand and no
+// volume is touched. A line is an action and a key, or a volume and a
+// number from 0 to 1:
+//
+//     # AZERTY: z q s d for player one
+//     player-one-up     z
+//     player-one-left   q
+//     music-volume      0.5
+//
+// The first line that binds an action takes its default key away; later
+// lines for the same action add keys. A key is one character as typed (case
+// matters) or a name: tab, space, return, up, down, left, right, page-up,
+// page-down, home, end, insert, f1 to f12. Arrows and the other special keys
+// arrive as the characters the library makes of them (Left is "d"), so
+// binding one also binds that character. "#" starts a comment. A line that
+// does not read is reported with the file's name and the line's number and
+// skipped.
+
+#include "GameInternal.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+// ---------------------------------------------------------------------------
+// Settings state of our own (no game-wide global of the original game)
+
+double musicVolume = 1.0;   // 0..1, for the levels' music and the title track
+double effectsVolume = 1.0; // 0..1, for every other sound
+bool volumesSet = false;    // a settings file named a volume
+
+namespace {
+
+struct Action {
+    const char* name;
+    char gameKey;
+};
+
+const Action actions[] = {
+    {"player-one-up", PLAYER_ONE_UP},       {"player-one-left", PLAYER_ONE_LEFT},
+    {"player-one-down", PLAYER_ONE_DOWN},   {"player-one-right", PLAYER_ONE_RIGHT},
+    {"player-one-fire", PLAYER_ONE_SHOOT},  {"player-two-up", PLAYER_TWO_UP},
+    {"player-two-left", PLAYER_TWO_LEFT},   {"player-two-down", PLAYER_TWO_DOWN},
+    {"player-two-right", PLAYER_TWO_RIGHT}, {"player-two-fire", PLAYER_TWO_SHOOT},
+};
+
+// Named keys, as the library delivers them: special keys as the low byte of
+// their window-system code.
+const struct {
+    const char* name;
+    char key;
+} keyNames[] = {
+    {"tab", 9},         {"space", 32},  {"return", 13}, {"left", 100},
+    {"up", 101},        {"right", 102}, {"down", 103},  {"page-up", 104},
+    {"page-down", 105}, {"home", 106},  {"end", 107},   {"insert", 108},
+};
+
+bool readKey(const std::string& word, char& key) {
+    if (word.size() == 1 && word[0] > 32 && word[0] < 127) {
+        key = word[0];
+        return true;
+    }
+    for (const auto& named : keyNames)
+        if (word == named.name) {
+            key = named.key;
+            return true;
+        }
+    if (word.size() >= 2 && word.size() <= 3 && word[0] == 'f') {
+        char* end = nullptr;
+        long n = strtol(word.c_str() + 1, &end, 10);
+        if (*end == 0 && n >= 1 && n <= 12) {
+            key = static_cast<char>(n);
+            return true;
+        }
+    }
+    return false;
+}
+
+void bindKey(char gameKey, char key, std::set<char>& rebound) {
+    // The first binding of an action takes its default key away.
+    if (rebound.insert(gameKey).second)
+        for (auto entry = keyTranslation.begin(); entry != keyTranslation.end();)
+            entry = entry->second == gameKey ? keyTranslation.erase(entry) : std::next(entry);
+    keyTranslation[key] = gameKey;
+}
+
+// Sets the volume of one sound when a settings file named one.
+void applyVolume(SoundPtr sound, double volume) {
+    if (sound && volumesSet)
+        setSoundVolume(sound, volume);
+}
+
+} // namespace
+
+void readSettings(std::istream& input, const char* fileName) {
+    std::set<char> rebound;
+    std::string line;
+    for (int number = 1; std::getline(input, line); number++) {
+        size_t comment = line.find('#');
+        if (comment != std::string::npos)
+            line.erase(comment);
+        std::istringstream words(line);
+        std::string name, value, extra;
+        if (!(words >> name))
+            continue; // blank or comment only
+        const char* problem = nullptr;
+        if (!(words >> value) || (words >> extra)) {
+            problem = "expected a name and a value";
+        } else if (name == "music-volume" || name == "effects-volume") {
+            char* end = nullptr;
+            double volume = strtod(value.c_str(), &end);
+            if (*end != 0 || !(volume >= 0 && volume <= 1)) {
+                problem = "expected a volume from 0 to 1";
+            } else {
+                (name == "music-volume" ? musicVolume : effectsVolume) = volume;
+                volumesSet = true;
+            }
+        } else {
+            const Action* action = nullptr;
+            for (const Action& a : actions)
+                if (name == a.name)
+                    action = &a;
+            char key = 0;
+            if (!action)
+                problem = "unknown action";
+            else if (!readKey(value, key))
+                problem = "unknown key";
+            else
+                bindKey(action->gameKey, key, rebound);
+        }
+        if (problem)
+            fprintf(stderr, "%s:%d: %s in \"%s\"; line skipped.\n", fileName, number, problem,
+                    line.c_str());
+    }
+}
+
+std::string settingsFileName() {
+    const char* config = getenv("XDG_CONFIG_HOME");
+    if (config && *config)
+        return std::string(config) + "/zelvane/keys";
+    const char* home = getenv("HOME");
+    return std::string(home ? home : "") + "/.config/zelvane/keys";
+}
+
+void loadSettings() {
+    std::string fileName = settingsFileName();
+    std::ifstream input(fileName);
+    if (input)
+        readSettings(input, fileName.c_str());
+}
+
+void applyVolumes() {
+    applyVolume(menuMusic, musicVolume);
+    applyVolume(currentLevel.backgroundMusic, musicVolume);
+    for (int r = 0; currentLevel.types && r < currentLevel.rowCount; r++) {
+        applyVolume(currentLevel.types[r].hitSound, effectsVolume);
+        applyVolume(currentLevel.types[r].dieSound, effectsVolume);
+    }
+    for (auto& entry : shots)
+        if (entry.second)
+            applyVolume(entry.second->sound, effectsVolume);
+    for (int i = 0; players && i < playerCount; i++)
+        applyVolume(players[i].dieSound, effectsVolume);
+}
+
+void resetSettings() {
+    musicVolume = effectsVolume = 1.0;
+    volumesSet = false;
+}

@@ -1,0 +1,148 @@
+// The player's keys and volumes file: bindings that replace the defaults,
+// named keys, volumes given to the loaded sounds, where the file is looked
+// for, and lines that do not read, each reported with the file and line.
+
+#include "game_fixture.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+
+namespace {
+
+class Settings : public GameTest {
+  protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        setupDefaultKeyTranslations();
+    }
+    // What reading `text` writes to standard error.
+    static std::string read(const std::string& text) {
+        std::istringstream input(text);
+        return stderrOf([&] { readSettings(input, "keys"); });
+    }
+};
+
+TEST_F(Settings, AzertyBindingsReplaceTheDefaultKeysOfTheirActions) {
+    EXPECT_EQ("", read("# AZERTY\n"
+                       "player-one-up    z\n"
+                       "player-one-left  q   # the left hand\n"
+                       "\n"
+                       "player-one-down  s\n"
+                       "player-one-right d\n"));
+    const std::map<char, char> expected = {{'z', PLAYER_ONE_UP},    {'q', PLAYER_ONE_LEFT},
+                                           {'s', PLAYER_ONE_DOWN},  {'d', PLAYER_ONE_RIGHT},
+                                           {9, PLAYER_ONE_SHOOT},   {'i', PLAYER_TWO_UP},
+                                           {'j', PLAYER_TWO_LEFT},  {'k', PLAYER_TWO_DOWN},
+                                           {'l', PLAYER_TWO_RIGHT}, {' ', PLAYER_TWO_SHOOT}};
+    EXPECT_EQ(expected, keyTranslation);
+    pressGameKey('w');
+    EXPECT_FALSE(keyState[PLAYER_ONE_UP]) << "w is no longer up";
+    pressGameKey('z');
+    EXPECT_TRUE(keyState[PLAYER_ONE_UP]);
+}
+
+TEST_F(Settings, NamedKeysAndMoreThanOneKeyForAnAction) {
+    EXPECT_EQ("", read("player-two-fire return\n"
+                       "player-two-fire 0\n"
+                       "player-one-left left\n"
+                       "player-one-up f12\n"
+                       "player-one-down page-down\n"
+                       "player-one-fire W\n"));
+    EXPECT_EQ(PLAYER_TWO_SHOOT, keyTranslation[13]);
+    EXPECT_EQ(PLAYER_TWO_SHOOT, keyTranslation['0']);
+    EXPECT_EQ(0u, keyTranslation.count(' '));
+    EXPECT_EQ(PLAYER_ONE_LEFT, keyTranslation[100]) << "the Left arrow arrives as 100";
+    EXPECT_EQ(PLAYER_ONE_UP, keyTranslation[12]);
+    EXPECT_EQ(PLAYER_ONE_DOWN, keyTranslation[105]);
+    EXPECT_EQ(PLAYER_ONE_SHOOT, keyTranslation['W']) << "case matters";
+    EXPECT_EQ(0u, keyTranslation.count(9));
+}
+
+struct BadLine {
+    const char* line;
+    const char* problem;
+};
+
+class BadLines : public Settings, public ::testing::WithParamInterface<BadLine> {};
+
+TEST_P(BadLines, AreReportedWithFileAndLineAndSkipped) {
+    const BadLine& bad = GetParam();
+    std::map<char, char> before = keyTranslation;
+    std::string errors = read(std::string("player-one-fire x\n") + bad.line + "\n");
+    EXPECT_EQ(std::string("keys:2: ") + bad.problem + " in \"" + bad.line + "\"; line skipped.\n",
+              errors);
+    before.erase(9);
+    before['x'] = PLAYER_ONE_SHOOT;
+    EXPECT_EQ(before, keyTranslation) << "the good line counts, the bad one does not";
+    EXPECT_DOUBLE_EQ(1.0, musicVolume);
+    EXPECT_DOUBLE_EQ(1.0, effectsVolume);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadLines,
+    ::testing::Values(BadLine{"player-one-up", "expected a name and a value"},
+                      BadLine{"player-one-up z q", "expected a name and a value"},
+                      BadLine{"player-three-up z", "unknown action"},
+                      BadLine{"player-one-up zz", "unknown key"},
+                      BadLine{"player-one-up f13", "unknown key"},
+                      BadLine{"player-one-up \xc3\xa9", "unknown key"},
+                      BadLine{"music-volume loud", "expected a volume from 0 to 1"},
+                      BadLine{"music-volume 1.5", "expected a volume from 0 to 1"},
+                      BadLine{"effects-volume -0.1", "expected a volume from 0 to 1"},
+                      BadLine{"effects-volume nan", "expected a volume from 0 to 1"}));
+
+TEST_F(Settings, VolumesGoToTheLoadedSounds) {
+    EXPECT_EQ("", read("music-volume 0.5\neffects-volume 0.25\n"));
+    makePlayers(2);
+    EXPECT_DOUBLE_EQ(0.25, getSoundVolume(players[0].dieSound));
+    EXPECT_DOUBLE_EQ(0.25, getSoundVolume(players[1].dieSound));
+    EXPECT_DOUBLE_EQ(0.25, getSoundVolume(shotRecord(0)->sound));
+    currentLevelIndex = 1; // gunners, with their shot types 1 and 2
+    ASSERT_TRUE(performLoadLevel());
+    EXPECT_DOUBLE_EQ(0.25, getSoundVolume(shotRecord(1)->sound));
+    EXPECT_DOUBLE_EQ(0.25, getSoundVolume(currentLevel.types[0].dieSound));
+    changeToRelativeDirectory(musicDir);
+    currentLevel.backgroundMusic = loadSoundFile("loop.mp3");
+    ASSERT_NE(nullptr, currentLevel.backgroundMusic);
+    applyVolumes();
+    EXPECT_DOUBLE_EQ(0.5, getSoundVolume(currentLevel.backgroundMusic));
+}
+
+TEST_F(Settings, WithoutAFileTheDefaultsStandAndNoVolumeIsTouched) {
+    makePlayers(1);
+    setSoundVolume(players[0].dieSound, 0.75);
+    applyVolumes();
+    EXPECT_DOUBLE_EQ(0.75, getSoundVolume(players[0].dieSound));
+}
+
+TEST_F(Settings, TheFileIsLookedForUnderXdgConfigHomeElseUnderHome) {
+    std::string root = makeTemporaryDirectory("zelvane-settings");
+    ASSERT_NE("", root);
+    const char* savedHome = getenv("HOME");
+    std::string home = savedHome ? savedHome : "";
+    setenv("HOME", root.c_str(), 1);
+    unsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(root + "/.config/zelvane/keys", settingsFileName());
+    EXPECT_EQ("", stderrOf([] { loadSettings(); })) << "no file: nothing to say";
+    setenv("XDG_CONFIG_HOME", "", 1);
+    EXPECT_EQ(root + "/.config/zelvane/keys", settingsFileName()) << "empty counts as unset";
+
+    setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
+    std::string file = root + "/config/zelvane/keys";
+    EXPECT_EQ(file, settingsFileName());
+    ASSERT_EQ(0, mkdir((root + "/config").c_str(), 0755));
+    ASSERT_EQ(0, mkdir((root + "/config/zelvane").c_str(), 0755));
+    std::ofstream(file) << "player-one-up z\nplayer-one-down\n";
+    EXPECT_EQ(file + ":2: expected a name and a value in \"player-one-down\"; line skipped.\n",
+              stderrOf([] { loadSettings(); }));
+    EXPECT_EQ(PLAYER_ONE_UP, keyTranslation['z']);
+
+    unsetenv("XDG_CONFIG_HOME");
+    if (savedHome)
+        setenv("HOME", home.c_str(), 1);
+    removeTree(root);
+}
+
+} // namespace
