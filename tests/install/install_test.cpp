@@ -2,7 +2,7 @@
 // installed twice into a temporary folder, once with --prefix and once with
 // DESTDIR under the prefix /usr (which the test then runs from where it was
 // staged, so the launcher must find everything relative to itself). Checked:
-// the layout and the complete data tree; --help and --version without a
+// the layout and the complete data tree; the library component alone; --help and --version without a
 // display; the launcher started from another directory shows the title
 // screen (its window read back with xwd and compared with the title picture);
 // a program built against the installed WOB, once with find_package(WOB) and
@@ -137,6 +137,24 @@ TEST_F(Installed, HasTheGameTheLibraryAndTheirFiles) {
         EXPECT_TRUE(fs::is_regular_file(prefix / f)) << f;
     for (const char* program : {"games/zelvane", "lib/games/zelvane/zelvane", "bin/wobmidi-play"})
         EXPECT_EQ(access((prefix / program).c_str(), X_OK), 0) << program;
+}
+
+// The library component alone: what a programmer needs, nothing of the game.
+TEST_F(Installed, LibraryComponentHoldsOnlyTheLibrary) {
+    const fs::path library = root / "library";
+    std::string out;
+    ASSERT_EQ(run(quoted(CMAKE_COMMAND) + " --install " + quoted(WOB_BUILD_DIR) +
+                      " --component library --prefix " + quoted(library),
+                  &out),
+              0)
+        << out;
+    const fs::path lib = INSTALL_LIBDIR;
+    for (const fs::path& f :
+         {fs::path("include/WOB/WOB.h"), fs::path("bin/wobmidi-play"), lib / "libWOBMidi.a",
+          lib / "pkgconfig/wobaudio.pc", lib / "cmake/WOB/WOBConfig.cmake"})
+        EXPECT_TRUE(fs::is_regular_file(library / f)) << f;
+    for (const char* f : {"games", "lib/games", "share/games", "share/applications"})
+        EXPECT_FALSE(fs::exists(library / f)) << f;
 }
 
 TEST_F(Installed, IconsHaveTheirSizes) {

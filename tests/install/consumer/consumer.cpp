@@ -2,11 +2,12 @@
 // find_package and once with pkg-config): it opens a window, fills a red
 // square, reads the pixel at the window's centre back from the frame it
 // drew, prints it and exits 0 when it is red. It refers to one function of
-// each further library, so that its link needs all four.
+// each further library, so that its link needs all four, and includes the
+// headers both as <WOB.h> and as <WOB/WOBMidi.h>.
 #include <WOB.h>
 #include <WOBAudio.h>
 #include <WOBBitmaps.h>
-#include <WOBMidi.h>
+#include <WOB/WOBMidi.h> // both spellings are found
 
 #include <GL/gl.h>
 
