@@ -1,14 +1,15 @@
 // The installed tree, as a player and a programmer meet it: the build is
-// installed twice into a temporary folder, once with --prefix and once with
-// DESTDIR under the prefix /usr (which the test then runs from where it was
-// staged, so the launcher must find everything relative to itself). Checked:
-// the layout and the complete data tree; the library component alone; --help and --version without a
-// display; the launcher started from another directory shows the title
-// screen (its window read back with xwd and compared with the title picture);
-// a program built against the installed WOB, once with find_package(WOB) and
-// once with pkg-config, draws a pixel it reads back, and the source tree
-// added to another project configures only the libraries; the menu entry, the
-// AppStream file and the man pages pass their validators.
+// installed into a temporary folder with --prefix, again with DESTDIR under
+// the prefix /usr (which the test then runs from where it was staged, so the
+// launcher must find everything relative to itself), and its library
+// component alone. Checked: the layout and the complete data tree; --help and
+// --version without a display; the launcher started from another directory
+// shows the title screen (its window read back with xwd and compared with
+// the title picture); a program built against the installed WOB, once with
+// find_package(WOB) and once with pkg-config, draws a pixel it reads back,
+// and the source tree added to another project configures only the
+// libraries; the menu entry, the AppStream file and the man pages pass their
+// validators.
 
 #include "platform/imagefile/imagefile.h"
 #include "tests/support/window_dump.h"
