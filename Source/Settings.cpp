@@ -18,7 +18,7 @@
 // does not read is reported with the file's name and the line's number and
 // skipped.
 
-#include "GameInternal.h"
+#include "Source/GameInternal.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -4,7 +4,7 @@
 // sees them. Without either the window is 512 x 512 pixels, whatever the
 // field's 4:3 shape; a size that does not read is reported and ignored.
 
-#include "GameInternal.h"
+#include "Source/GameInternal.h"
 
 #include <cstdio>
 #include <cstring>

@@ -2,7 +2,7 @@
 // turning under a matrix, a bouncing filled rectangle, segments clipped to a
 // frame, markers following the mouse, and text, all moved by the regular
 // timer at 25 ticks a second. Escape quits.
-#include "MacWOB/WOB.h"
+#include "WOB.h"
 
 #include <GL/glut.h>
 

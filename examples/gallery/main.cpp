@@ -1,7 +1,7 @@
 // The WOB gallery: every family of drawing calls in a grid of labelled
 // panels. Run it from anywhere; the sample files are found next to its
 // sources, or in the directory given as its only argument. Escape or q quits.
-#include "examples/gallery/panels.h"
+#include "panels.h"
 
 #include <GL/glut.h>
 #include <cstdlib>

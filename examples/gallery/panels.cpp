@@ -1,6 +1,6 @@
 // The gallery's panels (see panels.h). Each panel is written the way an
 // application would call the library: set the attributes, then draw.
-#include "examples/gallery/panels.h"
+#include "panels.h"
 
 #include <GL/gl.h>
 #include <cstdio>

@@ -8,7 +8,7 @@
 #ifndef EXAMPLES_GALLERY_PANELS_H
 #define EXAMPLES_GALLERY_PANELS_H
 
-#include "MacWOB/WOB.h"
+#include "WOB.h"
 
 #include <string>
 #include <vector>

@@ -1,5 +1,5 @@
 // See example_run.h.
-#include "example_run.h"
+#include "tests/examples/example_run.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Each example program run as a user runs it: started in a directory of its
 // own, driven with keys and clicks, its window read back, its files and exit
 // status checked.
-#include "example_run.h"
+#include "tests/examples/example_run.h"
 
 #include <gtest/gtest.h>
 

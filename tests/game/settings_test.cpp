@@ -2,7 +2,7 @@
 // named keys, volumes given to the loaded sounds, where the file is looked
 // for, and lines that do not read, each reported with the file and line.
 
-#include "game_fixture.h"
+#include "tests/game/game_fixture.h"
 
 #include <cstdlib>
 #include <fstream>

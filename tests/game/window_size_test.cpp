@@ -1,7 +1,7 @@
 // The window's size from the command line: the game's own --window, GLUT's
 // -geometry, and what is left for GLUT to read.
 
-#include "game_fixture.h"
+#include "tests/game/game_fixture.h"
 
 #include <string>
 #include <vector>
