@@ -149,6 +149,16 @@ static void gameOverKey(char key) {
     }
 }
 
+void startDemoGame() {
+    static int nextDifficulty = 0;
+    ClearBackdrop();
+    releasePlayers();
+    demoMode = true;
+    createPlayers(2);
+    startGame(nextDifficulty);
+    nextDifficulty = (nextDifficulty + 1) % 5;
+}
+
 void keyDownFunction(char key) {
     if (demoMode && GameState != MenuPlayers && GameState != MenuDifficulty) {
         if (key == ESCAPE) {

@@ -122,7 +122,10 @@ void gridStep(const FieldBounds& field) {
 
 void endOfGame() {
     if (demoMode) {
-        GameState = MenuScores;
+        if (endlessDemo)
+            startDemoGame();
+        else
+            GameState = MenuScores;
         return;
     }
     if (highScorePlayer < -1 || askingForHighScore)

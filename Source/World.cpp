@@ -7,6 +7,7 @@
 
 GameStateValue GameState = TitleScreen;
 bool demoMode = false;
+bool endlessDemo = false;
 int playerCount = 0;
 Player* players = nullptr;
 Level currentLevel;

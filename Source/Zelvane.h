@@ -74,9 +74,10 @@ typedef std::pair<char*, std::pair<int, int>> HighScoreEntry;
 // Game-wide globals
 
 extern GameStateValue GameState;
-extern bool demoMode;   // the computer steers and fires for the players
-extern int playerCount; // 1 or 2 once a game is chosen
-extern Player* players; // playerCount records, from new[]
+extern bool demoMode;    // the computer steers and fires for the players
+extern bool endlessDemo; // --demo: demo games one after another from start-up
+extern int playerCount;  // 1 or 2 once a game is chosen
+extern Player* players;  // playerCount records, from new[]
 extern Level currentLevel;
 extern int currentLevelIndex;      // -1 before the first level
 extern EnemyInstance* enemies;     // rowCount x columnCount, entry column + row x columnCount
@@ -160,6 +161,10 @@ void releaseGameKey(char key);
 void loadHighScores();
 void saveHighScores();
 bool addHighScore(const char* name, int difficulty, int score);
+
+// Starts a two-player demo game, each at the difficulty after the last one's
+// (the --demo option's games).
+void startDemoGame();
 
 // Screen and input (the menus, rendering and heads-up display).
 void paint();

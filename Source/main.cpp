@@ -5,7 +5,8 @@
 // directory the program was started in, which must hold Data/. Of the
 // game's own arguments, --help and --version are answered before anything
 // else and without a window; --window WxH is taken out for the window's size
-// (WindowSize.cpp); all others go to the window system.
+// (WindowSize.cpp); --demo starts demo games at once; all others go to the
+// window system.
 
 #include "Source/GameInternal.h"
 
@@ -23,11 +24,12 @@ bool answeredInformationRequest(int argc, char** argv) {
             return true;
         }
         if (strcmp(argv[i], "--help") == 0) {
-            printf("Usage: zelvane [--window WxH] [window-system options]\n"
+            printf("Usage: zelvane [--window WxH] [--demo] [window-system options]\n"
                    "       zelvane --help | --version\n"
                    "A single-screen arcade shooting game for one or two players.\n\n"
                    "Player one: w a s d and Tab, or the mouse; player two: i j k l and space.\n"
                    "Escape pauses. The high scores are kept in ~/.zelvane.\n"
+                   "--demo plays demo games one after another (Escape leaves them).\n"
                    "The game reads the Data/ folder below the current directory.\n"
                    "The window opens at 512 x 512 pixels unless --window WxH (or the window\n"
                    "system's -geometry WxH[+X+Y]) asks for another size.\n"
@@ -51,6 +53,12 @@ int main(int argc, char** argv) {
     int width, height;
     windowSizeFromCommandLine(argc, argv, width, height);
     InitGraphics(argc, argv);
+    // --demo plays demo games one after another from start-up (Escape
+    // leaves them for the menus). The window system's initialisation may
+    // have taken its own options out of argv, leaving null entries.
+    for (int i = 1; i < argc; i++)
+        if (argv[i] && strcmp(argv[i], "--demo") == 0)
+            endlessDemo = true;
     initDirectoryServices();
     setupDefaultKeyTranslations();
     loadSettings();
@@ -96,6 +104,8 @@ int main(int argc, char** argv) {
     SetRegularTimerFunction(update, updatePeriod);
 
     gridTopLeft = TypePoint(-1, -1);
+    if (endlessDemo)
+        startDemoGame();
     RunGraphics();
     return 0;
 }

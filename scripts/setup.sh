@@ -56,3 +56,34 @@ build_tree() {
     configure_tree "$@" || return 1
     cmake --build "$1" -j "$(nproc 2>/dev/null || echo 2)"
 }
+
+# start_virtual_display: starts one Xvfb for this script, exports DISPLAY and
+# sets XVFB_PID; stop_virtual_display ends it again.
+start_virtual_display() {
+    local log display_file display=""
+    log="$(mktemp)"
+    display_file="$(mktemp)"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$display_file" >"$log" 2>&1 &
+    XVFB_PID=$!
+    for _ in $(seq 100); do
+        display="$(tr -dc 0-9 <"$display_file")"
+        [ -n "$display" ] && break
+        sleep 0.1
+    done
+    rm -f "$display_file"
+    if [ -z "$display" ]; then
+        echo "Xvfb did not start:" >&2
+        cat "$log" >&2
+        rm -f "$log"
+        return 1
+    fi
+    rm -f "$log"
+    export DISPLAY=":$display"
+}
+
+stop_virtual_display() {
+    [ -n "${XVFB_PID:-}" ] || return 0
+    kill "$XVFB_PID" 2>/dev/null
+    wait "$XVFB_PID" 2>/dev/null
+    XVFB_PID=""
+}
