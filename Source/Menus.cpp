@@ -150,7 +150,9 @@ static void gameOverKey(char key) {
 }
 
 void startDemoGame() {
-    static int nextDifficulty = 0;
+    static int nextDifficulty = 0, games = 0;
+    printf("Demo game %d, difficulty %d.\n", ++games, nextDifficulty);
+    fflush(stdout);
     ClearBackdrop();
     releasePlayers();
     demoMode = true;

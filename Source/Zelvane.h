@@ -163,7 +163,7 @@ void saveHighScores();
 bool addHighScore(const char* name, int difficulty, int score);
 
 // Starts a two-player demo game, each at the difficulty after the last one's
-// (the --demo option's games).
+// (the --demo option's games), and says so on standard output.
 void startDemoGame();
 
 // Screen and input (the menus, rendering and heads-up display).
