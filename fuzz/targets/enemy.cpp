@@ -1,0 +1,17 @@
+// Fuzz target: an enemy file of the game, in the fixture data tree beside
+// the pictures and sounds it may name.
+#include "Zelvane.h"
+#include "fuzz/support.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    wobfuzz::EnterGameTree();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    wobfuzz::InputFile(data, size, "Data/Enemies/fuzzed");
+    Enemy enemy;
+    if (loadEnemy("fuzzed", enemy))
+        unloadEnemy(enemy);
+    return 0;
+}
