@@ -16,7 +16,9 @@ as_root() {
     fi
 }
 
+# install_missing_packages [LIST]: LIST defaults to scripts/packages.txt.
 install_missing_packages() {
+    local list="${1:-$ROOT/scripts/packages.txt}"
     local missing=()
     local pkg
     while read -r pkg; do
@@ -25,7 +27,7 @@ install_missing_packages() {
         if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
             missing+=("$pkg")
         fi
-    done < "$ROOT/scripts/packages.txt"
+    done < "$list"
     [ ${#missing[@]} -eq 0 ] && return 0
 
     echo "Installing missing packages: ${missing[*]}"

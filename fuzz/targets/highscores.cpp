@@ -19,5 +19,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The copies of files that did not load completely.
     unlink((path + ".bad").c_str());
     unlink(path.c_str());
+    loadHighScores(); // no file: the table is emptied
     return 0;
 }
