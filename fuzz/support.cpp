@@ -36,7 +36,7 @@ const std::string& ScratchDirectory() {
 std::string InputFile(const std::uint8_t* data, std::size_t size, const std::string& name) {
     std::string path = ScratchDirectory() + "/" + name;
     std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file || std::fwrite(data, 1, size, file) != size || std::fclose(file) != 0) {
+    if (!file || (size > 0 && std::fwrite(data, 1, size, file) != size) || std::fclose(file) != 0) {
         std::perror(path.c_str());
         std::abort();
     }
