@@ -1,7 +1,7 @@
 // Shared by the fuzz targets; see support.h.
-#include "support.h"
+#include "fuzz/support.h"
 
-#include "DirectoryServices.h"
+#include "Source/DirectoryServices.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,5 +1,5 @@
 // Fuzz target: an animation file, read by name.
-#include "WOB.h"
+#include "MacWOB/WOB.h"
 #include "fuzz/support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -1,6 +1,6 @@
 // Fuzz target: an enemy file of the game, in the fixture data tree beside
 // the pictures and sounds it may name.
-#include "Zelvane.h"
+#include "Source/Zelvane.h"
 #include "fuzz/support.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

@@ -1,5 +1,5 @@
 // Fuzz target: a generic image sequence read from a stream.
-#include "WOB.h"
+#include "MacWOB/WOB.h"
 
 #include <sstream>
 

@@ -1,5 +1,5 @@
 // Fuzz target: the high-score file, loaded, given a score and saved again.
-#include "Zelvane.h"
+#include "Source/Zelvane.h"
 #include "fuzz/support.h"
 
 #include <cstdlib>

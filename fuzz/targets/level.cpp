@@ -1,6 +1,6 @@
 // Fuzz target: a level file of the game, in the fixture data tree beside
 // the enemy files it may name.
-#include "Zelvane.h"
+#include "Source/Zelvane.h"
 #include "fuzz/support.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

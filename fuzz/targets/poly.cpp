@@ -1,6 +1,6 @@
 // Fuzz target: one poly in the text form of poly files, read from a stream
 // and written back.
-#include "WOB.h"
+#include "MacWOB/WOB.h"
 
 #include <sstream>
 

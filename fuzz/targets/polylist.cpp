@@ -1,5 +1,5 @@
 // Fuzz target: a picture (poly list) file, read by name and written back.
-#include "WOB.h"
+#include "MacWOB/WOB.h"
 #include "fuzz/support.h"
 
 #include <sstream>
