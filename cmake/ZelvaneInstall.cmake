@@ -1,11 +1,11 @@
-# Installing the game as a Debian game is laid out: the program in a private
-# folder (lib/games/zelvane/), its data tree under share/games/zelvane/, and a
-# launcher in games/ that changes to the data folder and runs the program,
-# since the game reads Data/ below the directory it starts in. The launcher
-# finds both relative to itself, so an installed tree works wherever it is
-# moved. Also the man page, the menu entry, the hicolor icons (drawn by the
-# data generator from the player's craft), the AppStream file and the level
-# designers' zelvane-sheet.
+# The game's install rules, laid out as a Debian game's: the program in a
+# private folder (lib/games/zelvane/), its data tree under
+# share/games/zelvane/, and a launcher in games/ that changes to the data
+# folder and runs the program, since the game reads Data/ below the directory
+# it starts in. The launcher finds both relative to itself, so an installed
+# tree works wherever it is moved. Also the man pages, the menu entry, the
+# hicolor icons (drawn by the data generator from the player's craft), the
+# AppStream file and the level designers' zelvane-sheet.
 
 set(ZELVANE_INSTALL_GAMESDIR "games" CACHE STRING "Launcher folder, relative to the prefix")
 set(ZELVANE_INSTALL_PROGRAMDIR "lib/games/zelvane" CACHE STRING
