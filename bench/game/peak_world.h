@@ -1,15 +1,36 @@
 // The world at peak load that the game's benchmarks measure, built into the
-// game's own globals: shot types 0 to 2 and a 6 x 11 grid of "gunner" from
-// the game's fixture tree, 2 players at (300, 40) and (700, 40), 300 enemy
-// shots falling through the middle of the field, 100 player shots rising
-// below them (no pair meets in one tick) and 20,000 particles in flight from
-// twenty bursts over the field. The tick and the frame benchmarks share it
-// so that they time the same scene.
+// game's own globals from the campaign in Data/: the largest grid of the
+// campaign (level 12, 14 x 6 Moths and Sparks), every shot type, 2 players
+// at (300, 40) and (700, 40) that can be hit, 300 enemy shots of types 1 to
+// 7 falling through the middle of the field, 100 player shots rising below
+// them, and up to 50,000 particles in flight from bursts of 1,000 over the
+// field in the colours of the campaign's pictures.
+//
+// Every tick of this world has the collisions of a busy moment: one player
+// shot kills a Spark (a burst, a sound, a removal) and one pair of shots of
+// the two sides destroy each other; when asked, one enemy shot also hits
+// player 2 (a death: 2,500 particles). All other pairs are tested and miss.
+//
+// The tick and the frame benchmarks share it so that they time the same
+// scene. Depends on the game library; the campaign's sounds play through
+// the null device or the silent back end.
 #ifndef BENCH_GAME_PEAK_WORLD_H
 #define BENCH_GAME_PEAK_WORLD_H
 
-// Changes into `fixtures` (the game's fixture tree) and builds the world
-// there; a fixture that does not load ends the program with a message.
-void buildPeakWorld(const char* fixtures);
+#include <cstddef>
+
+// The most particles restorePeakWorld can give.
+const size_t peakParticleLimit = 50000;
+
+// Changes into `root` (the directory holding Data/), loads the campaign's
+// level 12 and shot types and builds the world; anything that does not load
+// ends the program with a message. Call once.
+void buildPeakWorld(const char* root);
+
+// Puts the world back as built, with the first `particleCount` particles
+// (at most peakParticleLimit), and with the shot that kills player 2 in the
+// next tick when `playerDies`: every iteration of a benchmark starts from
+// the same world.
+void restorePeakWorld(size_t particleCount, bool playerDies);
 
 #endif

@@ -1,7 +1,11 @@
-// One Running tick at peak load: 2 players, a 6 x 11 grid, 300 enemy shots,
-// 100 player shots and 20,000 particles, with nothing colliding, so every
-// pairwise test is made. Each iteration starts from the same world; the
-// phases are also timed on their own. Target: a whole tick in at most 1 ms.
+// One Running tick of the campaign's peak world (peak_world.h): 2 players
+// that can be hit, the 14 x 6 grid, 300 enemy shots, 100 player shots and
+// 0, 2,500, 20,000 or 50,000 particles, with a kill and a pair of shots
+// destroying each other in every tick; DeathTick adds a player's death
+// (2,500 more particles born in the tick). Each iteration starts from the
+// same world; the phases are also timed on their own at the peak's 20,000
+// particles. Targets: a whole tick at peak in at most 0.5 ms, and with
+// 50,000 particles in at most 1 ms.
 
 #include "Source/GameInternal.h"
 #include "bench/game/peak_world.h"
@@ -10,64 +14,41 @@
 
 namespace {
 
-struct PeakWorld {
-    std::list<FadingPoint> particles;
-    std::vector<FlyingShot> enemyShots;
-    std::vector<FlyingShot> playerShots[2];
-    TypePoint gridCorner;
-};
+bool built = false;
 
-PeakWorld* world;
-
-void buildWorld() {
-    if (world)
-        return;
-    UserCoordXMin = UserCoordYMin = 0;
-    UserCoordXMax = 1024;
-    UserCoordYMax = 768;
-    buildPeakWorld(GAME_FIXTURES);
-    GameState = Running;
-    for (int i = 0; i < 2; i++)
-        players[i].invulnerabilityTime = 1 << 30;
-
-    // Kept aside, so that every iteration starts from the same world.
-    world = new PeakWorld;
-    world->gridCorner = gridTopLeft;
-    world->enemyShots.swap(alienShots);
-    for (int i = 0; i < 2; i++)
-        world->playerShots[i].swap(players[i].shots);
-    world->particles.swap(points);
-}
-
-void restoreWorld() {
-    points = world->particles;
-    alienShots = world->enemyShots;
-    for (int i = 0; i < 2; i++) {
-        players[i].shots = world->playerShots[i];
-        players[i].position = players[i].destination = TypePoint(300 + 400 * i, 40);
+template <typename Phase>
+void timePhase(benchmark::State& state, Phase phase, bool playerDies = false) {
+    if (!built) {
+        buildPeakWorld(ZELVANE_ROOT);
+        built = true;
     }
-    for (int n = 0; n < 66; n++)
-        enemies[n].hitPoints = 2;
-    gridTopLeft = world->gridCorner;
-    gridMovingRight = true;
-    gridMovingDown = false;
-}
-
-template <typename Phase> void timePhase(benchmark::State& state, Phase phase) {
-    buildWorld();
+    const size_t particles = size_t(state.range(0));
     FieldBounds field = currentFieldBounds();
+    size_t after = 0;
+    int lives = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        restoreWorld();
+        restorePeakWorld(particles, playerDies);
         state.ResumeTiming();
         phase(field);
+        state.PauseTiming();
+        after = points.size();
+        lives = players[0].lives + players[1].lives;
+        state.ResumeTiming();
     }
-    state.counters["particles"] = double(points.size());
-    state.counters["enemyShots"] = double(alienShots.size());
+    // What one iteration did: particles born (bursts less those that died or
+    // left) and lives lost.
+    state.counters["particlesBorn"] = double(after) - double(particles);
+    state.counters["livesLost"] = double(10 - lives);
 }
 
 void WholeTick(benchmark::State& state) {
     timePhase(state, [](const FieldBounds& field) { playOneTick(field); });
+}
+
+void DeathTick(benchmark::State& state) {
+    timePhase(
+        state, [](const FieldBounds& field) { playOneTick(field); }, true);
 }
 
 void Particles(benchmark::State& state) {
@@ -79,7 +60,8 @@ void EnemyPhase(benchmark::State& state) {
 }
 
 void EnemyShotPhase(benchmark::State& state) {
-    timePhase(state, [](const FieldBounds& field) { enemyShotPhase(field); });
+    timePhase(
+        state, [](const FieldBounds& field) { enemyShotPhase(field); }, true);
 }
 
 void PlayerShotFlight(benchmark::State& state) {
@@ -89,11 +71,12 @@ void PlayerShotFlight(benchmark::State& state) {
     });
 }
 
-BENCHMARK(WholeTick)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Particles)->Unit(benchmark::kMicrosecond);
-BENCHMARK(EnemyPhase)->Unit(benchmark::kMicrosecond);
-BENCHMARK(EnemyShotPhase)->Unit(benchmark::kMicrosecond);
-BENCHMARK(PlayerShotFlight)->Unit(benchmark::kMicrosecond);
+BENCHMARK(WholeTick)->Arg(0)->Arg(2500)->Arg(20000)->Arg(50000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(DeathTick)->Arg(20000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Particles)->Arg(20000)->Arg(50000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(EnemyPhase)->Arg(20000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(EnemyShotPhase)->Arg(20000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PlayerShotFlight)->Arg(20000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

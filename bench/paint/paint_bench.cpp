@@ -1,11 +1,13 @@
-// One frame of paint at peak load in a 1024 x 768 window: the peak tick's
-// world (2 players, a 6 x 11 grid, 300 enemy shots, 100 player shots, 20,000
-// particles) over 5 background pictures and the star field. Each iteration
-// restores the particles (a frame ages them) and ends with glFinish, so the
-// time is the whole frame's drawing. Target: a frame in at most 10 ms, so
-// that a tick and a frame stay under a quarter of the 40 ms period. Frames
-// with fewer particles, the scenery alone and the particles alone are
-// timed too, for the share of each. Needs an X display.
+// One frame of paint of the campaign's peak world (peak_world.h) in a
+// 1024 x 768 window: the 14 x 6 grid of Moths and Sparks, 2 players, 300
+// enemy shots, 100 player shots and the HUD over 5 background pictures and
+// the star field, with 0, 2,500, 20,000 or 50,000 particles. Each iteration
+// restores the world (a frame ages the particles) and ends with glFinish, so
+// the time is the whole frame's drawing. Targets on a software renderer: the
+// peak frame (20,000 particles) in at most 10 ms, with 2,500 (one player's
+// death) in at most 5 ms. The scenery alone, the enemies and shots alone and
+// the particles alone are timed too, for the share of each. Needs an X
+// display and the generated pictures in Data/.
 
 #include "Source/GameInternal.h"
 #include "bench/game/peak_world.h"
@@ -16,12 +18,8 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <iterator>
-#include <unistd.h>
 
 namespace {
-
-std::list<FadingPoint> peakParticles;
 
 void fail(const char* what) {
     fprintf(stderr, "paint_bench: %s\n", what);
@@ -29,14 +27,9 @@ void fail(const char* what) {
 }
 
 void buildScene() {
-    buildPeakWorld(GAME_FIXTURES);
-    for (int i = 0; i < 2; i++)
-        players[i].destination = TypePoint(320 + 400 * i, 60); // the markers show
-    peakParticles = points;
-
+    buildPeakWorld(ZELVANE_ROOT);
     setupStars();
-    if (chdir(BACKGROUNDS) != 0)
-        fail("no background pictures: build the data first");
+    changeToRelativeDirectory(backgroundsDir);
     const TypePoint corners[5] = {TypePoint(0, 700), TypePoint(300, 500), TypePoint(600, 650),
                                   TypePoint(100, 300), TypePoint(650, 250)};
     for (int n = 1; n <= 5; n++) {
@@ -44,20 +37,20 @@ void buildScene() {
         snprintf(name, sizeof name, backgroundsFormat, n);
         TypeBMPPointer picture = LoadBMPImage(name);
         if (!picture)
-            fail("a background picture does not load");
+            fail("a background picture does not load: build the data first");
         backgrounds.push_back(std::make_pair(picture, corners[n - 1]));
     }
+    returnToBaseDirectory();
 }
 
-// Each frame starts from the first `particleCount` particles of the peak
-// world, since drawing them also ages them.
+// Each frame starts from the restored world with state.range(0) particles.
 template <typename Frame>
 void timeFrames(benchmark::State& state, GameStateValue gameState, Frame frame) {
-    auto end = peakParticles.begin();
-    std::advance(end, state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
-        points.assign(peakParticles.begin(), end);
+        restorePeakWorld(size_t(state.range(0)), false);
+        for (int i = 0; i < 2; i++) // the markers show
+            players[i].destination = players[i].position + TypePoint(20, 20);
         GameState = gameState;
         state.ResumeTiming();
         frame();
@@ -74,13 +67,22 @@ void Scenery(benchmark::State& state) {
     timeFrames(state, Initialising, paint);
 }
 
+// The grid, the shots in flight and the players' craft, without scenery.
+void Objects(benchmark::State& state) {
+    timeFrames(state, Running, [] {
+        EraseGraphics(BLACK);
+        points.clear();
+        paint();
+    });
+}
+
 void Particles(benchmark::State& state) {
     timeFrames(state, Running, drawAndAdvanceParticles);
 }
 
-// 20,000 particles at the peak, 2,500 after one player's death, none.
-BENCHMARK(WholePaint)->Arg(20000)->Arg(2500)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(WholePaint)->Arg(20000)->Arg(2500)->Arg(0)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Scenery)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(Objects)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(Particles)->Arg(20000)->Arg(2500)->Unit(benchmark::kMillisecond);
 
 } // namespace
