@@ -80,10 +80,10 @@ void Particles(benchmark::State& state) {
     timeFrames(state, Running, drawAndAdvanceParticles);
 }
 
-BENCHMARK(WholePaint)->Arg(20000)->Arg(2500)->Arg(0)->Arg(50000)->Unit(benchmark::kMillisecond);
-BENCHMARK(Scenery)->Arg(0)->Unit(benchmark::kMillisecond);
-BENCHMARK(Objects)->Arg(0)->Unit(benchmark::kMillisecond);
-BENCHMARK(Particles)->Arg(20000)->Arg(2500)->Unit(benchmark::kMillisecond);
+BENCHMARK(WholePaint)->Arg(20000)->Arg(2500)->Arg(0)->Arg(50000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(Scenery)->Arg(0)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(Objects)->Arg(0)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(Particles)->Arg(20000)->Arg(2500)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 } // namespace
 
