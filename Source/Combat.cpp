@@ -136,9 +136,28 @@ void playerDeath(Player& player) {
     resetPlayer(player);
 }
 
+// The boxes of every player's shots, placed once per enemy phase (shots do
+// not move in it) and kept in step with each player's shots as hits remove
+// them; a shot of an unknown type has no box and hits nothing.
+struct ShotBox {
+    Box box;
+    bool known;
+};
+typedef std::vector<ShotBox> ShotBoxes;
+
+static void placeShotBoxes(const Player& player, Boxes& boxes, ShotBoxes& placed) {
+    placed.clear();
+    for (const FlyingShot& flying : player.shots) {
+        Shot* shot = shotRecord(flying.second);
+        placed.push_back(
+            ShotBox{shot ? boxes.at(shot->graphic, flying.first.first) : Box(), shot != nullptr});
+    }
+}
+
 // Tests one enemy against every player and every player's shots. Returns
 // when the enemy dies: a dead enemy scores and bursts once only.
-static void testEnemy(EnemyInstance& enemy, Enemy& type, const TypePoint& position, Boxes& boxes) {
+static void testEnemy(EnemyInstance& enemy, Enemy& type, const TypePoint& position, Boxes& boxes,
+                      ShotBoxes* placed) {
     Box box = boxes.at(type.graphic, position);
     for (int i = 0; i < playerCount; i++) {
         Player& player = players[i];
@@ -149,13 +168,14 @@ static void testEnemy(EnemyInstance& enemy, Enemy& type, const TypePoint& positi
             playerDeath(player);
             return;
         }
+        ShotBoxes& shotBoxes = placed[i];
         for (size_t s = 0; s < player.shots.size();) {
-            FlyingShot& flying = player.shots[s];
-            Shot* shot = shotRecord(flying.second);
-            if (!shot || !overlap(box, boxes.at(shot->graphic, flying.first.first))) {
+            if (!shotBoxes[s].known || !overlap(box, shotBoxes[s].box)) {
                 s++;
                 continue;
             }
+            FlyingShot& flying = player.shots[s];
+            Shot* shot = shotRecord(flying.second);
             enemy.hitPoints -= shot->damage;
             bool killed = enemy.hitPoints <= 0;
             if (killed) {
@@ -166,6 +186,7 @@ static void testEnemy(EnemyInstance& enemy, Enemy& type, const TypePoint& positi
             }
             impactBurst(*shot, flying.first.first);
             player.shots.erase(player.shots.begin() + s);
+            shotBoxes.erase(shotBoxes.begin() + s);
             if (killed)
                 return;
         }
@@ -174,6 +195,10 @@ static void testEnemy(EnemyInstance& enemy, Enemy& type, const TypePoint& positi
 
 void enemyPhase() {
     Boxes boxes;
+    static std::vector<ShotBoxes> placed;
+    placed.resize(size_t(playerCount));
+    for (int i = 0; i < playerCount; i++)
+        placeShotBoxes(players[i], boxes, placed[i]);
     int rows = currentLevel.rowCount, columns = currentLevel.columnCount;
     for (int r = 0; r < rows; r++) {
         Enemy& type = currentLevel.types[r];
@@ -194,7 +219,7 @@ void enemyPhase() {
                 alienShots.push_back(FlyingShot(
                     std::make_pair(position, enemyShotVelocity(*shot, position)), number));
             }
-            testEnemy(enemy, type, position, boxes);
+            testEnemy(enemy, type, position, boxes, placed.data());
         }
     }
 }

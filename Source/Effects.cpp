@@ -100,12 +100,15 @@ void spawnPointsForPolyList(const TypePolyList& poly, int numberOfPoints, double
 }
 
 // Ages a particle by one step and, while it lives, moves it and lets it
-// accelerate upward by rise. False when its life has ended.
-static bool ageAndMove(FadingPoint& particle, double rise) {
+// accelerate upward by rise. False when its life has ended. Written out by
+// coordinate so that the pass over tens of thousands of particles stays
+// inline.
+static inline bool ageAndMove(FadingPoint& particle, double rise) {
     particle.life -= updatePeriod;
     if (particle.life <= 0)
         return false;
-    particle.position += particle.velocity;
+    particle.position.x += particle.velocity.x;
+    particle.position.y += particle.velocity.y;
     particle.velocity.y += rise;
     return true;
 }
