@@ -361,6 +361,17 @@ void DrawPixelsAt(TypePoint* P, unsigned int number);
 // price of one primitive. Both arrays hold `number` entries and stay the
 // caller's.
 void DrawPixelsAt(TypePoint* P, long* Colors, unsigned int number);
+// The same points and colours in one pass for many thousands of points: the
+// points are rasterised in memory as the software renderer rasterises a
+// smoothed point (each pixel whose centre lies within half of
+// PixelThickness, at least one pixel, of the point, wholly covered),
+// blended there in index order, and laid over the frame at once as one
+// textured quad. Where that renderer draws, the colours are those of
+// DrawPixelsAt up to one rounding of blending; the destination alpha left
+// behind is the layer's laid over it. Only the viewport is drawn into; a
+// point outside the view is dropped, as OpenGL drops it. Costs a pass over
+// the box of the points' pixels.
+void DrawPixelLayerAt(const TypePoint* P, const long* Colors, unsigned int number);
 
 void DrawLineSeg(double P1x, double P1y, double P2x, double P2y);
 void DrawLineSeg(const TypePoint& P1, const TypePoint& P2);
@@ -961,6 +972,18 @@ class TypePolyList {
 
     // Drawing.
     void Display() const;
+    // The picture once on each of `count` centres without moving it: copy k
+    // moved by its Centroid onto centres[k] (as CentreOn moves it), then
+    // turned by angles[k] radians counter-clockwise about the centre (no
+    // turn when angles is null). The copies go out poly by poly, the first
+    // poly of every copy, then the second, ..., each straight poly of all
+    // copies as one primitive from vertex arrays (smooth polys are drawn
+    // copy by copy): a picture costs a few primitives however many copies
+    // there are. Where copies do not overlap this looks as CentreOn and
+    // Display of each copy in turn; where they do, a later poly of one copy
+    // lies over an earlier poly of the next. Nothing without polys or for
+    // count <= 0; both arrays stay the caller's.
+    void DisplayCopies(const TypePoint* centres, const double* angles, int count) const;
     void DrawAllPolys() const;
     void DrawPoly(int i) const;
     void DrawMarkersAtCurrentPoly() const;
@@ -1074,6 +1097,7 @@ class TypePolyAnimation {
     void DrawAllPolys() const;
     void DrawPoly(int i) const;
     void Display() const;
+    void DisplayCopies(const TypePoint* centres, const double* angles, int count) const;
     void DrawMarkersAtCurrentPoly() const;
     void SelectVertex(int k);
     int SelectNearestVertex(const TypePoint& p);

@@ -1,0 +1,211 @@
+// DrawPixelLayerAt: many smoothed pixels, each of its own colour, laid into
+// one layer in memory and laid over the frame as one textured quad.
+//
+// A software renderer spends far longer on each smoothed point primitive
+// than on the few pixels it covers, so thousands of them (a burst of
+// particles) cost more than the rest of a frame. Here each point is
+// rasterised as the software renderer rasterises a smoothed point: every
+// pixel whose centre lies within the point's radius (half its thickness, at
+// least one pixel) is wholly covered, nothing else. Points blend into the
+// layer in index order with the library's blend function, premultiplied;
+// the layer then goes over the frame with (ONE, ONE_MINUS_SRC_ALPHA), which
+// gives the colours blending them one by one gives, up to one rounding.
+//
+// Depends on OpenGL 1.1 (a texture object owned here, made at the first
+// call) and on the current matrices and viewport, read at each call.
+// Limits: the destination alpha the layer leaves is that of the layer laid
+// over it, not of points blended one at a time; only the viewport's pixels
+// are drawn. Single-threaded, like all drawing.
+#include "MacWOB/core/internal.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+struct Layer {
+    GLuint texture = 0;
+    int textureWidth = 0, textureHeight = 0;
+    std::vector<uint8_t> rgba; // premultiplied, rows from the bottom
+    std::vector<float> windowXY;
+};
+
+Layer layer;
+
+// Window coordinates of a user point, or false when the point lies outside
+// the clip volume (OpenGL drops such a point whole).
+struct Projection {
+    double m[16]; // projection x modelview, column-major
+    GLint viewport[4];
+
+    Projection() {
+        double modelview[16], projection[16];
+        glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+        glGetDoublev(GL_PROJECTION_MATRIX, projection);
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        for (int c = 0; c < 4; ++c)
+            for (int r = 0; r < 4; ++r) {
+                double sum = 0;
+                for (int k = 0; k < 4; ++k)
+                    sum += projection[k * 4 + r] * modelview[c * 4 + k];
+                m[c * 4 + r] = sum;
+            }
+    }
+
+    bool toWindow(const TypePoint& p, float& wx, float& wy) const {
+        const double x = m[0] * p.x + m[4] * p.y + m[12];
+        const double y = m[1] * p.x + m[5] * p.y + m[13];
+        const double z = m[2] * p.x + m[6] * p.y + m[14];
+        const double w = m[3] * p.x + m[7] * p.y + m[15];
+        if (!(w > 0) || !(std::fabs(x) <= w) || !(std::fabs(y) <= w) || !(std::fabs(z) <= w))
+            return false;
+        wx = static_cast<float>(viewport[0] + (x / w + 1) * 0.5 * viewport[2]);
+        wy = static_cast<float>(viewport[1] + (y / w + 1) * 0.5 * viewport[3]);
+        return true;
+    }
+};
+
+// c x a / 255 rounded, for 8-bit c and a.
+inline unsigned scale(unsigned c, unsigned a) {
+    const unsigned t = c * a + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
+// The point's colour over the layer pixel p, premultiplied: what blending
+// with (SRC_ALPHA, ONE_MINUS_SRC_ALPHA) gives for the colour and
+// (ONE, ONE_MINUS_SRC_ALPHA) for the alpha.
+inline void blendInto(uint8_t* p, unsigned r, unsigned g, unsigned b, unsigned a) {
+    const unsigned keep = 255 - a;
+    p[0] = static_cast<uint8_t>(scale(r, a) + scale(p[0], keep));
+    p[1] = static_cast<uint8_t>(scale(g, a) + scale(p[1], keep));
+    p[2] = static_cast<uint8_t>(scale(b, a) + scale(p[2], keep));
+    p[3] = static_cast<uint8_t>(a + scale(p[3], keep));
+}
+
+void ensureTexture(int width, int height) {
+    if (layer.texture == 0)
+        glGenTextures(1, &layer.texture);
+    glBindTexture(GL_TEXTURE_2D, layer.texture);
+    if (width <= layer.textureWidth && height <= layer.textureHeight)
+        return;
+    layer.textureWidth = std::max(width, layer.textureWidth);
+    layer.textureHeight = std::max(height, layer.textureHeight);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, layer.textureWidth, layer.textureHeight, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, nullptr);
+}
+
+// Lays the box's pixels (window coordinates x0..x1, y0..y1, exclusive
+// ends) over the frame, one texel per pixel, leaving every state it
+// changes as it was.
+void compose(int x0, int y0, int x1, int y1) {
+    const int w = x1 - x0, h = y1 - y0;
+    glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_COLOR_BUFFER_BIT | GL_TRANSFORM_BIT |
+                 GL_CURRENT_BIT);
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    ensureTexture(w, h);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, layer.rgba.data());
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glOrtho(viewport[0], viewport[0] + viewport[2], viewport[1], viewport[1] + viewport[3], -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    const float s = float(w) / layer.textureWidth, t = float(h) / layer.textureHeight;
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0);
+    glVertex2i(x0, y0);
+    glTexCoord2f(s, 0);
+    glVertex2i(x1, y0);
+    glTexCoord2f(s, t);
+    glVertex2i(x1, y1);
+    glTexCoord2f(0, t);
+    glVertex2i(x0, y1);
+    glEnd();
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glPopClientAttrib();
+    glPopAttrib();
+}
+
+} // namespace
+
+void DrawPixelLayerAt(const TypePoint* P, const long* Colors, unsigned int number) {
+    if (number == 0)
+        return;
+    const Projection projection;
+    const GLint* vp = projection.viewport;
+    const float radius = std::max(1.0f, static_cast<float>(PixelThickness) / 2);
+    const float radius2 = radius * radius;
+
+    // Window positions, and the box of the pixels they can reach.
+    std::vector<float>& xy = layer.windowXY;
+    xy.resize(2 * size_t(number));
+    float xmin = INFINITY, ymin = INFINITY, xmax = -INFINITY, ymax = -INFINITY;
+    for (unsigned int i = 0; i < number; ++i) {
+        float& wx = xy[2 * i];
+        float& wy = xy[2 * i + 1];
+        if (!projection.toWindow(P[i], wx, wy)) {
+            wx = NAN;
+            continue;
+        }
+        xmin = std::min(xmin, wx), xmax = std::max(xmax, wx);
+        ymin = std::min(ymin, wy), ymax = std::max(ymax, wy);
+    }
+    if (!(xmin <= xmax))
+        return;
+    const int x0 = std::max(vp[0], int(std::floor(xmin - radius)));
+    const int y0 = std::max(vp[1], int(std::floor(ymin - radius)));
+    const int x1 = std::min(vp[0] + vp[2], int(std::ceil(xmax + radius)) + 1);
+    const int y1 = std::min(vp[1] + vp[3], int(std::ceil(ymax + radius)) + 1);
+    if (x0 >= x1 || y0 >= y1)
+        return;
+    const int w = x1 - x0;
+    layer.rgba.assign(size_t(w) * size_t(y1 - y0) * 4, 0);
+
+    for (unsigned int i = 0; i < number; ++i) {
+        const float wx = xy[2 * i], wy = xy[2 * i + 1];
+        if (std::isnan(wx))
+            continue;
+        const unsigned long c = static_cast<unsigned long>(Colors[i]) & 0xFFFFFFFFul;
+        const unsigned a = c & 0xFF;
+        if (a == 0)
+            continue;
+        const unsigned r = (c >> 24) & 0xFF, g = (c >> 16) & 0xFF, b = (c >> 8) & 0xFF;
+        // Pixel centres (x + 0.5, y + 0.5) within the radius.
+        const int px0 = std::max(x0, int(std::ceil(wx - radius - 0.5f)));
+        const int px1 = std::min(x1 - 1, int(std::floor(wx + radius - 0.5f)));
+        const int py0 = std::max(y0, int(std::ceil(wy - radius - 0.5f)));
+        const int py1 = std::min(y1 - 1, int(std::floor(wy + radius - 0.5f)));
+        for (int y = py0; y <= py1; ++y) {
+            const float dy = y + 0.5f - wy;
+            uint8_t* row = layer.rgba.data() + size_t(y - y0) * size_t(w) * 4;
+            for (int x = px0; x <= px1; ++x) {
+                const float dx = x + 0.5f - wx;
+                if (dx * dx + dy * dy <= radius2)
+                    blendInto(row + 4 * (x - x0), r, g, b, a);
+            }
+        }
+    }
+    compose(x0, y0, x1, y1);
+}

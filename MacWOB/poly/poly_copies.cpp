@@ -1,0 +1,164 @@
+// DisplayCopies of TypePolyList and TypePolyAnimation: one picture drawn at
+// many places (a row of enemies, a volley of shots) poly by poly, each poly
+// of every copy in one primitive from vertex arrays.
+//
+// A software renderer pays far more for each primitive than for its few
+// vertices, and drawing copies one after another costs a primitive per poly
+// per copy. Here the copies' vertices are placed on the CPU (moved by the
+// picture's centroid onto each centre, then turned about it, as CentreOn
+// and a rotation about the centre would move them) and every poly goes out
+// once for all copies: a fill as triangles of its fan (the triangles OpenGL
+// makes of a convex polygon), an outline or open line as its segments.
+// Smooth polys are drawn copy by copy under a transformed modelview.
+//
+// Depends on OpenGL 1.1 client vertex arrays (left disabled as found) and
+// on the Poly attributes, read at each call. Single-threaded.
+#include "MacWOB/poly/poly_internal.h"
+
+#include <GL/gl.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// Where the copies stand: the offset of each from the picture's centroid and
+// its turn.
+struct Placement {
+    TypePoint centroid;
+    const TypePoint* centres;
+    const double* angles;
+    int count;
+
+    // Vertex p of the picture in copy k.
+    void place(int k, const TypePoint& p, float* out) const {
+        const TypePoint& c = centres[k];
+        double x = p.x + (c.x - centroid.x), y = p.y + (c.y - centroid.y);
+        if (angles && angles[k] != 0) {
+            const double s = std::sin(angles[k]), co = std::cos(angles[k]);
+            const double dx = x - c.x, dy = y - c.y;
+            x = c.x + co * dx - s * dy;
+            y = c.y + s * dx + co * dy;
+        }
+        out[0] = static_cast<float>(x);
+        out[1] = static_cast<float>(y);
+    }
+};
+
+struct Scratch {
+    std::vector<TypePoint> ring;
+    std::vector<float> vertices;
+    std::vector<GLuint> indices;
+};
+Scratch scratch;
+
+void ringOf(const TypePoly& poly, std::vector<TypePoint>& ring) {
+    ring.clear();
+    const PointNode* n = poly.start;
+    for (int k = 0; k < poly.NrVertices(); ++k, n = n->next)
+        ring.push_back(n->P);
+}
+
+// Every copy's ring, one after another, into scratch.vertices.
+void placeRings(const std::vector<TypePoint>& ring, const Placement& at) {
+    const size_t n = ring.size();
+    scratch.vertices.resize(2 * n * size_t(at.count));
+    float* out = scratch.vertices.data();
+    for (int k = 0; k < at.count; ++k)
+        for (size_t i = 0; i < n; ++i, out += 2)
+            at.place(k, ring[i], out);
+    glVertexPointer(2, GL_FLOAT, 0, scratch.vertices.data());
+}
+
+// The fan triangles of every placed ring.
+void fillRings(size_t n, int count, long colour) {
+    if (n < 3)
+        return;
+    scratch.indices.clear();
+    for (int k = 0; k < count; ++k) {
+        const GLuint base = GLuint(n * size_t(k));
+        for (size_t i = 1; i + 1 < n; ++i) {
+            scratch.indices.push_back(base);
+            scratch.indices.push_back(base + GLuint(i));
+            scratch.indices.push_back(base + GLuint(i + 1));
+        }
+    }
+    setGLColor(colour);
+    glDrawElements(GL_TRIANGLES, GLsizei(scratch.indices.size()), GL_UNSIGNED_INT,
+                   scratch.indices.data());
+}
+
+// The edges of every placed ring, closing each when `closed`.
+void outlineRings(size_t n, int count, bool closed) {
+    if (n < 2)
+        return;
+    scratch.indices.clear();
+    const size_t edges = closed ? n : n - 1;
+    for (int k = 0; k < count; ++k) {
+        const GLuint base = GLuint(n * size_t(k));
+        for (size_t i = 0; i < edges; ++i) {
+            scratch.indices.push_back(base + GLuint(i));
+            scratch.indices.push_back(base + GLuint((i + 1) % n));
+        }
+    }
+    glLineWidth(static_cast<GLfloat>(PolyThickness));
+    setGLColor(PolyColor);
+    glDrawElements(GL_LINES, GLsizei(scratch.indices.size()), GL_UNSIGNED_INT,
+                   scratch.indices.data());
+}
+
+// A smooth poly keeps its own drawing, once per copy, moved by the
+// modelview instead of on the CPU.
+void displayEach(const TypePoly& poly, const Placement& at) {
+    glMatrixMode(GL_MODELVIEW);
+    for (int k = 0; k < at.count; ++k) {
+        glPushMatrix();
+        glTranslated(at.centres[k].x, at.centres[k].y, 0);
+        if (at.angles && at.angles[k] != 0)
+            glRotated(at.angles[k] * 180 / PI, 0, 0, 1);
+        glTranslated(-at.centroid.x, -at.centroid.y, 0);
+        poly.Display();
+        glPopMatrix();
+    }
+}
+
+// The straight modes as Display draws them: a filled poly without an
+// outline, a closed or open one as its edges.
+void displayCopiesOf(const TypePoly& poly, const Placement& at) {
+    if (poly.Smooth) {
+        glDisableClientState(GL_VERTEX_ARRAY);
+        displayEach(poly, at);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        return;
+    }
+    ringOf(poly, scratch.ring);
+    if (scratch.ring.empty())
+        return;
+    placeRings(scratch.ring, at);
+    if (poly.Closed && poly.Fill)
+        fillRings(scratch.ring.size(), at.count, poly.FillColour);
+    else
+        outlineRings(scratch.ring.size(), at.count, poly.Closed);
+}
+
+} // namespace
+
+void TypePolyList::DisplayCopies(const TypePoint* centres, const double* angles, int count) const {
+    if (count <= 0 || mNrPolys == 0)
+        return;
+    const Placement at{Centroid(), centres, angles, count};
+    if (!at.centroid.valid())
+        return;
+    const GLboolean hadArray = glIsEnabled(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    for (const PolyNode* n = start; n != nullptr; n = n->next)
+        displayCopiesOf(n->Poly, at);
+    if (!hadArray)
+        glDisableClientState(GL_VERTEX_ARRAY);
+}
+
+void TypePolyAnimation::DisplayCopies(const TypePoint* centres, const double* angles,
+                                      int count) const {
+    if (const TypePolyList* l = currentPoly())
+        l->DisplayCopies(centres, angles, count);
+}

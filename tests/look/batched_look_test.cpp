@@ -1,0 +1,156 @@
+// DrawPixelLayerAt and DisplayCopies against the calls they stand in for:
+// one window draws the same scene the old way (DrawPixelsAt with a colour
+// per point; CentreOn, a turn and Display for each copy of a picture) and
+// the new way, and every pixel of the two must agree within blending's
+// rounding. The scene holds particles of several colours and alphas at many
+// sub-pixel places over black and over grey, a campaign enemy's frame as
+// drawn (filled polys), the same frame as outlines, as smooth filled shapes
+// with their outlines and as open lines, turned copies, and a line of text.
+// Points drawn as squares or not at all, missing outlines or shifted colours
+// all make the two differ.
+#include "tests/support/gl_harness.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const int size = wobtest::windowSize;
+
+std::vector<unsigned char> readWindow() {
+    std::vector<unsigned char> p(size * size * 4);
+    glFinish();
+    glReadPixels(0, 0, size, size, GL_RGBA, GL_UNSIGNED_BYTE, p.data());
+    return p;
+}
+
+struct Particles {
+    std::vector<TypePoint> at;
+    std::vector<long> colour;
+};
+
+// A lattice of particles 7 pixels apart at pseudo-random sub-pixel places,
+// cycling through opaque and translucent colours; the lower half lies over
+// a grey field.
+Particles particles() {
+    const long colours[] = {0xFF0000FF, 0x00FF0080, 0x3080FF40, 0xFFFFFFC8, 0xFFC0200A, 0xE0E0E0FF};
+    Particles p;
+    srandom(7);
+    for (int row = 0; row < 20; ++row)
+        for (int col = 0; col < 30; ++col) {
+            const double fx = (random() % 1000) / 1000.0, fy = (random() % 1000) / 1000.0;
+            p.at.push_back(TypePoint(20 + 7 * col + fx, 300 + 7 * row + fy));
+            p.colour.push_back(colours[(row * 30 + col) % 6]);
+        }
+    return p;
+}
+
+// The frames the scene shows: the campaign's Moth as drawn, and the same
+// polys as outlines, as smooth filled shapes and as open lines.
+std::vector<TypePolyList*> frames(TypePolyAnimation& moth) {
+    std::vector<TypePolyList*> lists;
+    const TypePolyList* frame = moth.currentPoly();
+    for (int variant = 0; variant < 4; ++variant) {
+        TypePolyList* list = new TypePolyList;
+        for (const PolyNode* n = frame->start; n != nullptr; n = n->next) {
+            TypePoly poly = n->Poly;
+            if (variant == 1)
+                poly.Fill = false;
+            else if (variant == 2)
+                poly.Smooth = true;
+            else if (variant == 3)
+                poly.Closed = poly.Fill = false;
+            list->AppendPoly(poly);
+        }
+        lists.push_back(list);
+    }
+    return lists;
+}
+
+const TypePoint copyCentres[3] = {TypePoint(60, 120), TypePoint(150, 120), TypePoint(240, 130)};
+const double copyAngles[3] = {0, 0.5, -2.0};
+
+void drawScene(bool batched, const Particles& p, const std::vector<TypePolyList*>& lists) {
+    EraseGraphics(BLACK);
+    FillColor = RectangleColor = 0x606060FF;
+    FillRectangle(0, 300, 512, 370);
+    PolyColor = WHITE;
+    for (size_t v = 0; v < lists.size(); ++v) {
+        TypePoint centres[3];
+        for (int k = 0; k < 3; ++k)
+            centres[k] = copyCentres[k] + TypePoint(0, 45.0 * double(v));
+        if (batched) {
+            lists[v]->DisplayCopies(centres, copyAngles, 3);
+            continue;
+        }
+        for (int k = 0; k < 3; ++k) {
+            TypePolyList copy(*lists[v]);
+            copy.CentreOn(centres[k]);
+            copy.TransformByMatrix(RotationMatrixAbout(centres[k], copyAngles[k]));
+            copy.Display();
+        }
+    }
+    std::vector<TypePoint> at = p.at;
+    std::vector<long> colour = p.colour;
+    if (batched)
+        DrawPixelLayerAt(at.data(), colour.data(), unsigned(at.size()));
+    else
+        DrawPixelsAt(at.data(), colour.data(), unsigned(at.size()));
+    TextColor = 0xFFFF00C0;
+    MyTextSize = 20;
+    DrawTextAt(TypePoint(20, 470), "Wave 12: the blizzard", 0);
+}
+
+class BatchedLook : public wobtest::GLFixture {};
+
+TEST_F(BatchedLook, SceneMatchesTheOneByOneCalls) {
+    DefineUserCoordinates(0, 0, size, size);
+    ASSERT_EQ(0, chdir(ZELVANE_ROOT "/Data/Graphics"));
+    TypePolyAnimation moth;
+    ASSERT_TRUE(moth.LoadFrom("Moth.pla"));
+    std::vector<TypePolyList*> lists = frames(moth);
+    const Particles p = particles();
+
+    drawScene(false, p, lists);
+    const std::vector<unsigned char> old = readWindow();
+    drawScene(true, p, lists);
+    const std::vector<unsigned char> batched = readWindow();
+    for (TypePolyList* list : lists)
+        delete list;
+
+    // The reference holds what is compared: every particle's own pixel
+    // differs from what lies under it, and the outlined copies are white.
+    for (size_t i = 0; i < p.at.size(); ++i) {
+        const int x = int(p.at[i].x), y = int(p.at[i].y);
+        const int under = y >= 300 && y < 370 ? 0x60 : 0;
+        const unsigned char* c = &old[4 * (y * size + x)];
+        EXPECT_TRUE(c[0] != under || c[1] != under || c[2] != under) << "particle " << i;
+    }
+    int whitish = 0; // the outlines' pixels, blended by smoothing, below the particles
+    for (int i = 0; i < 290 * size; ++i) {
+        const unsigned char* c = &old[4 * i];
+        whitish += std::min({c[0], c[1], c[2]}) >= 100 &&
+                   std::max({c[0], c[1], c[2]}) - std::min({c[0], c[1], c[2]}) < 24;
+    }
+    EXPECT_LT(1000, whitish);
+
+    int differing = 0, worst = 0, firstX = -1, firstY = -1;
+    for (int i = 0; i < size * size; ++i)
+        for (int ch = 0; ch < 3; ++ch) {
+            const int d = std::abs(int(old[4 * i + ch]) - int(batched[4 * i + ch]));
+            if (d > 2) {
+                if (differing == 0)
+                    firstX = i % size, firstY = i / size;
+                ++differing;
+            }
+            worst = std::max(worst, d);
+        }
+    EXPECT_EQ(0, differing) << "worst difference " << worst << ", first at window pixel (" << firstX
+                            << ", " << firstY << ") from the bottom";
+}
+
+} // namespace
