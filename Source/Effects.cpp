@@ -130,7 +130,8 @@ long particleColour(const FadingPoint& particle) {
 }
 
 // Where and in what colour each particle is drawn this frame, taken before it
-// moves, so that all of them go out as one point primitive after the pass.
+// moves, so that all of them go out as one layer after the pass (the look of
+// smoothed points, at the cost of one textured quad on a software renderer).
 // The arrays keep their capacity from frame to frame: a frame allocates only
 // when there are more particles than ever before.
 static std::vector<TypePoint> particlePositions;
@@ -148,8 +149,8 @@ void drawAndAdvanceParticles() {
         else
             ++particle;
     }
-    DrawPixelsAt(particlePositions.data(), particleColours.data(),
-                 static_cast<unsigned int>(particlePositions.size()));
+    DrawPixelLayerAt(particlePositions.data(), particleColours.data(),
+                     static_cast<unsigned int>(particlePositions.size()));
 }
 
 void updateAnimations() {

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <initializer_list>
+#include <vector>
 
 namespace {
 
@@ -32,13 +33,16 @@ void drawMenu(std::initializer_list<MenuLine> lines, double xmax, double ymax) {
     }
 }
 
+// Star i is drawn in the colour of its group of 250, all stars in one layer.
+long starColourOf[1000];
+
 void drawScenery() {
     for (const auto& background : backgrounds)
         ShowBMPAt(background.first, background.second);
-    for (int group = 0; group < 4; group++) {
-        PixelColor = starColours[group];
-        DrawPixelsAt(&stars[group * 250], 250);
-    }
+    if (starColourOf[0] == 0)
+        for (int i = 0; i < 1000; i++)
+            starColourOf[i] = starColours[i / 250];
+    DrawPixelLayerAt(stars, starColourOf, 1000);
 }
 
 void drawScores(double xmax, double ymax) {
@@ -83,37 +87,49 @@ void drawGameOver() {
     }
 }
 
-// A shot type's graphic points up in its file: it is turned along the
-// velocity for the draw and turned back, so the shared animation keeps its
-// loaded orientation for the next shot of the type.
-void drawFlyingShot(const FlyingShot& flying) {
-    Shot* shot = shotRecord(flying.second);
-    if (!shot)
-        return;
-    const TypePoint& position = flying.first.first;
-    const TypePoint& velocity = flying.first.second;
-    double angle = RadianAngleOfSlope(velocity.x, velocity.y) - PI / 2;
-    shot->graphic.CentreOn(position);
-    shot->graphic.TransformByMatrix(RotationMatrixAbout(position, angle));
-    shot->graphic.Display();
-    shot->graphic.TransformByMatrix(RotationMatrixAbout(position, -angle));
+// Where the copies of one picture go this frame; kept from frame to frame
+// so that a frame allocates only when it draws more copies than ever.
+std::vector<TypePoint> copyCentres;
+std::vector<double> copyAngles;
+
+// The shots of each type go out as copies of their type's current frame,
+// turned along their velocities (a shot type's graphic points up in its
+// file); the shared animation itself never moves. Types are drawn in turn,
+// so where shots of two types overlap the higher type lies on top.
+void drawFlyingShots(const std::vector<FlyingShot>& flying) {
+    for (const auto& entry : shots) {
+        if (!entry.second)
+            continue;
+        copyCentres.clear();
+        copyAngles.clear();
+        for (const FlyingShot& shot : flying) {
+            if (shot.second != entry.first)
+                continue;
+            const TypePoint& velocity = shot.first.second;
+            copyCentres.push_back(shot.first.first);
+            copyAngles.push_back(RadianAngleOfSlope(velocity.x, velocity.y) - PI / 2);
+        }
+        entry.second->graphic.DisplayCopies(copyCentres.data(), copyAngles.data(),
+                                            static_cast<int>(copyCentres.size()));
+    }
 }
 
-// Every enemy of a row shares its type's animation, moved before each draw.
-// True when at least one enemy was drawn.
+// Every enemy of a row shares its type's animation: the row's live enemies
+// go out as copies of its current frame. True when at least one enemy was
+// drawn.
 bool drawEnemyGrid() {
     bool drawnOne = false;
     int columns = currentLevel.columnCount;
     for (int r = 0; r < currentLevel.rowCount; r++) {
-        TypePolyAnimation& graphic = currentLevel.types[r].graphic;
+        copyCentres.clear();
         for (int c = 0; c < columns; c++) {
             const EnemyInstance& enemy = enemies[c + r * columns];
-            if (enemy.hitPoints <= 0)
-                continue;
-            graphic.CentreOn(enemy.inGrid ? gridPosition(r, c) : enemy.position);
-            graphic.Display();
-            drawnOne = true;
+            if (enemy.hitPoints > 0)
+                copyCentres.push_back(enemy.inGrid ? gridPosition(r, c) : enemy.position);
         }
+        currentLevel.types[r].graphic.DisplayCopies(copyCentres.data(), nullptr,
+                                                    static_cast<int>(copyCentres.size()));
+        drawnOne = drawnOne || !copyCentres.empty();
     }
     return drawnOne;
 }
@@ -121,8 +137,7 @@ bool drawEnemyGrid() {
 void drawPlayers() {
     for (int i = 0; i < playerCount; i++) {
         Player& player = players[i];
-        for (const FlyingShot& shot : player.shots)
-            drawFlyingShot(shot);
+        drawFlyingShots(player.shots);
         if (player.lives <= 0)
             continue;
         player.graphic.CentreOn(player.position);
@@ -141,8 +156,7 @@ void drawDemoBanner(double xmax, double ymax) {
 }
 
 void drawPlay(double xmax, double ymax) {
-    for (const FlyingShot& shot : alienShots)
-        drawFlyingShot(shot);
+    drawFlyingShots(alienShots);
     bool enemyDrawn = enemies && currentLevel.types && drawEnemyGrid();
     drawAndAdvanceParticles();
     if (enemyDrawn) {

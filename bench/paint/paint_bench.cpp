@@ -3,7 +3,8 @@
 // enemy shots, 100 player shots and the HUD over 5 background pictures and
 // the star field, with 0, 2,500, 20,000 or 50,000 particles. Each iteration
 // restores the world (a frame ages the particles) and ends with glFinish, so
-// the time is the whole frame's drawing. Targets on a software renderer: the
+// the time is the whole frame's drawing; the CPU column is the process's,
+// the renderer's threads included. Targets on a software renderer: the
 // peak frame (20,000 particles) in at most 10 ms, with 2,500 (one player's
 // death) in at most 5 ms. The scenery alone, the enemies and shots alone and
 // the particles alone are timed too, for the share of each. Needs an X
@@ -80,10 +81,22 @@ void Particles(benchmark::State& state) {
     timeFrames(state, Running, drawAndAdvanceParticles);
 }
 
-BENCHMARK(WholePaint)->Arg(20000)->Arg(2500)->Arg(0)->Arg(50000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(WholePaint)
+    ->Arg(20000)
+    ->Arg(2500)
+    ->Arg(0)
+    ->Arg(50000)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 BENCHMARK(Scenery)->Arg(0)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(Objects)->Arg(0)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK(Particles)->Arg(20000)->Arg(2500)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(Particles)
+    ->Arg(20000)
+    ->Arg(2500)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 } // namespace
 
