@@ -69,6 +69,20 @@ void readSettings(std::istream& input, const char* fileName);
 void applyVolumes();
 void resetSettings();
 
+// Held game keys fed by other controls than keys (the gamepads): the same
+// demo filter on a press, the same fire release, as the key handlers.
+void pressHeldGameKey(char gameKey);
+void releaseHeldGameKey(char gameKey);
+
+// Gamepads (Gamepads.cpp). openGamepads starts SDL's controller subsystem
+// (false, after one line on standard error, when there is none);
+// gamepadStep, once a tick before the state's work, takes pads plugged in
+// and out, their buttons and held controls.
+bool openGamepads();
+void closeGamepads();
+void gamepadStep();
+int gamepadCount(); // pads in use, 0 to 2
+
 // The window's size in pixels from "--window WxH" (removed from the
 // arguments) or GLUT's "-geometry WxH"; 512 x 512 without either, and after
 // a message on standard error for a size that does not read.

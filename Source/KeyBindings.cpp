@@ -3,7 +3,7 @@
 // released, and the tick reads the held state once per tick, so a held key
 // acts continuously however the platform reports it.
 
-#include "Source/Zelvane.h"
+#include "Source/GameInternal.h"
 
 void setupDefaultKeyTranslations() {
     static const char gameKeys[] = {
@@ -20,14 +20,24 @@ void pressGameKey(char key) {
 }
 
 void releaseGameKey(char key) {
+    auto binding = keyTranslation.find(key);
+    if (binding != keyTranslation.end())
+        releaseHeldGameKey(binding->second);
+}
+
+void pressHeldGameKey(char gameKey) {
+    // The demo filter of the key handler: only the two menus that choose a
+    // demo game take keys while it plays.
+    if (demoMode && GameState != MenuPlayers && GameState != MenuDifficulty)
+        return;
+    keyState[gameKey] = true;
+}
+
+void releaseHeldGameKey(char gameKey) {
     // Releases are not recorded in demo mode: a key held when it began
     // stays held until it is pressed and released again.
     if (demoMode)
         return;
-    auto binding = keyTranslation.find(key);
-    if (binding == keyTranslation.end())
-        return;
-    char gameKey = binding->second;
     if (playerCount > 0 && players) {
         if (gameKey == PLAYER_ONE_SHOOT)
             players[0].firing = false;

@@ -9,6 +9,7 @@ bool update() {
     starStep(xmax, ymax);
     backgroundStep(xmax, ymax);
     musicStep();
+    gamepadStep();
 
     switch (GameState) {
     case Initialising:

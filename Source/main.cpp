@@ -62,6 +62,7 @@ int main(int argc, char** argv) {
     initDirectoryServices();
     setupDefaultKeyTranslations();
     loadSettings();
+    openGamepads();
     loadHighScores();
     atexit(saveHighScores);
 

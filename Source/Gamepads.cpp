@@ -1,0 +1,201 @@
+// Gamepads for both players, through SDL2's game-controller API (its
+// database maps the common pads), beside GLUT: SDL is initialised for
+// controllers only, and its events are read once a tick. The first pad
+// plugged in steers player one, the second player two; pads may come and go
+// at any time. The stick and the D-pad steer, the A button fires, Start
+// pauses and resumes, and the face buttons stand for the menus' digits, so
+// that a pad player can start a game and choose a difficulty without the
+// keyboard. Pads feed the same held-key state as the keyboard, through the
+// same demo filter.
+//
+// Without a controller subsystem the game plays as before, after one line
+// on standard error.
+
+#include "Source/GameInternal.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Gamepad state of our own (no game-wide global of the original game)
+
+enum class Subsystem { Unopened, Working, Missing };
+Subsystem subsystem = Subsystem::Unopened;
+
+enum Control { Up, Down, Left, Right, Fire, ControlCount };
+
+struct Pad {
+    SDL_GameController* controller = nullptr;
+    SDL_JoystickID id = -1;
+    bool held[ControlCount] = {}; // as last fed into the held-key state
+};
+Pad pads[2]; // pad i steers player i
+
+const char playerKeys[2][ControlCount] = {
+    {PLAYER_ONE_UP, PLAYER_ONE_DOWN, PLAYER_ONE_LEFT, PLAYER_ONE_RIGHT, PLAYER_ONE_SHOOT},
+    {PLAYER_TWO_UP, PLAYER_TWO_DOWN, PLAYER_TWO_LEFT, PLAYER_TWO_RIGHT, PLAYER_TWO_SHOOT}};
+
+// A stick pushed beyond this (of 32767) steers; less is play in the stick.
+const Sint16 stickThreshold = 12000;
+
+Pad* padOf(SDL_JoystickID id) {
+    for (Pad& pad : pads)
+        if (pad.controller && pad.id == id)
+            return &pad;
+    return nullptr;
+}
+
+void feed(Pad& pad, int player, Control control, bool held) {
+    if (pad.held[control] == held)
+        return;
+    pad.held[control] = held;
+    if (held)
+        pressHeldGameKey(playerKeys[player][control]);
+    else
+        releaseHeldGameKey(playerKeys[player][control]);
+}
+
+void releaseAll(Pad& pad, int player) {
+    for (int c = 0; c < ControlCount; c++)
+        feed(pad, player, static_cast<Control>(c), false);
+}
+
+void plugIn(int deviceIndex) {
+    for (Pad& pad : pads) {
+        if (pad.controller)
+            continue;
+        pad.controller = SDL_GameControllerOpen(deviceIndex);
+        if (pad.controller)
+            pad.id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad.controller));
+        return;
+    }
+}
+
+void unplug(SDL_JoystickID id) {
+    for (int i = 0; i < 2; i++) {
+        if (!pads[i].controller || pads[i].id != id)
+            continue;
+        releaseAll(pads[i], i);
+        SDL_GameControllerClose(pads[i].controller);
+        pads[i] = Pad();
+    }
+}
+
+// The key a button press stands for in the current state; 0 for none.
+char keyForButton(Uint8 button) {
+    const bool start = button == SDL_CONTROLLER_BUTTON_START;
+    switch (GameState) {
+    case TitleScreen:
+        return ' ';
+    case Running:
+    case Paused:
+        return start ? 27 : 0; // Escape: pause and resume (and leave a demo)
+    case StartLevel:
+    case FinishLevel:
+    case GameOver:
+        return start || button == SDL_CONTROLLER_BUTTON_A ? 13 : 0; // Return
+    case MenuScores:
+        if (button == SDL_CONTROLLER_BUTTON_DPAD_LEFT)
+            return 'd';
+        if (button == SDL_CONTROLLER_BUTTON_DPAD_RIGHT)
+            return 'f';
+        return start || button == SDL_CONTROLLER_BUTTON_B ? 13 : 0;
+    default:
+        break;
+    }
+    // The menus' digits: Back 0, A 1, B 2, X 3, Y 4; Start takes the first item.
+    switch (button) {
+    case SDL_CONTROLLER_BUTTON_BACK:
+        return '0';
+    case SDL_CONTROLLER_BUTTON_A:
+    case SDL_CONTROLLER_BUTTON_START:
+        return '1';
+    case SDL_CONTROLLER_BUTTON_B:
+        return '2';
+    case SDL_CONTROLLER_BUTTON_X:
+        return '3';
+    case SDL_CONTROLLER_BUTTON_Y:
+        return '4';
+    default:
+        return 0;
+    }
+}
+
+// The held controls from the pad's present state.
+void readHeld(Pad& pad, int player) {
+    SDL_GameController* c = pad.controller;
+    auto button = [c](SDL_GameControllerButton b) {
+        return SDL_GameControllerGetButton(c, b) != 0;
+    };
+    Sint16 x = SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTX);
+    Sint16 y = SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTY); // down is positive
+    feed(pad, player, Up, button(SDL_CONTROLLER_BUTTON_DPAD_UP) || y < -stickThreshold);
+    feed(pad, player, Down, button(SDL_CONTROLLER_BUTTON_DPAD_DOWN) || y > stickThreshold);
+    feed(pad, player, Left, button(SDL_CONTROLLER_BUTTON_DPAD_LEFT) || x < -stickThreshold);
+    feed(pad, player, Right, button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT) || x > stickThreshold);
+    feed(pad, player, Fire, button(SDL_CONTROLLER_BUTTON_A));
+}
+
+} // namespace
+
+bool openGamepads() {
+    if (subsystem != Subsystem::Unopened)
+        return subsystem == Subsystem::Working;
+    // GLUT owns the signals and the window; SDL reads pads only, also while
+    // it has no window of its own with the focus.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        fprintf(stderr, "No gamepads: %s.\n", SDL_GetError());
+        subsystem = Subsystem::Missing;
+        return false;
+    }
+    subsystem = Subsystem::Working;
+    atexit(closeGamepads);
+    return true;
+}
+
+void closeGamepads() {
+    if (subsystem != Subsystem::Working)
+        return;
+    for (int i = 0; i < 2; i++)
+        if (pads[i].controller) {
+            SDL_GameControllerClose(pads[i].controller);
+            pads[i] = Pad();
+        }
+    // The game is SDL's only user: all of it goes, with the D-Bus
+    // connection it opened on the way.
+    SDL_Quit();
+    subsystem = Subsystem::Unopened;
+}
+
+int gamepadCount() {
+    return (pads[0].controller != nullptr) + (pads[1].controller != nullptr);
+}
+
+void gamepadStep() {
+    if (subsystem != Subsystem::Working)
+        return;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_CONTROLLERDEVICEADDED) {
+            plugIn(event.cdevice.which);
+        } else if (event.type == SDL_CONTROLLERDEVICEREMOVED) {
+            unplug(event.cdevice.which);
+        } else if (event.type == SDL_CONTROLLERBUTTONDOWN && padOf(event.cbutton.which)) {
+            // Menus and pause take a key; the held controls are read below.
+            // Pressed and released at once: a pad leaves no key held.
+            if (char key = keyForButton(event.cbutton.button)) {
+                keyDownFunction(key);
+                keyUpFunction(key);
+            }
+        }
+    }
+    for (int i = 0; i < 2; i++)
+        if (pads[i].controller)
+            readHeld(pads[i], i);
+}
