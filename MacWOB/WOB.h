@@ -302,54 +302,56 @@ void timerEvent(int timer);
 
 extern const long RED, GREEN, BLUE, YELLOW, MAGENTA, PURPLE, CYAN, BLACK, WHITE, PINK;
 
-extern long LineColor;             // BLACK; segments, triangles, quadrilateral outlines
-extern double LineThickness;       // 1.0
-extern int LineStyle;              // 1
-extern long PixelColor;            // WHITE
-extern double PixelThickness;      // 1.0 (point size)
-extern int PixelStyle;             // 1
-extern long RectangleColor;        // BLACK
-extern double RectangleThickness;  // 1.0
-extern int RectangleStyle;         // 1
-extern long PolyColor;             // BLACK; polygon outlines (and so filled quadrilaterals)
-extern double PolyThickness;       // 1.0
-extern int PolyStyle;              // 1
-extern long FillColor;             // YELLOW; every filled shape
-extern long MarkerColor;           // RED
-extern double MarkerThickness;     // 3.0
-extern double MarkerSize;          // 6.0 user units: the cross is twice this wide and high
-extern int MarkerStyle;            // 1
-extern int MarkerType;             // 0
-extern long CircleColor;           // BLACK; circles and ellipses
-extern double CircleThickness;     // 1.0
-extern int CircleStyle;            // 1
-extern long EllipseColor;          // BLACK; read by nothing (ellipses use the Circle family)
-extern double EllipseThickness;    // 1.0
-extern int EllipseStyle;           // 1
-extern long ArcColor;              // BLACK
-extern double ArcThickness;        // 1.0
-extern int ArcStyle;               // 0
-extern long ArrowColor;            // BLACK
-extern double ArrowThickness;      // 2.0
-extern int ArrowLineStyle;         // 0
-extern int ArrowStyle;             // 0: open head; 1: closed triangle
-extern double ArrowWidth;          // 20.0 user units, length and width of the head
-extern long AxesColor;             // RED
-extern double AxesThickness;       // 1.0
-extern int AxesLineStyle;          // 0
-extern double AxesXTickSeparation; // 50.0
-extern double AxesYTickSeparation; // 50.0
-extern double AxesTickSize;        // 5.0
-extern bool ShowAxesTicks;         // true
-extern TypePoint AxesOrigin;       // (0, 0); invalid before InitGraphics
-extern AnsiString XAxisLabel;      // "x-axis"
-extern AnsiString YAxisLabel;      // "y-axis"
-extern AnsiString AxesTitle;       // ""
-extern long GridColor;             // 0x64C8C8FF
-extern double GridThickness;       // 1.0
-extern int GridStyle;              // 1
-extern double GridXSpacing;        // 20.0, must not be 0 for NearestGridPosition
-extern double GridYSpacing;        // 20.0
+extern long LineColor;                 // BLACK; segments, triangles, quadrilateral outlines
+extern double LineThickness;           // 1.0
+extern int LineStyle;                  // 1
+extern long PixelColor;                // WHITE
+extern double PixelThickness;          // 1.0 (point size)
+extern int PixelStyle;                 // 1
+extern long RectangleColor;            // BLACK
+extern double RectangleThickness;      // 1.0
+extern int RectangleStyle;             // 1
+extern long PolyColor;                 // BLACK; polygon outlines (and so filled quadrilaterals)
+extern double PolyThickness;           // 1.0
+extern int PolyStyle;                  // 1
+extern long FillColor;                 // YELLOW; every filled shape
+extern long MarkerColor;               // RED
+extern double MarkerThickness;         // 3.0
+extern double MarkerSize;              // 6.0 user units: the cross is twice this wide and high
+extern int MarkerStyle;                // 1
+extern int MarkerType;                 // 0
+extern long CircleColor;               // BLACK; circles and ellipses
+extern double CircleThickness;         // 1.0
+extern int CircleStyle;                // 1
+extern long EllipseColor;              // BLACK; read by nothing (ellipses use the Circle family)
+extern double EllipseThickness;        // 1.0
+extern int EllipseStyle;               // 1
+extern long ArcColor;                  // BLACK
+extern double ArcThickness;            // 1.0
+extern int ArcStyle;                   // 0
+extern long ArrowColor;                // BLACK
+extern double ArrowThickness;          // 2.0
+extern int ArrowLineStyle;             // 0
+extern int ArrowStyle;                 // 0: open head; 1: closed triangle
+extern double ArrowWidth;              // 20.0 user units, length and width of the head
+extern long AxesColor;                 // RED
+extern double AxesThickness;           // 1.0
+extern int AxesLineStyle;              // 0
+extern double AxesXTickSeparation;     // 50.0
+extern double AxesYTickSeparation;     // 50.0
+extern double AxesTickSize;            // 5.0
+extern bool ShowAxesTicks;             // true
+extern TypePoint AxesOrigin;           // (0, 0); invalid before InitGraphics
+extern AnsiString XAxisLabel;          // "x-axis"
+extern AnsiString YAxisLabel;          // "y-axis"
+extern AnsiString AxesTitle;           // ""
+extern AnsiString AxesTickLabelFormat; // ""; a printf format of one number labels the ticks
+extern double AxesTickLabelSize;       // 10.0 pixels on any user rectangle
+extern long GridColor;                 // 0x64C8C8FF
+extern double GridThickness;           // 1.0
+extern int GridStyle;                  // 1
+extern double GridXSpacing;            // 20.0, must not be 0 for NearestGridPosition
+extern double GridYSpacing;            // 20.0
 
 void DrawPixelAt(double Px, double Py);
 void DrawPixelAt(const TypePoint& P);
@@ -505,6 +507,17 @@ void DrawAxes();
 // AxesTickSize above the x axis (to the right of the y axis).
 void DrawXTicks(const TypePoint& origin);
 void DrawYTicks(const TypePoint& origin);
+// Numbers at the ticks: each tick's coordinate printed with
+// AxesTickLabelFormat (one %f, %e, %g or %a conversion with its flags, width
+// and precision, as "%g" or "%.1f", and any other text; "%%" prints a %),
+// in TextColor at AxesTickLabelSize pixels whatever the user rectangle;
+// under the x axis centred on each tick, left of the y axis level with it.
+// Only ticks strictly inside the user rectangle are labelled (a number at
+// its edge would be cut), and not the one where the axes cross (origin). DrawAxes draws them with
+// its ticks when the format is not empty. A format of any other shape labels nothing and is
+// reported once on standard error.
+void DrawXTickLabels(const TypePoint& origin);
+void DrawYTickLabels(const TypePoint& origin);
 // Grid lines from the user rectangle's minimum corner every GridXSpacing and
 // GridYSpacing, drawn at the minimum edges but not at the maximum ones.
 void DrawGrid();

@@ -60,6 +60,8 @@ TypePoint AxesOrigin;
 AnsiString XAxisLabel;
 AnsiString YAxisLabel;
 AnsiString AxesTitle;
+AnsiString AxesTickLabelFormat;
+double AxesTickLabelSize = 0;
 long GridColor = 0;
 double GridThickness = 0;
 int GridStyle = 0;
@@ -111,6 +113,7 @@ void setAttributeDefaults() {
     ShowAxesTicks = true;
     AxesOrigin = TypePoint(0, 0);
     XAxisLabel = "x-axis", YAxisLabel = "y-axis", AxesTitle = "";
+    AxesTickLabelFormat = "", AxesTickLabelSize = 10.0;
     GridColor = 0x64C8C8FF, GridThickness = 1.0, GridStyle = 1;
     GridXSpacing = 20.0, GridYSpacing = 20.0;
 

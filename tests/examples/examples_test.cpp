@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -227,6 +228,36 @@ TEST_F(Example, SoundAndMusicFollowTheKeys) {
     char header[4] = {};
     tune.read(header, 4);
     EXPECT_EQ(std::string(header, 4), "MThd");
+}
+
+TEST_F(Example, PlotHasItsGridNumberedAxesAndCurve) {
+    ExampleRun run(WOB_EXAMPLE_PLOT, {}, dir);
+    ASSERT_TRUE(run.findWindow("WOB example: plot", 480, 360));
+    // User x -1..13 and y -1.5..1.5 over 480 x 360 pixels.
+    auto hx = [](double x) { return static_cast<int>((x + 1) * 480 / 14); };
+    auto hy = [](double y) { return static_cast<int>((1.5 - y) * 120); };
+    auto gridInk = [](const RGB& c) { return c.r > 30 && c.r < 110 && c.g > 90 && c.b > 90; };
+    auto curve = [](const RGB& c) { return c.r > 180 && c.g > 180 && c.b < 80; };
+    auto white = [](const RGB& c) { return c.r > 90 && c.g > 90 && c.b > 90 && c.r - c.b < 20; };
+    EXPECT_TRUE(run.shows([&](const Shot& s) {
+        bool numbers = true;
+        for (int k = 1; k <= 12; ++k) {
+            numbers = numbers && s.count(hx(k) - 8, 184, hx(k) + 8, 196, white) > 3;
+        }
+        return numbers && s.count(hx(5) - 2, 200, hx(5) + 2, 240, gridInk) > 20 &&
+               s.count(hx(M_PI / 2) - 8, hy(1) - 5, hx(M_PI / 2) + 8, hy(1) + 6, curve) > 10 &&
+               s.count(180, 0, 300, 25, white) > 20; // the title
+    }));
+    EXPECT_EQ(run.shot().count(hx(0) - 6, 184, hx(0) + 6, 196, white), 0); // not at the crossing
+
+    run.click(240, 120); // user (6, 0.5)
+    EXPECT_TRUE(run.shows([](const Shot& s) {
+        return s.count(236, 116, 244, 124,
+                       [](const RGB& c) { return wobtest::near(c, 0, 255, 255, 2); }) > 40;
+    }));
+    run.key("q");
+    EXPECT_EQ(run.exitStatus(), 0) << run.output();
+    EXPECT_NE(run.output().find("6.00, 0.50\n"), std::string::npos) << run.output();
 }
 
 } // namespace
