@@ -757,9 +757,10 @@ TypePoint RandomPointInBox(TypePointPair Box);
 //   caches and TransformByMatrix walk it once.
 // - boundingBox gives UL = (least x, greatest y) and LR = (greatest x, least
 //   y), y growing upward; Centroid is the mean of the vertices (not the area
-//   centroid). Both are cached until an edit; an empty poly gives invalid
-//   points. TransformByMatrix transforms clean caches instead of recomputing
-//   them, so after a rotation the cached box is the image of the old box.
+//   centroid). Both are cached until an edit (DeleteAll included); an empty
+//   poly gives invalid points. TransformByMatrix transforms clean caches
+//   instead of recomputing them, so after a rotation the cached box is the
+//   image of the old box.
 // - Display chooses by Closed first: open polys draw as a polyline (smooth:
 //   rounded curve) whatever Fill says; closed ones as an outline or, with
 //   Fill, filled in FillColour (GL_POLYGON, so only convex fills are exact).

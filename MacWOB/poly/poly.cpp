@@ -164,6 +164,9 @@ void TypePoly::DeleteAll() {
     }
     mNrVertices = 0;
     start = end = nullptr;
+    // Left clean, the caches would give the emptied poly its old box and
+    // centroid.
+    cachedBBDirty = cachedCentroidDirty = true;
 }
 
 void TypePoly::DeleteAllJumps() {

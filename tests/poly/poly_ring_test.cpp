@@ -202,6 +202,14 @@ TEST(PolyRing, BoxAndCentroidAreCachedUntilAnEdit) {
     p.boundingBox(UL, LR);
     EXPECT_POINT(UL, -1, 5);
     EXPECT_NEAR(p.Centroid().x, 5.0 / 3, 1e-12);
+    // Emptying it is an edit too: an empty poly has no box and no centroid.
+    p.DeleteAll();
+    p.boundingBox(UL, LR);
+    EXPECT_FALSE(UL.valid());
+    EXPECT_FALSE(LR.valid());
+    EXPECT_FALSE(p.Centroid().valid());
+    p.AppendVertex(TypePoint(7, 8));
+    EXPECT_POINT(p.Centroid(), 7, 8);
 }
 
 TEST(PolyRing, TransformMovesCleanCachesWithoutRecomputing) {
