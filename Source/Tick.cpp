@@ -97,8 +97,12 @@ void gridStep(const FieldBounds& field) {
             gridTopLeft.y = desiredTop;
             gridMovingDown = false;
         } else if (gridTopLeft.y < field.ymin) {
-            // Sunk below the field: it comes down again from above the top.
-            gridTopLeft.y += field.ymax + (UL.y - LR.y);
+            // Sunk below the field: it comes down again from above the top,
+            // and so does the end of its step, which was below the field too
+            // (left there, the grid would never reach it and fall for ever).
+            double lift = field.ymax + (UL.y - LR.y);
+            gridTopLeft.y += lift;
+            desiredTop += lift;
         }
     } else if (gridMovingRight) {
         if (LR.x + speed <= field.xmax) {

@@ -235,6 +235,16 @@ TEST_F(TickTest, AGridSunkBelowTheFieldComesDownAgainFromAboveTheTop) {
     gridStep(currentFieldBounds());
     EXPECT_DOUBLE_EQ(-5 + 768 + 30, gridTopLeft.y);
     EXPECT_TRUE(gridMovingDown);
+    // The end of the step came up with it: two more ticks end the step and
+    // the grid sweeps on, rather than falling through the field for ever.
+    EXPECT_DOUBLE_EQ(-25 + 768 + 30, desiredTop);
+    gridStep(currentFieldBounds());
+    gridStep(currentFieldBounds());
+    EXPECT_FALSE(gridMovingDown);
+    EXPECT_DOUBLE_EQ(-25 + 768 + 30, gridTopLeft.y);
+    double x = gridTopLeft.x;
+    gridStep(currentFieldBounds());
+    EXPECT_NE(x, gridTopLeft.x);
 }
 
 TEST_F(TickTest, LevelFlowFromStartToTheEndOfTheLastLevel) {
