@@ -201,6 +201,8 @@ const Malformed shotCases[] = {
     {"+1 -2", "Unable to read shot reload time for type 7.\n"},
     {"+1 2 -1", "Unable to read shot damage for type 7.\n"},
     {"+1 2 1 -5", "Unable to read shot speed for type 7.\n"},
+    {"+1 2 1 0 F",
+     "Unable to read shot speed for type 7. It is 0; a shot must move to leave the field.\n"},
     {"+1 2 1 5", "Unable to read shot behaviour for type 7.\n"},
     {"+1 2 1 5 f", "Unknown shot behaviour 'f' for type 7.\n"},
 };
