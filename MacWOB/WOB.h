@@ -367,12 +367,12 @@ void DrawPixelsAt(TypePoint* P, long* Colors, unsigned int number);
 // points are rasterised in memory as the software renderer rasterises a
 // smoothed point (each pixel whose centre lies within half of
 // PixelThickness, at least one pixel, of the point, wholly covered),
-// blended there in index order, and laid over the frame at once as one
-// textured quad. Where that renderer draws, the colours are those of
-// DrawPixelsAt up to one rounding of blending; the destination alpha left
-// behind is the layer's laid over it. Only the viewport is drawn into; a
-// point outside the view is dropped, as OpenGL drops it. Costs a pass over
-// the box of the points' pixels.
+// blended there in index order, and laid over the frame at once as
+// textured quads over the parts of the layer that hold a point. Where that
+// renderer draws, the colours are those of DrawPixelsAt up to one rounding
+// of blending; the destination alpha left behind is the layer's laid over
+// it. Only the viewport is drawn into; a point outside the view is dropped,
+// as OpenGL drops it. Costs a pass over the box of the points' pixels.
 void DrawPixelLayerAt(const TypePoint* P, const long* Colors, unsigned int number);
 
 void DrawLineSeg(double P1x, double P1y, double P2x, double P2y);

@@ -131,7 +131,7 @@ long particleColour(const FadingPoint& particle) {
 
 // Where and in what colour each particle is drawn this frame, taken before it
 // moves, so that all of them go out as one layer after the pass (the look of
-// smoothed points, at the cost of one textured quad on a software renderer).
+// smoothed points, at the cost of a few textured quads on a software renderer).
 // The arrays keep their capacity from frame to frame: a frame allocates only
 // when there are more particles than ever before.
 static std::vector<TypePoint> particlePositions;

@@ -1,12 +1,14 @@
 // DrawPixelLayerAt: many smoothed pixels, each of its own colour, laid into
-// one layer in memory and laid over the frame as one textured quad.
+// one layer in memory and laid over the frame as textured quads (over the
+// tiles of the layer that hold a point).
 //
 // A software renderer spends far longer on each smoothed point primitive
 // than on the few pixels it covers, so thousands of them (a burst of
 // particles) cost more than the rest of a frame. Here each point is
 // rasterised as the software renderer rasterises a smoothed point: every
 // pixel whose centre lies within the point's radius (half its thickness, at
-// least one pixel) is wholly covered, nothing else. Points blend into the
+// least one pixel) is wholly covered, nothing else; of the pixels whose
+// centres lie on the rim, those left of or below the point. Points blend into the
 // layer in index order with the library's blend function, premultiplied;
 // the layer then goes over the frame with (ONE, ONE_MINUS_SRC_ALPHA), which
 // gives the colours blending them one by one gives, up to one rounding.
@@ -33,7 +35,14 @@ struct Layer {
     int textureWidth = 0, textureHeight = 0;
     std::vector<uint8_t> rgba; // premultiplied, rows from the bottom
     std::vector<float> windowXY;
+    // Which tiles of tileSize x tileSize pixels of the box hold a point: only
+    // those are laid over the frame, since the renderer pays for every pixel
+    // of the quad, and most of a layer of scattered points is empty.
+    std::vector<uint8_t> touched;
+    int tilesAcross = 0;
 };
+
+const int tileSize = 16;
 
 Layer layer;
 
@@ -130,16 +139,32 @@ void compose(int x0, int y0, int x1, int y1) {
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
-    const float s = float(w) / layer.textureWidth, t = float(h) / layer.textureHeight;
+    // One quad per run of touched tiles in a row of tiles.
+    const float s = 1.0f / layer.textureWidth, t = 1.0f / layer.textureHeight;
+    const int tilesUp = int(layer.touched.size()) / layer.tilesAcross;
     glBegin(GL_QUADS);
-    glTexCoord2f(0, 0);
-    glVertex2i(x0, y0);
-    glTexCoord2f(s, 0);
-    glVertex2i(x1, y0);
-    glTexCoord2f(s, t);
-    glVertex2i(x1, y1);
-    glTexCoord2f(0, t);
-    glVertex2i(x0, y1);
+    for (int ty = 0; ty < tilesUp; ++ty) {
+        const uint8_t* row = &layer.touched[size_t(ty) * size_t(layer.tilesAcross)];
+        const int ya = ty * tileSize, yb = std::min(h, ya + tileSize);
+        for (int tx = 0; tx < layer.tilesAcross;) {
+            if (!row[tx]) {
+                ++tx;
+                continue;
+            }
+            const int xa = tx * tileSize;
+            while (tx < layer.tilesAcross && row[tx])
+                ++tx;
+            const int xb = std::min(w, tx * tileSize);
+            glTexCoord2f(xa * s, ya * t);
+            glVertex2i(x0 + xa, y0 + ya);
+            glTexCoord2f(xb * s, ya * t);
+            glVertex2i(x0 + xb, y0 + ya);
+            glTexCoord2f(xb * s, yb * t);
+            glVertex2i(x0 + xb, y0 + yb);
+            glTexCoord2f(xa * s, yb * t);
+            glVertex2i(x0 + xa, y0 + yb);
+        }
+    }
     glEnd();
     glPopMatrix();
     glMatrixMode(GL_PROJECTION);
@@ -182,6 +207,9 @@ void DrawPixelLayerAt(const TypePoint* P, const long* Colors, unsigned int numbe
         return;
     const int w = x1 - x0;
     layer.rgba.assign(size_t(w) * size_t(y1 - y0) * 4, 0);
+    layer.tilesAcross = (w + tileSize - 1) / tileSize;
+    layer.touched.assign(size_t(layer.tilesAcross) * size_t((y1 - y0 + tileSize - 1) / tileSize),
+                         0);
 
     for (unsigned int i = 0; i < number; ++i) {
         const float wx = xy[2 * i], wy = xy[2 * i + 1];
@@ -200,10 +228,17 @@ void DrawPixelLayerAt(const TypePoint* P, const long* Colors, unsigned int numbe
         for (int y = py0; y <= py1; ++y) {
             const float dy = y + 0.5f - wy;
             uint8_t* row = layer.rgba.data() + size_t(y - y0) * size_t(w) * 4;
+            uint8_t* tiles =
+                &layer.touched[size_t((y - y0) / tileSize) * size_t(layer.tilesAcross)];
             for (int x = px0; x <= px1; ++x) {
                 const float dx = x + 0.5f - wx;
-                if (dx * dx + dy * dy <= radius2)
+                const float d2 = dx * dx + dy * dy;
+                // On the rim, as the renderer has it, only the pixels left
+                // of or below the point.
+                if (d2 < radius2 || (d2 == radius2 && (dx < 0 || dy < 0))) {
                     blendInto(row + 4 * (x - x0), r, g, b, a);
+                    tiles[(x - x0) / tileSize] = 1;
+                }
             }
         }
     }

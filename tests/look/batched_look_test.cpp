@@ -34,8 +34,8 @@ struct Particles {
 };
 
 // A lattice of particles 7 pixels apart at pseudo-random sub-pixel places,
-// cycling through opaque and translucent colours; the lower half lies over
-// a grey field.
+// cycling through opaque and translucent colours (the lower half over a
+// grey field), and a few lone ones elsewhere.
 Particles particles() {
     const long colours[] = {0xFF0000FF, 0x00FF0080, 0x3080FF40, 0xFFFFFFC8, 0xFFC0200A, 0xE0E0E0FF};
     Particles p;
@@ -46,6 +46,14 @@ Particles particles() {
             p.at.push_back(TypePoint(20 + 7 * col + fx, 300 + 7 * row + fy));
             p.colour.push_back(colours[(row * 30 + col) % 6]);
         }
+    // A few far apart, with empty stretches of the layer between them.
+    const TypePoint lone[5] = {TypePoint(400.3, 30.7), TypePoint(470.9, 250.2),
+                               TypePoint(300.5, 200.5), TypePoint(495.6, 495.4),
+                               TypePoint(256, 15.25)};
+    for (int i = 0; i < 5; ++i) {
+        p.at.push_back(lone[i]);
+        p.colour.push_back(colours[i]);
+    }
     return p;
 }
 
