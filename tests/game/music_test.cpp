@@ -89,13 +89,15 @@ TEST_F(MusicFlow, MenusSoundAndGameOverFallsSilent) {
                           << "[wave]\nfile = " << output << "\n";
     setenv("ALSOFT_DRIVERS", "wave", 1);
     setenv("ALSOFT_CONF", config.c_str(), 1);
-    prepare(1);
-
+    // The wave file starts when the device opens, at the first sound that
+    // prepare loads: its times are those of this clock, less a moment.
     auto start = std::chrono::steady_clock::now();
     auto since = [&] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     };
+    prepare(1);
     GameState = MenuMain;
+    double menusStart = since();
     play(1.5);
     double levelStarts = since();
     GameState = StartLevel;
@@ -121,8 +123,7 @@ TEST_F(MusicFlow, MenusSoundAndGameOverFallsSilent) {
     auto level = [&](double from, double to) {
         return levelBetween(samples, info.channels, info.samplerate, from, to);
     };
-    // The device starts with the first sound, a little after `start`.
-    double menus = level(0.5, levelStarts - 0.2);
+    double menus = level(menusStart + 0.3, levelStarts - 0.2);
     double levelAlone = level(levelStarts + 3.5, gameEnds - 0.2);
     double afterFade = level(gameEnds + 3.5, recordingEnds - 0.3);
     EXPECT_GT(menus, 0.05) << "the menus are not silent";
