@@ -8,6 +8,7 @@
 #include "Source/DirectoryServices.h"
 #include "Source/Globals.h"
 #include "Source/GameInternal.h"
+#include "platform/files/files.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <string>
 #include <vector>
 
 // Work buffer of readQuotedString: kept between calls, so that the common
@@ -160,19 +162,31 @@ static bool readShot(std::istream& input, int type, Shot& shot) {
     return true;
 }
 
+// Opens `name` in the current directory unless it is no regular file (a
+// FIFO would block the read); then says why, as a sentence to follow the
+// loader's message.
+static std::string openDataFile(std::ifstream& input, const char* name) {
+    std::string reason = wobplatform::NotRegularFileReason(name);
+    if (reason.empty())
+        input.open(name);
+    else
+        input.setstate(std::ios::failbit);
+    return wobplatform::ReasonSentence(reason);
+}
+
 // Opens the file named by number in decimal, in dir.
-static void openNumbered(std::ifstream& input, const char* dir, int number) {
+static std::string openNumbered(std::ifstream& input, const char* dir, int number) {
     changeToRelativeDirectory(dir);
     char fileName[20];
     snprintf(fileName, sizeof fileName, "%d", number);
-    input.open(fileName);
+    return openDataFile(input, fileName);
 }
 
 bool loadShot(int type, Shot& shot) {
     std::ifstream input;
-    openNumbered(input, shotsDir, type);
+    std::string why = openNumbered(input, shotsDir, type);
     if (!input)
-        return fail("Unable to find/open shot type %d.\n", type);
+        return fail("Unable to find/open shot type %d.%s\n", type, why.c_str());
     if (!readShot(input, type, shot)) {
         unloadShot(shot);
         return false;
@@ -242,9 +256,11 @@ bool loadEnemy(const char* name, Enemy& enemy) {
         return false;
     }
     changeToRelativeDirectory(enemyDir);
-    std::ifstream input(name);
+    std::ifstream input;
+    std::string why = openDataFile(input, name);
     if (!input)
-        return fail("Unable to open data file for enemy \"%s\".\n", name);
+        return fail("Unable to open data file for enemy \"%s\".%s\n",
+                    wobplatform::EscapedText(name).c_str(), why.c_str());
     if (!readEnemy(input, name, enemy)) {
         unloadEnemy(enemy);
         return false;
@@ -326,9 +342,9 @@ static bool readLevel(std::istream& input, int index, Level& level) {
 
 bool loadLevel(int index, Level& level) {
     std::ifstream input;
-    openNumbered(input, levelsDir, index);
+    std::string why = openNumbered(input, levelsDir, index);
     if (!input)
-        return fail("Unable to find/open level %d.\n", index);
+        return fail("Unable to find/open level %d.%s\n", index, why.c_str());
     if (!readLevel(input, index, level)) {
         unloadLevel(level);
         return false;

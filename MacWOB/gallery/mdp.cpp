@@ -6,9 +6,11 @@
 // Paint commands set FillColor and call PaintFrom. Depends on DrawLineSeg,
 // PaintFrom and the geometry helpers.
 #include "MacWOB/gallery/gallery_internal.h"
+#include "platform/files/files.h"
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 
 namespace {
@@ -114,6 +116,14 @@ void MDPGraphics::AppendPaintFrom(double rpc, double gpc, double bpc) {
 }
 
 void MDPGraphics::LoadFrom(const std::string& MDPFileName) {
+    // A FIFO or a device would block the read, or never end.
+    const std::string reason = wobplatform::NotRegularFileReason(MDPFileName);
+    if (!reason.empty()) {
+        std::fprintf(stderr, "MDPGraphics::LoadFrom(\"%s\") - Unable to open file.%s\n",
+                     wobplatform::EscapedText(MDPFileName).c_str(),
+                     wobplatform::ReasonSentence(reason).c_str());
+        return;
+    }
     std::ifstream in(MDPFileName);
     char c;
     while (in >> c) {

@@ -6,6 +6,7 @@
 // frame is a function of currentTime and the durations alone; currentPoly
 // folds currentTime back into one cycle, which is why it may change it.
 #include "MacWOB/poly/poly_internal.h"
+#include "platform/files/files.h"
 
 #include <cstdio>
 #include <fstream>
@@ -99,10 +100,17 @@ bool TypePolyAnimation::SaveTo(const std::string& name) const {
 }
 
 bool TypePolyAnimation::LoadFrom(const std::string& name) {
-    std::ifstream in(name);
+    // A FIFO or a device would block the read, or never end.
+    const std::string reason = wobplatform::NotRegularFileReason(name);
+    std::ifstream in;
+    if (reason.empty())
+        in.open(name);
+    else
+        in.setstate(std::ios::failbit);
     if (!in) {
-        std::fprintf(stderr, "TypePolyAnimation::LoadFrom(\"%s\") - Unable to open file.\n",
-                     name.c_str());
+        std::fprintf(stderr, "TypePolyAnimation::LoadFrom(\"%s\") - Unable to open file.%s\n",
+                     wobplatform::EscapedText(name).c_str(),
+                     wobplatform::ReasonSentence(reason).c_str());
         return false;
     }
     auto incomplete = [&name]() {

@@ -16,6 +16,7 @@
 // the first number it cannot read and keeps what it has read, so a count of
 // two billion in a small file costs nothing.
 #include "MacWOB/poly/poly_internal.h"
+#include "platform/files/files.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -113,6 +114,8 @@ void TypePoly::SaveTo(const std::string& name) const {
 
 void TypePoly::LoadFrom(const std::string& name) {
     DeleteAll();
+    if (!wobplatform::NotRegularFileReason(name).empty())
+        return; // a FIFO would block the read
     std::ifstream in(name);
     if (!in)
         return;
@@ -161,9 +164,17 @@ bool TypePolyList::SaveTo(const std::string& name) const {
 }
 
 bool TypePolyList::LoadFrom(const std::string& name) {
-    std::ifstream in(name);
+    // A FIFO or a device would block the read, or never end.
+    const std::string reason = wobplatform::NotRegularFileReason(name);
+    std::ifstream in;
+    if (reason.empty())
+        in.open(name);
+    else
+        in.setstate(std::ios::failbit);
     if (!in) {
-        std::fprintf(stderr, "TypePolyList::LoadFrom can't find \"%s\".\n", name.c_str());
+        std::fprintf(stderr, "TypePolyList::LoadFrom can't find \"%s\".%s\n",
+                     wobplatform::EscapedText(name).c_str(),
+                     wobplatform::ReasonSentence(reason).c_str());
         return false;
     }
     return LoadFromStream(in);

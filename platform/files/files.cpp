@@ -25,6 +25,13 @@ std::string UnreadableFileReason(const std::string& path) {
     return "it is not a regular file";
 }
 
+std::string NotRegularFileReason(const std::string& path) {
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0 && errno == ENOENT)
+        return std::string();
+    return UnreadableFileReason(path);
+}
+
 std::string QuotedText(const std::string& text, std::size_t maxBytes) {
     return "\"" + EscapedText(text, maxBytes) + "\"";
 }

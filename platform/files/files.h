@@ -18,6 +18,10 @@ namespace wobplatform {
 // would wait for a writer for ever, so readers refuse them.
 std::string UnreadableFileReason(const std::string& path);
 
+// The same, but empty for a missing file too: for readers whose own message
+// already says that the file was not found.
+std::string NotRegularFileReason(const std::string& path);
+
 // `text` fit for one line of a message: printable ASCII as it is, a double
 // quote and a backslash after a backslash, every other byte (control
 // characters, line breaks, bytes above 126) as \xNN. Longer text is cut after

@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace wobseq {
 namespace {
@@ -179,9 +181,15 @@ int ParseSmf(const std::uint8_t* data, std::size_t size, SmfFile* out) {
 }
 
 int ReadSmfFile(const std::string& path, SmfFile* out) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        return errno == ENOENT ? kErrFileNotFound : kErrUnreadable;
+    // Without blocking: a FIFO is refused below rather than waited on.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    std::FILE* f = fd >= 0 ? fdopen(fd, "rb") : nullptr;
+    if (!f) {
+        const int error = errno;
+        if (fd >= 0)
+            close(fd);
+        return error == ENOENT ? kErrFileNotFound : kErrUnreadable;
+    }
     struct stat st;
     if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
         std::fclose(f);

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <sys/stat.h>
 
@@ -310,6 +311,89 @@ TEST_F(MalformedFileTest, LevelFilesFailWithTheirMessageAndCanBeUnloadedAgain) {
     EXPECT_TRUE(loadLevel(5, level));
     EXPECT_EQ(900, level.timeLimit);
     unloadLevel(level);
+}
+
+// Data files that are not files: each would block its reader for ever (a
+// FIFO waits for a writer) or make it read nonsense. The loaders refuse them
+// and say what they are; names from files are printed escaped.
+struct HostileData {
+    const char* what;
+    const char* fifo;      // made as a FIFO under the data tree's root, or null
+    const char* directory; // made as a directory, or null
+    const char* shotFile;  // written as Shots/7, or null
+    std::function<bool()> load;
+    std::string message; // what standard error must contain
+};
+
+TEST_F(MalformedFileTest, HostileDataFilesAreRefusedWithoutBlocking) {
+    const std::string fifoPicture = root + "/picture.pla", fifoSound = root + "/sound.mp3";
+    const std::string pictureShot = "\"N\" \"" + fifoPicture + "\" \"shot.mp3\" 1 2 1 5 F";
+    const std::string soundShot = "\"N\" \"bolt.pla\" \"" + fifoSound + "\" 1 2 1 5 F";
+    const HostileData cases[] = {
+        {"a FIFO as a shot file", "Data/Shots/7", nullptr, nullptr,
+         [] {
+             Shot s;
+             return loadShot(7, s);
+         },
+         "Unable to find/open shot type 7. It is a FIFO, not a regular file.\n"},
+        {"a directory as a shot file", nullptr, "Data/Shots/7", nullptr,
+         [] {
+             Shot s;
+             return loadShot(7, s);
+         },
+         "Unable to find/open shot type 7. It is a directory, not a regular file.\n"},
+        {"a FIFO as an enemy file", "Data/Enemies/e", nullptr, nullptr,
+         [] {
+             Enemy e;
+             return loadEnemy("e", e);
+         },
+         "Unable to open data file for enemy \"e\". It is a FIFO, not a regular file.\n"},
+        {"a FIFO as a level file", "Data/Levels/5", nullptr, nullptr,
+         [] {
+             Level l;
+             return loadLevel(5, l);
+         },
+         "Unable to find/open level 5. It is a FIFO, not a regular file.\n"},
+        {"a FIFO as a shot's picture", "picture.pla", nullptr, pictureShot.c_str(),
+         [] {
+             Shot s;
+             return loadShot(7, s);
+         },
+         "TypePolyAnimation::LoadFrom(\"" + fifoPicture +
+             "\") - Unable to open file. It is a FIFO, not a regular file.\n"},
+        {"a FIFO as a shot's sound", "sound.mp3", nullptr, soundShot.c_str(),
+         [] {
+             Shot s;
+             return loadShot(7, s);
+         },
+         "Unable to read shot sound for type 7.\n"},
+        {"an enemy name with control characters", nullptr, nullptr, nullptr,
+         [] {
+             Enemy e;
+             return loadEnemy("e\x1b[31m\n", e);
+         },
+         "Unable to open data file for enemy \"e\\x1B[31m\\x0A\".\n"},
+    };
+    for (const HostileData& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.fifo) {
+            ASSERT_EQ(0, mkfifo((root + "/" + c.fifo).c_str(), 0644));
+        }
+        if (c.directory) {
+            ASSERT_EQ(0, mkdir((root + "/" + c.directory).c_str(), 0755));
+        }
+        if (c.shotFile)
+            write("Shots/7", c.shotFile);
+        bool loaded = true;
+        std::string said = stderrOf([&] { loaded = c.load(); });
+        EXPECT_FALSE(loaded);
+        EXPECT_THAT(said, ::testing::HasSubstr(c.message));
+        for (const char* made : {c.fifo, c.directory})
+            if (made)
+                remove((root + "/" + made).c_str());
+        if (c.shotFile)
+            remove((root + "/Data/Shots/7").c_str());
+    }
 }
 
 } // namespace
