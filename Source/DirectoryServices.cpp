@@ -3,9 +3,12 @@
 
 #include "Source/DirectoryServices.h"
 
+#include "platform/files/files.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <string>
 #include <unistd.h>
 
 static int baseDir = -1;
@@ -36,4 +39,17 @@ void changeToRelativeDirectory(const char* path) {
     if (chdir(path) != 0) {
         // As above: a missing directory is reported as a missing file.
     }
+}
+
+void reportMissingDataTree() {
+    returnToBaseDirectory();
+    std::string reason = wobplatform::UnreadableFileReason("Data");
+    if (reason.empty() || reason == "it is a directory, not a regular file")
+        return;
+    char* here = getcwd(nullptr, 0);
+    fprintf(stderr,
+            "The game's data folder Data/ is missing: it was looked for in %s, the directory the "
+            "game was started in (%s). Start the game where Data/ is.\n",
+            wobplatform::QuotedText(here ? here : ".").c_str(), reason.c_str());
+    free(here);
 }

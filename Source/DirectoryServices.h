@@ -20,4 +20,8 @@ void returnToBaseDirectory();
 // Returns to the base directory, then changes to path relative to it.
 void changeToRelativeDirectory(const char* path);
 
+// Says on standard error, when the base directory holds no Data/ folder,
+// what is missing and where it was looked for; nothing otherwise.
+void reportMissingDataTree();
+
 #endif

@@ -78,6 +78,7 @@ int main(int argc, char** argv) {
 
     if (!loadShot(0, *firstShot)) {
         fprintf(stderr, "Unable to load shot 0.\n");
+        reportMissingDataTree();
         doExit(-28);
     }
     shots[0] = firstShot;

@@ -343,7 +343,9 @@ TEST_F(EndToEnd, StartWithoutDataEndsWithStatus228) {
     std::string errors = readFile(game.errors);
     EXPECT_EQ(228, status) << errors;
     EXPECT_NE(std::string::npos,
-              errors.find("Unable to find/open shot type 0.\nUnable to load shot 0.\n"))
+              errors.find("Unable to find/open shot type 0.\nUnable to load shot 0.\n"
+                          "The game's data folder Data/ is missing: it was looked for in \"" +
+                          std::string(pattern) + "\", the directory the game was started in"))
         << errors;
     rmdir(pattern);
 }
