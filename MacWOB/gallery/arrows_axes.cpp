@@ -139,14 +139,19 @@ AnsiString labelOf(double v, double step) {
     return text;
 }
 
-// Calls label(v) for every tick v strictly inside (lo, hi) but the one at
-// the crossing c: a number at an edge would be cut in half.
+// Calls label(v, text) for every tick v of separation s strictly inside the
+// axis from a to b (a number at an edge would be cut in half) but the one at
+// the crossing c, with the text sized for tick numbers; nothing when the
+// separation or the format cannot be used.
 template <class Label>
-void forEachLabelledTick(const char* caller, double c, double s, double lo, double hi,
-                         Label label) {
+void forEachTickNumber(const char* caller, double s, double c, double a, double b, Label label) {
+    if (!(s > 0.0) || !tickLabelFormatUsable(caller))
+        return;
+    BorrowedTextSize size;
+    double lo = Min(a, b), hi = Max(a, b);
     forEachStep(caller, firstTick(c, lo, s), s, hi, [&](double v) {
         if (v > lo + s * 1e-9 && Abs(v - c) > s * 1e-9)
-            label(v);
+            label(v, labelOf(v, s));
     });
 }
 
@@ -202,28 +207,19 @@ void DrawYTicks(const TypePoint& origin) {
 }
 
 void DrawXTickLabels(const TypePoint& origin) {
-    double s = AxesXTickSeparation;
-    if (!(s > 0.0) || !tickLabelFormatUsable("DrawXTickLabels"))
-        return;
-    BorrowedTextSize size;
-    double lo = Min(UserCoordXMin, UserCoordXMax), hi = Max(UserCoordXMin, UserCoordXMax);
     double baseline = HCToTypePoint(0, origin.HCy() + kLabelGap + labelCapitalHeight()).y;
-    forEachLabelledTick("DrawXTickLabels", origin.x, s, lo, hi, [&](double x) {
-        DrawTextCentredAt(TypePoint(x, baseline), labelOf(x, s));
-    });
+    forEachTickNumber(
+        "DrawXTickLabels", AxesXTickSeparation, origin.x, UserCoordXMin, UserCoordXMax,
+        [&](double x, const AnsiString& text) { DrawTextCentredAt(TypePoint(x, baseline), text); });
 }
 
 void DrawYTickLabels(const TypePoint& origin) {
-    double s = AxesYTickSeparation;
-    if (!(s > 0.0) || !tickLabelFormatUsable("DrawYTickLabels"))
-        return;
-    BorrowedTextSize size;
-    double lo = Min(UserCoordYMin, UserCoordYMax), hi = Max(UserCoordYMin, UserCoordYMax);
     double right = origin.HCx() - kLabelGap;
-    forEachLabelledTick("DrawYTickLabels", origin.y, s, lo, hi, [&](double y) {
-        double baseline = TypePoint(origin.x, y).HCy() + labelCapitalHeight() / 2;
-        DrawTextLeftOf(HCToTypePoint(right, baseline), labelOf(y, s));
-    });
+    forEachTickNumber("DrawYTickLabels", AxesYTickSeparation, origin.y, UserCoordYMin,
+                      UserCoordYMax, [&](double y, const AnsiString& text) {
+                          double baseline = TypePoint(origin.x, y).HCy() + labelCapitalHeight() / 2;
+                          DrawTextLeftOf(HCToTypePoint(right, baseline), text);
+                      });
 }
 
 void DrawAxes() {

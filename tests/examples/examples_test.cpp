@@ -46,6 +46,11 @@ bool yellow(const RGB& c) {
     return c.r > 60 && c.g > 60 && c.b < 20 && std::abs(c.r - c.g) < 12;
 }
 
+// Whether the pixel (x, y) is the colour, within blending's rounding.
+bool at(const Shot& s, int x, int y, int r, int g, int b) {
+    return wobtest::near(s.at(x, y), r, g, b, 2);
+}
+
 // The bounding box of the pixels that pass, and their count.
 struct Box {
     int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1, count = 0;
@@ -106,10 +111,7 @@ TEST_F(Example, PolyFilesAreLoadedEditedAndSaved) {
     // 2.4 pixels a unit: walls, the door added in code, the roof; the
     // spinner's white hub, its blade orange in the edited first frame and
     // blue in the others.
-    auto at = [](const Shot& s, int x, int y, int r, int g, int b) {
-        return wobtest::near(s.at(x, y), r, g, b, 2);
-    };
-    EXPECT_TRUE(run.shows([&](const Shot& s) {
+    EXPECT_TRUE(run.shows([](const Shot& s) {
         return at(s, 72, 180, 0xC8, 0xB4, 0x78) && at(s, 120, 228, 0x80, 0x40, 0x20) &&
                at(s, 120, 120, 0xA0, 0x28, 0x28) && at(s, 360, 180, 255, 255, 255);
     }));
@@ -144,12 +146,9 @@ TEST_F(Example, PolyFilesAreLoadedEditedAndSaved) {
 TEST_F(Example, SpritesMoveOverTheBackdrop) {
     ExampleRun run(WOB_EXAMPLE_SPRITES, {}, dir);
     ASSERT_TRUE(run.findWindow("WOB example: sprites", 480, 360));
-    auto at = [](const Shot& s, int x, int y, int r, int g, int b) {
-        return wobtest::near(s.at(x, y), r, g, b, 2);
-    };
     // The backdrop stretched twofold (its top row of sky, its ground), the
     // coin stretched threefold and its left half, the craft's red cockpit.
-    EXPECT_TRUE(run.shows([&](const Shot& s) {
+    EXPECT_TRUE(run.shows([](const Shot& s) {
         return at(s, 240, 0, 33, 50, 100) && at(s, 100, 340, 0x20, 0x80, 0x20) &&
                at(s, 32, 32, 0xFF, 0xD0, 0x00) && at(s, 72, 16, 0xFF, 0xD0, 0x00) &&
                at(s, 239, 318, 0xFF, 0, 0);
@@ -157,7 +156,7 @@ TEST_F(Example, SpritesMoveOverTheBackdrop) {
     for (int i = 0; i < 3; ++i) {
         run.key("Right");
     }
-    EXPECT_TRUE(run.shows([&](const Shot& s) {
+    EXPECT_TRUE(run.shows([](const Shot& s) {
         return at(s, 239 + 24, 318, 0xFF, 0, 0) && at(s, 239, 318, 0x20, 0x80, 0x20);
     }));
     run.key("q");
