@@ -86,6 +86,6 @@ wob_pkg_config(wob.pc WOB "2-D graphics in user coordinates over OpenGL and GLUT
 wob_pkg_config(wobbitmaps.pc WOBBitmaps "Image files (TIFF, PNG) drawn as OpenGL textures"
                "gl, libtiff-4, libpng" "-lWOBBitmaps -lwob_imagefile -lwob_files")
 wob_pkg_config(wobaudio.pc WOBAudio "Sound playback with looping and fading for WOB"
-               "wob, sndfile, openal" "-lWOBAudio -lwob_media -lwob_al_device -pthread")
+               "wob, sndfile, openal" "-lWOBAudio -lwob_media -lwob_al_device -lwob_files -pthread")
 wob_pkg_config(wobmidi.pc WOBMidi "Standard MIDI file playback through FluidSynth"
-               "fluidsynth, openal" "-lWOBMidi -lwob_sequencer -lwob_al_device -fopenmp -pthread")
+               "fluidsynth, openal" "-lWOBMidi -lwob_sequencer -lwob_al_device -lwob_files -fopenmp -pthread")

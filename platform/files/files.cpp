@@ -2,7 +2,9 @@
 #include "platform/files/files.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
 
@@ -30,6 +32,28 @@ std::string NotRegularFileReason(const std::string& path) {
     if (stat(path.c_str(), &info) != 0 && errno == ENOENT)
         return std::string();
     return UnreadableFileReason(path);
+}
+
+int MakeFileRef(const char* path, FileRef* ref) {
+    if (!path)
+        return EINVAL;
+    char resolved[PATH_MAX];
+    if (!realpath(path, resolved))
+        return errno;
+    ref->path = resolved;
+    return 0;
+}
+
+int MakeFileSpec(const FileRef& ref, FileSpec* fileSpec) {
+    struct stat info;
+    if (stat(ref.path.c_str(), &info) != 0)
+        return errno;
+    if (S_ISDIR(info.st_mode))
+        return EISDIR;
+    if (!S_ISREG(info.st_mode))
+        return EINVAL;
+    fileSpec->path = ref.path;
+    return 0;
 }
 
 std::string QuotedText(const std::string& text, std::size_t maxBytes) {

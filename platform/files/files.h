@@ -1,6 +1,7 @@
 // Checks and wording shared by every reader of outside files: whether a path
-// names something that can be read as a data file without blocking, and how
-// text taken from a file or a path is put into a message.
+// names something that can be read as a data file without blocking, how text
+// taken from a file or a path is put into a message, and the steps from a
+// path to a file specification that the media service and the sequencer take.
 //
 // Depends on POSIX only. The check is made by name just before a reader
 // opens the file; a file swapped between the two is not guarded against.
@@ -35,6 +36,30 @@ std::string ReasonSentence(const std::string& reason);
 
 // The system's words for an errno value ("Permission denied").
 std::string SystemReason(int error);
+
+// --- from a path to a file a service opens ---------------------------------
+//
+// The media service and the music sequencer take a file by name in two steps,
+// as their callers expect: a reference to whatever the path names, then a
+// specification of a regular file. Both steps live here, so the two services
+// agree on what they accept; each turns the error numbers into its own codes.
+
+struct FileRef {
+    std::string path; // an existing object, absolute, links resolved
+};
+struct FileSpec {
+    std::string path; // a regular file when it was made
+};
+
+// 0 with `ref` set, or the system's error number (EINVAL for a null path,
+// ENOENT for an empty one). The path is made absolute, so that the reference
+// still names the same object after a change of directory.
+int MakeFileRef(const char* path, FileRef* ref);
+// 0 with `fileSpec` set when the reference names a regular file (or a link to
+// one); EISDIR for a directory, EINVAL for anything else (a device or a FIFO
+// could block or never end), or the system's error number when it names
+// nothing any more. Whether the file may be read is left to opening it.
+int MakeFileSpec(const FileRef& ref, FileSpec* fileSpec);
 
 } // namespace wobplatform
 

@@ -12,7 +12,6 @@
 #include "platform/media/al_device.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -146,25 +145,11 @@ MediaError EnterMediaService() {
 }
 
 MediaError PathToFileRef(const char* path, FileRef* ref) {
-    if (!path)
-        return -EINVAL;
-    struct stat info;
-    if (stat(path, &info) != 0)
-        return -errno;
-    ref->path = path;
-    return kNoError;
+    return -wobplatform::MakeFileRef(path, ref);
 }
 
 MediaError FileRefToFileSpec(const FileRef& ref, FileSpec* fileSpec) {
-    struct stat info;
-    if (stat(ref.path.c_str(), &info) != 0)
-        return -errno;
-    if (S_ISDIR(info.st_mode))
-        return -EISDIR;
-    if (!S_ISREG(info.st_mode))
-        return -EINVAL; // a device or pipe could block or never end
-    fileSpec->path = ref.path;
-    return kNoError;
+    return -wobplatform::MakeFileSpec(ref, fileSpec);
 }
 
 MediaError OpenMovieFileForReading(const FileSpec& fileSpec, MovieFile* file) {

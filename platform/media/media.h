@@ -22,6 +22,8 @@
 #ifndef PLATFORM_MEDIA_MEDIA_H
 #define PLATFORM_MEDIA_MEDIA_H
 
+#include "platform/files/files.h"
+
 #include <cstdint>
 #include <string>
 
@@ -52,12 +54,10 @@ BackEnd CurrentBackEnd();
 
 MediaError EnterMediaService();
 
-struct FileRef {
-    std::string path; // an existing file system object
-};
-struct FileSpec {
-    std::string path; // an existing regular file
-};
+// The steps from a path to a file are the ones every service shares
+// (platform/files/files.h); errors are the negated system error numbers.
+using FileRef = wobplatform::FileRef;
+using FileSpec = wobplatform::FileSpec;
 typedef int MovieFile; // an open file, -1 for none
 
 MediaError PathToFileRef(const char* path, FileRef* ref);

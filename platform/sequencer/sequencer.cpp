@@ -7,11 +7,9 @@
 #include "platform/sequencer/sequencer_internal.h"
 
 #include <cerrno>
-#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <set>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace wobseq {
@@ -237,24 +235,22 @@ Status PathToFileRef(const char* path, FileRef* ref) {
         return kErrBadValue;
     if (!path || !*path)
         return kErrFileNotFound;
-    char resolved[PATH_MAX];
-    if (!realpath(path, resolved))
-        return errno == ENOENT || errno == ENOTDIR ? kErrFileNotFound : kErrUnreadable;
-    ref->path = resolved;
-    return kNoError;
+    int error = wobplatform::MakeFileRef(path, ref);
+    if (error == 0)
+        return kNoError;
+    return error == ENOENT || error == ENOTDIR ? kErrFileNotFound : kErrUnreadable;
 }
 
 Status FileRefToSpec(const FileRef& ref, FileSpec* fileSpec) {
     if (!fileSpec)
         return kErrBadValue;
-    struct stat st;
-    if (stat(ref.path.c_str(), &st) != 0)
-        return kErrFileNotFound;
-    if (!S_ISREG(st.st_mode))
+    int error = wobplatform::MakeFileSpec(ref, fileSpec);
+    if (error == EISDIR || error == EINVAL)
         return kErrNotAFile;
+    if (error != 0)
+        return kErrFileNotFound;
     if (access(ref.path.c_str(), R_OK) != 0)
         return kErrUnreadable;
-    fileSpec->path = ref.path;
     return kNoError;
 }
 

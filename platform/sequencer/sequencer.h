@@ -21,6 +21,8 @@
 #ifndef PLATFORM_SEQUENCER_SEQUENCER_H
 #define PLATFORM_SEQUENCER_SEQUENCER_H
 
+#include "platform/files/files.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -60,15 +62,10 @@ struct LoopInfo {
     int numberOfLoops;
 };
 
-// A file named by a path that exists, resolved to an absolute path.
-struct FileRef {
-    std::string path;
-};
-
-// A file that is known to be a regular, readable file.
-struct FileSpec {
-    std::string path;
-};
+// The steps from a path to a file are the ones every service shares
+// (platform/files/files.h); a specification made here is also readable.
+using FileRef = wobplatform::FileRef;
+using FileSpec = wobplatform::FileSpec;
 
 // ---- players ----------------------------------------------------------------
 
