@@ -467,9 +467,9 @@ TEST_F(Playback, PlayerThreadRestsBetweenPasses) {
 // Run under ThreadSanitizer this shows the locking is complete.
 TEST_F(Playback, BothThreadsBusy) {
     const char* names[] = {"tone.mp3", "tone.wav", "silence.wav", "sweep.mp3"};
-    auto start = Clock::now();
-    int round = 0;
-    while (secondsSince(start) < 1.0) {
+    // A fixed number of rounds, not a time box: under load a second may hold
+    // only one round, and the rounds are what give the threads their chances.
+    for (int round = 0; round < 4; ++round) {
         SoundPtr sounds[4];
         for (int i = 0; i < 4; ++i) {
             sounds[i] = load(names[i]);
@@ -490,9 +490,7 @@ TEST_F(Playback, BothThreadsBusy) {
         }
         for (SoundPtr sound : sounds)
             closeSoundFile(sound);
-        ++round;
     }
-    EXPECT_GT(round, 3);
 }
 
 } // namespace
