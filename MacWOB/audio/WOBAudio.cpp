@@ -14,8 +14,10 @@
 
 #include "MacWOB/WOB.h"
 #include "platform/media/media.h"
+#include "platform/thread/worker_thread.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -35,13 +37,15 @@ bool moviesInitialised = false;
 // Separate from moviesInitialised: a failed entry into the media service is
 // tried again on the next call, and the lock must be created only once.
 bool moviesLockCreated = false;
-pthread_t playerThread;
-pthread_t* movieThread = nullptr; // &playerThread while the thread runs
+// Never destroyed: sounds may still be stopped by exit handlers that run
+// after this file's statics are gone. cleanUpMovies joins its thread.
+wobplatform::WorkerThread& playerThread = *new wobplatform::WorkerThread;
+wobplatform::WorkerThread* movieThread = nullptr; // &playerThread while the thread runs
 
 // The player thread rests this long between passes, outside the lock: the
 // media service returns at once, and a pass loop without any rest would take
 // a whole processor and keep the lock from the application's thread.
-const int kPassRestMilliseconds = 5;
+const std::chrono::milliseconds kPassRest(5);
 const long kServiceAllowanceMilliseconds = 100;
 
 [[noreturn]] void failedAssertion(const char* expression, unsigned line) {
@@ -125,31 +129,30 @@ void playMoviesPass() {
 
 namespace {
 
-void* playMovies(void*) {
-    for (;;) {
-        LOCK_MOVIES();
-        if (onceOffMovies.empty() && loopedMovies.empty() && fadingMovies.empty()) {
-            movieThread = nullptr;
-            UNLOCK_MOVIES();
-            return nullptr;
-        }
-        playMoviesPass();
+// One pass of the player thread; false, with movieThread cleared in the same
+// hold of the lock, once there is nothing left to do.
+bool playMovies() {
+    LOCK_MOVIES();
+    if (onceOffMovies.empty() && loopedMovies.empty() && fadingMovies.empty()) {
+        movieThread = nullptr;
         UNLOCK_MOVIES();
-        Delay(kPassRestMilliseconds);
+        return false;
     }
+    playMoviesPass();
+    UNLOCK_MOVIES();
+    return true;
 }
 
-// Call with moviesLock held.
+// Call with moviesLock held. The thread ends itself when there is nothing to
+// do; the next one started, or cleanUpMovies, joins it.
 bool startPlayerThreadIfNeeded() {
     if (movieThread)
         return true;
-    int error = pthread_create(&playerThread, nullptr, playMovies, nullptr);
+    int error = playerThread.Start(playMovies, kPassRest);
     if (error != 0) {
         std::fprintf(stderr, "Unable to spawn playMovies() thread, error #%d.\n", error);
         return false;
     }
-    // Nobody joins the thread: it ends itself when there is nothing to do.
-    pthread_detach(playerThread);
     movieThread = &playerThread;
     return true;
 }
@@ -373,4 +376,5 @@ void cleanUpMovies() {
             break;
         Delay(10);
     }
+    playerThread.Join();
 }

@@ -6,10 +6,12 @@
 // Streams must keep playing while nobody services them (a sound played once
 // stands in none of the player's lists), so while any started movie still
 // needs feeding a small feeder thread of the service calls the same refill
-// as ServiceAllMovies every few milliseconds, and ends when none does.
+// as ServiceAllMovies every few milliseconds, and ends when none does. At exit
+// it is stopped and joined.
 #include "platform/media/backend.h"
 
 #include "platform/media/al_device.h"
+#include "platform/thread/worker_thread.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -18,20 +20,20 @@
 #include <cerrno>
 #include <chrono>
 #include <mutex>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 namespace wobmedia {
 namespace {
 
-// Never destroyed: a detached feeder may still be running while the process
-// exits, and sounds may be disposed of by exit handlers.
+// Never destroyed: sounds may be disposed of by exit handlers that run after
+// this file's statics are gone.
 std::mutex& serviceLock = *new std::mutex;
 std::vector<MovieType*>& liveMovies = *new std::vector<MovieType*>;
 const BackEndOps* ops = nullptr; // set by EnterMediaService
 BackEnd requested = BackEnd::Automatic;
-bool feederRunning = false;
+wobplatform::WorkerThread& feeder = *new wobplatform::WorkerThread;
+bool feederRunning = false; // under serviceLock, like feederStopped
+bool feederStopped = false; // at exit: no feeder starts again
 
 // Frames read to check that a file decodes before it is called ready.
 const int64_t kProbeFrames = 1024;
@@ -54,28 +56,37 @@ bool anyNeedsService() {
     return false;
 }
 
-void feed() {
-    std::unique_lock<std::mutex> hold(serviceLock);
-    while (anyNeedsService()) {
-        serviceLocked();
-        hold.unlock();
-        std::this_thread::sleep_for(kFeederPeriod);
-        hold.lock();
+// One pass of the feeder; false, with feederRunning cleared in the same hold
+// of the lock, once no started movie needs feeding.
+bool feed() {
+    std::lock_guard<std::mutex> hold(serviceLock);
+    if (!anyNeedsService()) {
+        feederRunning = false;
+        return false;
     }
-    feederRunning = false;
+    serviceLocked();
+    return true;
 }
 
 void startFeederIfNeeded() {
-    if (feederRunning || !anyNeedsService())
+    if (feederRunning || feederStopped || !anyNeedsService())
         return;
     // Without a feeder (no thread to be had) streams still play as far as
     // ServiceAllMovies feeds them.
-    try {
-        std::thread(feed).detach();
-        feederRunning = true;
-    } catch (const std::system_error&) {
-    }
+    feederRunning = feeder.Start(feed, kFeederPeriod) == 0;
 }
+
+// Stops the feeder once every exit handler registered after the service's
+// start-up has run (WOBAudio's clean-up among them), and joins it.
+struct FeederAtExit {
+    ~FeederAtExit() {
+        {
+            std::lock_guard<std::mutex> hold(serviceLock);
+            feederStopped = true;
+        }
+        feeder.Stop();
+    }
+} feederAtExit;
 
 int64_t timeLocked(MovieType& movie) {
     return movie.playing ? ops->position(movie) : movie.position;

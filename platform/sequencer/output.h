@@ -4,14 +4,9 @@
 #ifndef PLATFORM_SEQUENCER_OUTPUT_H
 #define PLATFORM_SEQUENCER_OUTPUT_H
 
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <cstddef>
 #include <functional>
 #include <memory>
-#include <mutex>
-#include <thread>
 
 namespace wobseq {
 
@@ -22,29 +17,15 @@ typedef std::function<void(float* out, std::size_t frames)> PullFrames;
 // Frames pulled at a time by every output.
 constexpr std::size_t kOutputBlockFrames = 1024;
 
-// Calls `step` every `period` on a thread of its own until destroyed.
-class PeriodicThread {
-  public:
-    PeriodicThread(std::function<void()> step, std::chrono::milliseconds period);
-    ~PeriodicThread(); // returns once the thread has ended
-    PeriodicThread(const PeriodicThread&) = delete;
-    PeriodicThread& operator=(const PeriodicThread&) = delete;
-
-  private:
-    std::mutex lock_;
-    std::condition_variable wake_;
-    bool stop_ = false;
-    std::thread thread_;
-};
-
 class OutputStream {
   public:
     virtual ~OutputStream() = default;
 };
 
-// Null when no OpenAL device or source is available.
+// Null when no OpenAL device or source is available, or no thread to feed it.
 std::unique_ptr<OutputStream> OpenOpenALOutput(PullFrames pull);
-// Never fails.
+// Never fails. Should no thread be had, it says so on standard error and the
+// player's time stands still.
 std::unique_ptr<OutputStream> OpenSilentOutput(PullFrames pull);
 
 } // namespace wobseq

@@ -5,9 +5,11 @@
 
 #include "platform/media/al_device.h"
 #include "platform/sequencer/sequencer.h"
+#include "platform/thread/worker_thread.h"
 
 #include <AL/al.h>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -26,16 +28,24 @@ class OpenALOutput : public OutputStream {
             Fill(b);
         alSourceQueueBuffers(source_, kBuffers, buffers_);
         alSourcePlay(source_);
-        thread_ =
-            std::make_unique<PeriodicThread>([this] { Step(); }, std::chrono::milliseconds(5));
     }
 
     ~OpenALOutput() override {
-        thread_.reset();
+        thread_.Stop();
         alSourceStop(source_);
         alSourcei(source_, AL_BUFFER, 0);
         alDeleteSources(1, &source_);
         alDeleteBuffers(kBuffers, buffers_);
+    }
+
+    // 0, or the system's error number when no thread can be had.
+    int StartFeeding() {
+        return thread_.Start(
+            [this] {
+                Step();
+                return true;
+            },
+            std::chrono::milliseconds(5));
     }
 
   private:
@@ -70,7 +80,7 @@ class OpenALOutput : public OutputStream {
     ALuint buffers_[kBuffers];
     std::vector<float> floats_;
     std::vector<ALshort> samples_;
-    std::unique_ptr<PeriodicThread> thread_;
+    wobplatform::WorkerThread thread_;
 };
 
 } // namespace
@@ -89,7 +99,10 @@ std::unique_ptr<OutputStream> OpenOpenALOutput(PullFrames pull) {
         alDeleteSources(1, &source);
         return nullptr;
     }
-    return std::make_unique<OpenALOutput>(std::move(pull), source, buffers);
+    auto output = std::make_unique<OpenALOutput>(std::move(pull), source, buffers);
+    if (output->StartFeeding() != 0)
+        return nullptr;
+    return output;
 }
 
 } // namespace wobseq

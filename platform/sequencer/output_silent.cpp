@@ -4,7 +4,10 @@
 #include "platform/sequencer/output.h"
 
 #include "platform/sequencer/sequencer.h"
+#include "platform/thread/worker_thread.h"
 
+#include <chrono>
+#include <cstdio>
 #include <vector>
 
 namespace wobseq {
@@ -15,8 +18,17 @@ class SilentOutput : public OutputStream {
   public:
     explicit SilentOutput(PullFrames pull)
         : pull_(std::move(pull)), start_(std::chrono::steady_clock::now()),
-          scratch_(2 * kOutputBlockFrames),
-          thread_([this] { Step(); }, std::chrono::milliseconds(10)) {}
+          scratch_(2 * kOutputBlockFrames) {
+        int error = thread_.Start(
+            [this] {
+                Step();
+                return true;
+            },
+            std::chrono::milliseconds(10));
+        if (error != 0)
+            std::fprintf(stderr, "Unable to start the silent MIDI output's thread, error #%d.\n",
+                         error);
+    }
 
   private:
     void Step() {
@@ -33,7 +45,7 @@ class SilentOutput : public OutputStream {
     std::chrono::steady_clock::time_point start_;
     std::uint64_t pulled_ = 0;
     std::vector<float> scratch_;
-    PeriodicThread thread_; // last: it starts once everything above is set
+    wobplatform::WorkerThread thread_; // last: stopped before everything above goes
 };
 
 } // namespace
