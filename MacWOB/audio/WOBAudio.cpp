@@ -13,6 +13,7 @@
 #include "MacWOB/audio/audio_internal.h"
 
 #include "MacWOB/WOB.h"
+#include "platform/files/files.h"
 #include "platform/media/media.h"
 #include "platform/thread/worker_thread.h"
 
@@ -22,6 +23,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 using namespace wobmedia;
@@ -167,6 +170,43 @@ AudioListSizes audioListSizes() {
     return sizes;
 }
 
+namespace {
+
+// The file and the reason of a failed step, as a sentence to follow the
+// step's message: ` "/abs/path": No such file or directory.`
+std::string fileAndReason(const char* filename, MediaError error) {
+    std::string path = filename;
+    if (path.empty() || path[0] != '/') {
+        if (char* here = getcwd(nullptr, 0)) {
+            path = std::string(here) + "/" + path;
+            std::free(here);
+        }
+    }
+    std::string reason;
+    switch (error) {
+    case kNotEntered:
+        reason = "the media service is not running";
+        break;
+    case kNotAudio:
+        reason = "it is not a sound file the decoder reads";
+        break;
+    case kNoSamples:
+        reason = "its samples did not decode";
+        break;
+    case kNoVoice:
+        reason = "the sound output has no voice left for it";
+        break;
+    default:
+        // What a directory or a device is, rather than "Invalid argument".
+        reason = wobplatform::NotRegularFileReason(path);
+        if (reason.empty() && error < 0 && error > -4096)
+            reason = wobplatform::SystemReason(-error);
+    }
+    return " " + wobplatform::QuotedText(path) + ": " + reason + ".";
+}
+
+} // namespace
+
 SoundPtr GetMovie(const char* filename) {
     if (!moviesInitialised) {
         if (!moviesLockCreated) {
@@ -191,28 +231,31 @@ SoundPtr GetMovie(const char* filename) {
     FileRef ref;
     MediaError error = PathToFileRef(filename, &ref);
     if (error != kNoError) {
-        std::fprintf(stderr, "Unable to obtain FSRef from path \"%s\", error #%d.\n",
-                     filename ? filename : "(null)", error);
+        std::fprintf(stderr, "Unable to obtain FSRef from path \"%s\", error #%d.%s\n",
+                     filename ? wobplatform::EscapedText(filename).c_str() : "(null)", error,
+                     filename ? fileAndReason(filename, error).c_str() : " No file was named.");
         return nullptr;
     }
     FileSpec fileSpec;
     error = FileRefToFileSpec(ref, &fileSpec);
     if (error != kNoError) {
         std::fprintf(stderr,
-                     "Unable to obtain FSSpec from FSRef using FSGetCatalogInfo, error #%d.\n",
-                     error);
+                     "Unable to obtain FSSpec from FSRef using FSGetCatalogInfo, error #%d.%s\n",
+                     error, fileAndReason(filename, error).c_str());
         return nullptr;
     }
     MovieFile file = -1;
     error = OpenMovieFileForReading(fileSpec, &file);
     if (error != kNoError) {
-        std::fprintf(stderr, "Unable to open movie file, error #%d.\n", error);
+        std::fprintf(stderr, "Unable to open movie file, error #%d.%s\n", error,
+                     fileAndReason(filename, error).c_str());
         return nullptr;
     }
     Movie movie = nullptr;
     error = CreateMovieFromFile(file, &movie);
     if (error != kNoError)
-        std::fprintf(stderr, "Unable to obtain movie from file, error #%d.\n", error);
+        std::fprintf(stderr, "Unable to obtain movie from file, error #%d.%s\n", error,
+                     fileAndReason(filename, error).c_str());
     CloseMovieFile(file);
     return movie;
 }

@@ -374,12 +374,19 @@ TEST_F(Playback, RefusesBadFilesWithTheirMessages) {
         std::string file;
         const char* message;
     } cases[] = {
-        {path("missing.mp3"), "Unable to obtain FSRef from path \"%s\", error #-2.\n"},
-        {dir, "Unable to obtain FSSpec from FSRef using FSGetCatalogInfo, error #-21.\n"},
-        {"/dev/null", "Unable to obtain FSSpec from FSRef using FSGetCatalogInfo, error #-22.\n"},
-        {path("empty.mp3"), "Unable to obtain movie from file, error #-1002.\n"},
-        {path("text.mp3"), "Unable to obtain movie from file, error #-1002.\n"},
-        {path("cut.mp3"), "Unable to obtain movie from file, error #-1002.\n"},
+        // The step's own text, then the file and the reason in words.
+        {path("missing.mp3"), "Unable to obtain FSRef from path \"%1$s\", error #-2. \"%1$s\": No "
+                              "such file or directory.\n"},
+        {dir, "Unable to obtain FSSpec from FSRef using FSGetCatalogInfo, error #-21. \"%1$s\": it "
+              "is a directory, not a regular file.\n"},
+        {"/dev/null", "Unable to obtain FSSpec from FSRef using FSGetCatalogInfo, error #-22. "
+                      "\"%1$s\": it is a device, not a regular file.\n"},
+        {path("empty.mp3"), "Unable to obtain movie from file, error #-1002. \"%1$s\": it is not a "
+                            "sound file the decoder reads.\n"},
+        {path("text.mp3"), "Unable to obtain movie from file, error #-1002. \"%1$s\": it is not a "
+                           "sound file the decoder reads.\n"},
+        {path("cut.mp3"), "Unable to obtain movie from file, error #-1002. \"%1$s\": it is not a "
+                          "sound file the decoder reads.\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -398,7 +405,7 @@ TEST_F(Playback, RefusesBadFilesWithTheirMessages) {
     }
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(nullptr, GetMovie(nullptr));
-    EXPECT_EQ("Unable to obtain FSRef from path \"(null)\", error #-22.\n",
+    EXPECT_EQ("Unable to obtain FSRef from path \"(null)\", error #-22. No file was named.\n",
               ::testing::internal::GetCapturedStderr());
 }
 
@@ -422,7 +429,8 @@ TEST_F(Playback, MissingFileForPlayWAVFileGivesBothMessages) {
     PlayWAVFile(missing, false);
     PlayWAVFileContinuously(missing);
     StopWAVFile();
-    std::string line1 = "Unable to obtain FSRef from path \"" + missing + "\", error #-2.\n";
+    std::string line1 = "Unable to obtain FSRef from path \"" + missing + "\", error #-2. \"" +
+                        missing + "\": No such file or directory.\n";
     std::string line2 = "Unable to load audio from file \"" + missing + "\".\n";
     EXPECT_EQ(line1 + line2 + line1 + line2 +
                   "Warning: StopWAVFile does nothing - don't know which one to stop!\n",
