@@ -162,24 +162,13 @@ static bool readShot(std::istream& input, int type, Shot& shot) {
     return true;
 }
 
-// Opens `name` in the current directory unless it is no regular file (a
-// FIFO would block the read); then says why, as a sentence to follow the
-// loader's message.
-static std::string openDataFile(std::ifstream& input, const char* name) {
-    std::string reason = wobplatform::NotRegularFileReason(name);
-    if (reason.empty())
-        input.open(name);
-    else
-        input.setstate(std::ios::failbit);
-    return wobplatform::ReasonSentence(reason);
-}
-
-// Opens the file named by number in decimal, in dir.
+// Opens the file named by number in decimal, in dir, unless it is no
+// regular file (a FIFO would block the read); then says why.
 static std::string openNumbered(std::ifstream& input, const char* dir, int number) {
     changeToRelativeDirectory(dir);
     char fileName[20];
     snprintf(fileName, sizeof fileName, "%d", number);
-    return openDataFile(input, fileName);
+    return wobplatform::OpenRegularFile(input, fileName);
 }
 
 bool loadShot(int type, Shot& shot) {
@@ -257,7 +246,7 @@ bool loadEnemy(const char* name, Enemy& enemy) {
     }
     changeToRelativeDirectory(enemyDir);
     std::ifstream input;
-    std::string why = openDataFile(input, name);
+    std::string why = wobplatform::OpenRegularFile(input, name);
     if (!input)
         return fail("Unable to open data file for enemy \"%s\".%s\n",
                     wobplatform::EscapedText(name).c_str(), why.c_str());

@@ -101,16 +101,11 @@ bool TypePolyAnimation::SaveTo(const std::string& name) const {
 
 bool TypePolyAnimation::LoadFrom(const std::string& name) {
     // A FIFO or a device would block the read, or never end.
-    const std::string reason = wobplatform::NotRegularFileReason(name);
     std::ifstream in;
-    if (reason.empty())
-        in.open(name);
-    else
-        in.setstate(std::ios::failbit);
+    const std::string why = wobplatform::OpenRegularFile(in, name);
     if (!in) {
         std::fprintf(stderr, "TypePolyAnimation::LoadFrom(\"%s\") - Unable to open file.%s\n",
-                     wobplatform::EscapedText(name).c_str(),
-                     wobplatform::ReasonSentence(reason).c_str());
+                     wobplatform::EscapedText(name).c_str(), why.c_str());
         return false;
     }
     auto incomplete = [&name]() {

@@ -165,16 +165,11 @@ bool TypePolyList::SaveTo(const std::string& name) const {
 
 bool TypePolyList::LoadFrom(const std::string& name) {
     // A FIFO or a device would block the read, or never end.
-    const std::string reason = wobplatform::NotRegularFileReason(name);
     std::ifstream in;
-    if (reason.empty())
-        in.open(name);
-    else
-        in.setstate(std::ios::failbit);
+    const std::string why = wobplatform::OpenRegularFile(in, name);
     if (!in) {
         std::fprintf(stderr, "TypePolyList::LoadFrom can't find \"%s\".%s\n",
-                     wobplatform::EscapedText(name).c_str(),
-                     wobplatform::ReasonSentence(reason).c_str());
+                     wobplatform::EscapedText(name).c_str(), why.c_str());
         return false;
     }
     return LoadFromStream(in);

@@ -56,6 +56,15 @@ int MakeFileSpec(const FileRef& ref, FileSpec* fileSpec) {
     return 0;
 }
 
+std::string OpenRegularFile(std::ifstream& input, const std::string& path) {
+    const std::string reason = NotRegularFileReason(path);
+    if (reason.empty())
+        input.open(path);
+    else
+        input.setstate(std::ios::failbit);
+    return ReasonSentence(reason);
+}
+
 std::string QuotedText(const std::string& text, std::size_t maxBytes) {
     return "\"" + EscapedText(text, maxBytes) + "\"";
 }

@@ -8,6 +8,7 @@
 #ifndef PLATFORM_FILES_FILES_H
 #define PLATFORM_FILES_FILES_H
 
+#include <fstream>
 #include <string>
 
 namespace wobplatform {
@@ -22,6 +23,11 @@ std::string UnreadableFileReason(const std::string& path);
 // The same, but empty for a missing file too: for readers whose own message
 // already says that the file was not found.
 std::string NotRegularFileReason(const std::string& path);
+
+// Opens `input` on `path` unless NotRegularFileReason finds something;
+// then leaves `input` failed. Gives that reason as a ReasonSentence, to
+// follow the reader's own message ("" when it opened, or is only missing).
+std::string OpenRegularFile(std::ifstream& input, const std::string& path);
 
 // `text` fit for one line of a message: printable ASCII as it is, a double
 // quote and a backslash after a backslash, every other byte (control
