@@ -227,9 +227,9 @@ TEST_P(Primitives, DrawsExpectedPixels) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Primitives, ::testing::ValuesIn(cases),
-                         [](const ::testing::TestParamInfo<Case>& info) {
+                         [](const ::testing::TestParamInfo<Case>& testCase) {
                              std::string name;
-                             for (const char* p = info.param.name; *p; ++p) {
+                             for (const char* p = testCase.param.name; *p; ++p) {
                                  name += isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
                              }
                              return name;

@@ -334,7 +334,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      centred(WHITE, 20, 512, 354, "Enter your name, player 2:");
                                      centred(WHITE, 20, 512, 324, "Dave 2");
                                  }}),
-    [](const ::testing::TestParamInfo<TextScreen>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<TextScreen>& s) { return std::string(s.param.name); });
 
 TEST_F(Screens, PauseShowsItsTextsAndHidesThePlayingField) {
     startPlaying();
