@@ -1,6 +1,6 @@
-# Shared set-up of scripts/play and scripts/test: installs the Debian packages
-# listed in scripts/packages.txt that are missing, then configures and builds
-# one build tree. Sourced, not run.
+# Shared set-up of the scripts (play, test, package): installs the Debian
+# packages listed in scripts/packages.txt that are missing, configures and
+# builds build trees. Sourced, not run.
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
@@ -37,13 +37,16 @@ install_missing_packages() {
         apt-get install -y -q --no-install-recommends "${missing[@]}" || return 1
 }
 
-# configure_tree DIR [cmake options...]: configure DIR once.
+# configure_tree DIR [cmake options...]: configures DIR every time, with the
+# options the scripts' trees share and then those given (the later wins), so
+# that a tree made earlier with other options (say without warnings as
+# errors) takes these instead of keeping what its cache holds.
 configure_tree() {
     local dir="$1"
     shift
-    if [ ! -f "$dir/CMakeCache.txt" ]; then
-        cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" || return 1
-    fi
+    cmake -S "$ROOT" -B "$dir" --log-level=WARNING -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DWOB_WERROR=OFF -DWOB_SANITIZE= -DWOB_LIBRARY_ONLY=OFF -DWOB_TESTS=ON -DWOB_BENCH=ON \
+        -DWOB_INSTALL=ON "$@" || return 1
 }
 
 # build_targets DIR TARGET...: build those targets of a configured tree.
@@ -53,7 +56,8 @@ build_targets() {
     cmake --build "$dir" -j "$(nproc 2>/dev/null || echo 2)" --target "$@"
 }
 
-# build_tree DIR [cmake options...]: configure DIR once, then build all of it.
+# build_tree DIR [cmake options...]: configure DIR (as configure_tree), then
+# build all of it.
 build_tree() {
     configure_tree "$@" || return 1
     cmake --build "$1" -j "$(nproc 2>/dev/null || echo 2)"
