@@ -1,6 +1,6 @@
-# Shared set-up of the scripts (play, test, package): installs the Debian
-# packages listed in scripts/packages.txt that are missing, configures and
-# builds build trees. Sourced, not run.
+# Shared set-up of the scripts (play, test, bench, package): installs the
+# Debian packages listed in scripts/packages.txt that are missing, configures
+# and builds build trees, starts a virtual display. Sourced, not run.
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
