@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Prints the figures of one scripts/bench run against the run before it and
-against the targets in bench/targets.txt, as ratios. Reports, never judges:
-the exit status says only whether the files could be read.
+"""Prints the figures of one scripts/bench run against each program's previous
+run and against the targets in bench/targets.txt, as ratios. Reports, never
+judges: the exit status says only whether the files could be read. Needs
+only Python's standard library.
 
 Usage: bench_report.py TARGETS RESULTS_DIR RUN
 RESULTS_DIR holds one folder per run, named so that they sort by time, each
