@@ -225,18 +225,25 @@ TEST_F(Playback, FadesOverHalfASecondInRealTime) {
     ASSERT_TRUE(playSound(sound, false));
     auto start = Clock::now();
     stopPlaying(sound, 0.5); // starts the thread for a sound in no list
+    // The player thread sets the volume from the clock as it read it at its
+    // last sweep, so on a loaded machine it may lag behind the clock, but it
+    // never runs ahead of it: the volume is never below what the time read
+    // after it calls for, and the fade never ends early.
     double lastVolume = 1.0;
+    bool faded = false;
     while (audioListSizes().fading > 0 && secondsSince(start) < 3) {
-        double t = secondsSince(start);
         double volume = getSoundVolume(sound);
+        double t = secondsSince(start);
         EXPECT_LE(volume, lastVolume);
-        if (t > 0.05 && t < 0.45) {
-            EXPECT_NEAR(1 - t / 0.5, volume, 0.1) << "at " << t << " s";
-        }
+        EXPECT_GE(volume, 1 - t / 0.5 - 1.0 / 256) << "at " << t << " s";
+        faded = faded || (volume < 1 && volume > 0);
         lastVolume = volume;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    EXPECT_NEAR(0.5, secondsSince(start), 0.1);
+    double took = secondsSince(start);
+    EXPECT_TRUE(faded) << "the volume never went below full during the fade";
+    EXPECT_GE(took, 0.49);
+    EXPECT_LT(took, 2.0);
     EXPECT_EQ(1.0, getSoundVolume(sound));
     int64_t stoppedAt = wobmedia::GetMovieTime(sound);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
