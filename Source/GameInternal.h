@@ -88,6 +88,13 @@ int gamepadCount(); // pads in use, 0 to 2
 // a message on standard error for a size that does not read.
 void windowSizeFromCommandLine(int& argc, char** argv, int& width, int& height);
 
+// Releases every record the game-wide globals hold (level, grid, players,
+// shot types, shots in flight, particles, bindings, high scores,
+// backgrounds, the title music) and gives every global of the game its
+// start-up value again (World.cpp): the first step of start-up, and how each
+// test begins from a fresh world.
+void resetGameState();
+
 // The shot record of a type number, or null when none was loaded.
 Shot* shotRecord(int type);
 

@@ -1,5 +1,6 @@
-// The game-wide globals with their values before start-up, and the exit
-// path of the game.
+// The game-wide globals with their values before start-up, the one reset
+// that gives them those values again (start-up and the tests call it), and
+// the exit path of the game.
 
 #include "Source/GameInternal.h"
 
@@ -16,7 +17,7 @@ EnemyInstance* enemies = nullptr;
 std::map<int, Shot*> shots;
 std::vector<FlyingShot> alienShots;
 
-TypePoint gridTopLeft;
+TypePoint gridTopLeft(-1, -1);
 bool gridMovingRight = false;
 bool gridMovingDown = false;
 double desiredTop = 0.0;
@@ -40,6 +41,51 @@ TypePoint stars[1000];
 bool haveSetupStars = false;
 std::vector<std::pair<TypeBMPPointer, TypePoint>> backgrounds;
 std::vector<TypeBMPPointer> freeBackgrounds;
+
+void resetGameState() {
+    unloadLevel(currentLevel);
+    currentLevel = Level();
+    currentLevelIndex = -1;
+    delete[] players;
+    players = nullptr;
+    playerCount = 0;
+    delete[] enemies;
+    enemies = nullptr;
+    for (auto& entry : shots) {
+        if (entry.second)
+            unloadShot(*entry.second);
+        delete entry.second;
+    }
+    shots.clear();
+    alienShots.clear();
+    points.clear();
+    keyState.clear();
+    keyTranslation.clear();
+    for (HighScoreEntry& entry : highScores)
+        free(entry.first);
+    highScores.clear();
+    backgrounds.clear();
+    freeBackgrounds.clear();
+    backgroundClear = 0.0;
+    haveSetupStars = false;
+    GameState = TitleScreen;
+    demoMode = false;
+    endlessDemo = false;
+    gridTopLeft = TypePoint(-1, -1);
+    gridMovingRight = gridMovingDown = false;
+    desiredTop = 0.0;
+    proceedToNextState = false;
+    cheatState = 0;
+    runningFullScreen = false;
+    inputBuffer[0] = 0;
+    inputOffset = 0;
+    highScorePlayer = -1;
+    askingForHighScore = false;
+    scoreDifficultyDisplay = 4;
+    timeTillScoreChange = 0;
+    resetMusic();
+    resetSettings();
+}
 
 void doExit(int error) {
     exit(error);

@@ -50,6 +50,7 @@ int main(int argc, char** argv) {
     // Only the animation of a Shot is built here; the loader fills the rest.
     Shot* firstShot = new Shot;
 
+    resetGameState();
     int width, height;
     windowSizeFromCommandLine(argc, argv, width, height);
     InitGraphics(argc, argv);
@@ -71,7 +72,6 @@ int main(int argc, char** argv) {
     // asks for its own, and names the window after itself.
     glutReshapeWindow(width, height);
     glutSetWindowTitle("Zelvane");
-    GameState = TitleScreen;
 
     changeToRelativeDirectory(graphicsDir);
     ShowBackdrop(titleScreenFileName);
@@ -105,7 +105,6 @@ int main(int argc, char** argv) {
     SetMouseDraggedFunction(mouseMoved);
     SetRegularTimerFunction(update, updatePeriod);
 
-    gridTopLeft = TypePoint(-1, -1);
     if (endlessDemo)
         startDemoGame();
     RunGraphics();

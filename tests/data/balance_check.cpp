@@ -29,7 +29,7 @@ struct LevelRun {
 void startDemoGame(int difficulty, int level) {
     // Nothing of an earlier run may carry over, not even the frame a shot
     // type's animation stands at (it sets the shots' boxes).
-    resetWorld();
+    resetGameState();
     shots[0] = new Shot;
     ASSERT_TRUE(loadShot(0, *shots[0]));
     playerCount = 1;
@@ -80,7 +80,7 @@ TEST_F(BalanceCheck, DemoPlayOfTheFirstLevels) {
     EXPECT_EQ(cleared[0], levelsPlayed)
         << "the easiest difficulty should see a new player through the opening levels";
     EXPECT_LE(cleared[4], cleared[0]);
-    resetWorld();
+    resetGameState();
 }
 
 } // namespace

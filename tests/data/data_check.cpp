@@ -96,7 +96,7 @@ TEST_F(DataCheck, LevelsLoadInPlayOrderAndFitTheField) {
         }
         unloadLevel(currentLevel);
     }
-    resetWorld();
+    resetGameState();
     EXPECT_GE(index, 15);
 }
 

@@ -21,11 +21,11 @@ void GameTest::SetUp() {
     UserCoordXMax = 1024;
     UserCoordYMax = 768;
     srandom(12345);
-    resetWorld();
+    resetGameState();
 }
 
 void GameTest::TearDown() {
-    resetWorld();
+    resetGameState();
 }
 
 Shot& GameTest::loadFixtureShot(int n) {

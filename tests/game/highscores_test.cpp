@@ -107,7 +107,7 @@ TEST_F(HighScoreTest, SavedFileHoldsBigEndianRecordsAndReadsBackInOrder) {
     EXPECT_EQ(std::make_pair(4, 1000), highScores[0].second);
     EXPECT_EQ(std::make_pair(0, 7), highScores[2].second);
 
-    resetWorld();
+    resetGameState();
     saveHighScores();
     EXPECT_EQ("", fileBytes()); // an empty table writes an empty file
     loadHighScores();
@@ -370,7 +370,7 @@ TEST_F(HighScoreTest, HostileFilesLoseNoBytesAndHangNothing) {
         EXPECT_EQ(expected, names());
         std::string saveMessage = stderrOf([] { saveHighScores(); });
         c.afterSave(home, saveMessage);
-        resetWorld();
+        resetGameState();
         removeTree(home);
         mkdir(home.c_str(), 0700);
     }

@@ -18,8 +18,6 @@ class Input : public GameTest {
     void SetUp() override {
         GameTest::SetUp();
         setupDefaultKeyTranslations();
-        inputBuffer[0] = 0;
-        runningFullScreen = false;
     }
     // A level under way: the fixture level laid out and running, with
     // count players at the difficulty.
