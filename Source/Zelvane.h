@@ -42,6 +42,39 @@ enum GameStateValue {
     GameOver = 12
 };
 
+// What moves the game from each state to the next, and where. Keys are
+// those of keyDownFunction, which the gamepads' buttons also reach. A demo
+// game takes no key but Escape, which returns to MenuMain from every state
+// but MenuPlayers and MenuDifficulty (Menus.cpp).
+//
+//   from            to              by                                         in
+//   TitleScreen     MenuMain        any key, or a mouse button released        Menus.cpp
+//   MenuMain        MenuPlayers     '1'                                        Menus.cpp
+//                   MenuOptions     '2'                                        Menus.cpp
+//                   MenuScores      '3' ('4' ends the program)                 Menus.cpp
+//   MenuPlayers     MenuDifficulty  '1' or '2' players ('0' turns demoMode)    Menus.cpp
+//   MenuDifficulty  Initialising    '0' to '4': the first level loads          Menus.cpp
+//   MenuOptions     MenuMain        '0' ('1' turns full screen)                Menus.cpp
+//   MenuScores      MenuMain        any key but 'd' and 'f'                    Menus.cpp
+//   Initialising    StartLevel      the next tick lays out the grid            Tick.cpp, Setup.cpp
+//   StartLevel      Running         proceedToNextState (Return, Enter, space   Tick.cpp
+//                                   or a click: Menus.cpp), at once in a demo
+//   Running         Paused          Escape                                     Menus.cpp
+//                   MenuCheat       the cheat code typed                       Menus.cpp
+//                   FinishLevel     no enemy left to draw                      Paint.cpp
+//                   GameOver        no player alive at a tick                  Tick.cpp
+//   Paused          Running         Escape, unless 'q' is ending the program   Menus.cpp
+//   MenuCheat       FinishLevel     '3', '4', '5' (levels skipped)             Menus.cpp
+//                   Running         any key but the cheats, which stay: '1',   Menus.cpp
+//                                   '2', '6', '7'
+//   FinishLevel     Initialising    proceedToNextState, at once in a demo:     Tick.cpp
+//                                   the next level loads
+//                   GameOver        the same, with no next level               Tick.cpp
+//   GameOver        MenuScores      a key once every name was asked for (the   Menus.cpp
+//                                   ticks find who enters the table: Tick.cpp)
+//                   MenuScores      the end of a demo game                     Tick.cpp
+//                   Initialising    the end of a demo game under --demo        Tick.cpp, Menus.cpp
+
 const double updatePeriod = 0.04;   // seconds per tick; per-second rates times this are per tick
 const double hudPowerWidth = 200.0; // world units of the full charge bar
 
