@@ -833,6 +833,11 @@ class TypePoly {
     int NearestVertexID(const TypePoint& p) const; // lowest index on ties; 0 when empty
     void boundingBox(TypePoint& UL, TypePoint& LR) const;
     TypePoint Centroid() const;
+    // True when the ring, taken as closed, bounds a convex region that a
+    // fill draws exactly: every corner turns the same way (straight and
+    // repeated corners count as either) and the ring goes round once, so a
+    // star that crosses itself is not convex. Fewer than 3 vertices: true.
+    bool IsConvex() const;
 
     // Transformation and drawing.
     void TransformByMatrix(const TypeMatrix& m);
@@ -1043,6 +1048,15 @@ class TypePolyList {
 // - When the durations add up to 0 or less (only possible when frames are
 //   built by hand) currentPoly() gives the first frame and resets
 //   currentTime to 0.
+// - Frames by number, for editors: frames count from 1. SelectFrame(k) makes
+//   frame k current by setting currentTime to the tick it starts at;
+//   CurrentFrame() is the number of the current frame (0 without frames).
+//   InsertFrameAfter(k, list, ticks) puts a copy of the list (its polys,
+//   flags, colours and vertices, as AppendPoly copies them) after frame k
+//   (0: before the first) and makes it current; DeleteFrame(k) destroys
+//   frame k and makes the frame that took its place current (the new last
+//   one when it was the last). Durations below 1, and frame numbers out of
+//   range, do nothing; GetFrameDuration gives 0 out of range.
 //
 // File format (text):
 //     <frame count>
@@ -1078,6 +1092,15 @@ class TypePolyAnimation {
 
     void step();                       // one tick
     TypePolyList* currentPoly() const; // null without frames
+
+    // Frames by number (from 1), for editors.
+    int NrFrames() const;
+    int CurrentFrame() const; // 0 without frames
+    void SelectFrame(int k);
+    int GetFrameDuration(int k) const; // ticks; 0 out of range
+    void SetFrameDuration(int k, int ticks);
+    void InsertFrameAfter(int k, const TypePolyList& frame, int ticks); // k in 0..NrFrames()
+    void DeleteFrame(int k);
     bool LoadFrom(const std::string& name);
     bool SaveTo(const std::string& name) const;
 

@@ -34,6 +34,12 @@
 // Loads the file into a new texture and records its size; 0 on failure.
 TypeBMPPointer LoadBMPImage(const std::string& BMPFileName);
 
+// Reads the file as LoadBMPImage does, writing the same messages, but makes
+// no texture, so it needs no window or OpenGL context (checkers of data
+// trees use it). True when LoadBMPImage would upload the picture; width and
+// height are its size in pixels (0 when it could not be read).
+bool CheckBMPImage(const std::string& BMPFileName, int& width, int& height);
+
 // The whole picture unscaled, its upper-left corner at ULCorner: pixel column
 // i and row j (from the left and the top) cover user x ULCorner.x + i to + i
 // + 1 and user y ULCorner.y - j - 1 to ULCorner.y - j.

@@ -119,18 +119,14 @@ void drawTexturedQuad(TypeBMPPointer pBMPImage, const Corner (&corners)[4], bool
         glFailed("Error: Unable to disable texturing because error %s occured.\n");
 }
 
-} // namespace
-
-void uploadBitmap(const std::string& BMPFileName, const wobplatform::BitmapRep& rep) {
-    const char* name = BMPFileName.c_str();
+// The upload of the picture's layout, or null (after the message) for a
+// layout no texture takes.
+const Upload* uploadOf(const std::string& BMPFileName, const wobplatform::BitmapRep& rep) {
     const int bits = rep.bitsPerPixel, samples = rep.samplesPerPixel;
-    for (const Upload& u : uploads) {
-        if (u.bitsPerPixel == bits && u.samplesPerPixel == samples) {
-            glTexImage2D(GL_TEXTURE_2D, 0, u.internalFormat, rep.pixelsWide, rep.pixelsHigh, 0,
-                         u.format, u.type, rep.pixels.data());
-            return;
-        }
-    }
+    for (const Upload& u : uploads)
+        if (u.bitsPerPixel == bits && u.samplesPerPixel == samples)
+            return &u;
+    const char* name = BMPFileName.c_str();
     if (bits == 32 || bits == 24 || bits == 16 || bits == 8)
         std::fprintf(stderr,
                      "Error: Image at \"%s\" is not valid - %d samples per pixel (%d bits per "
@@ -139,29 +135,56 @@ void uploadBitmap(const std::string& BMPFileName, const wobplatform::BitmapRep& 
     else
         std::fprintf(stderr, "Error: Image at \"%s\" is not valid - %d bits per pixel.\n", name,
                      bits);
+    return nullptr;
 }
 
-TypeBMPPointer LoadBMPImage(const std::string& BMPFileName) {
+// The picture of the file, or null after the message of what is wrong.
+std::unique_ptr<wobplatform::ImageFile> readImage(const std::string& BMPFileName) {
     const std::string shownName = wobplatform::EscapedText(BMPFileName);
     const char* name = shownName.c_str();
     std::string whyNot;
-    const std::unique_ptr<wobplatform::ImageFile> image =
+    std::unique_ptr<wobplatform::ImageFile> image =
         wobplatform::OpenImageFile(BMPFileName, &whyNot);
     if (!image) {
         std::fprintf(stderr, "Error: Unable to open image at \"%s\".%s\n", name,
                      wobplatform::ReasonSentence(whyNot).c_str());
-        return 0;
+        return nullptr;
     }
     if (!image->valid) {
         whyNot = image->whyNot.empty() ? "it is cut short or corrupt" : image->whyNot;
         std::fprintf(stderr, "Error: Image at \"%s\" is not valid.%s\n", name,
                      wobplatform::ReasonSentence(whyNot).c_str());
-        return 0;
+        return nullptr;
     }
     if (!image->bitmap) {
         std::fprintf(stderr, "Error: Image at \"%s\" does not contain any bitmap data.\n", name);
-        return 0;
+        return nullptr;
     }
+    return image;
+}
+
+} // namespace
+
+void uploadBitmap(const std::string& BMPFileName, const wobplatform::BitmapRep& rep) {
+    if (const Upload* u = uploadOf(BMPFileName, rep))
+        glTexImage2D(GL_TEXTURE_2D, 0, u->internalFormat, rep.pixelsWide, rep.pixelsHigh, 0,
+                     u->format, u->type, rep.pixels.data());
+}
+
+bool CheckBMPImage(const std::string& BMPFileName, int& width, int& height) {
+    width = height = 0;
+    const std::unique_ptr<wobplatform::ImageFile> image = readImage(BMPFileName);
+    if (!image)
+        return false;
+    width = image->bitmap->pixelsWide;
+    height = image->bitmap->pixelsHigh;
+    return uploadOf(BMPFileName, *image->bitmap) != nullptr;
+}
+
+TypeBMPPointer LoadBMPImage(const std::string& BMPFileName) {
+    const std::unique_ptr<wobplatform::ImageFile> image = readImage(BMPFileName);
+    if (!image)
+        return 0;
     GLuint texture = 0;
     glGenTextures(1, &texture);
     if (glFailed("Error: Unable to create new named texture because error %s occured.\n"))

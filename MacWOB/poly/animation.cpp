@@ -85,6 +85,57 @@ TypePolyList* TypePolyAnimation::currentPoly() const {
     return polyLists.back().first; // not reached: the last sum is total
 }
 
+int TypePolyAnimation::NrFrames() const {
+    return static_cast<int>(polyLists.size());
+}
+
+int TypePolyAnimation::CurrentFrame() const {
+    const TypePolyList* current = currentPoly();
+    for (size_t k = 0; k < polyLists.size(); ++k)
+        if (polyLists[k].first == current)
+            return static_cast<int>(k) + 1;
+    return 0;
+}
+
+void TypePolyAnimation::SelectFrame(int k) {
+    if (k < 1 || k > NrFrames())
+        return;
+    int start = 0;
+    for (int i = 0; i < k - 1; ++i)
+        start += polyLists[i].second;
+    currentTime = start;
+}
+
+int TypePolyAnimation::GetFrameDuration(int k) const {
+    return k >= 1 && k <= NrFrames() ? polyLists[k - 1].second : 0;
+}
+
+void TypePolyAnimation::SetFrameDuration(int k, int ticks) {
+    if (k < 1 || k > NrFrames() || ticks < 1)
+        return;
+    polyLists[k - 1].second = ticks;
+}
+
+void TypePolyAnimation::InsertFrameAfter(int k, const TypePolyList& frame, int ticks) {
+    if (k < 0 || k > NrFrames() || ticks < 1)
+        return;
+    TypePolyList* list = new TypePolyList;
+    for (const PolyNode* n = frame.start; n != nullptr; n = n->next)
+        list->AppendPoly(n->Poly);
+    polyLists.insert(polyLists.begin() + k, std::make_pair(list, ticks));
+    SelectFrame(k + 1);
+}
+
+void TypePolyAnimation::DeleteFrame(int k) {
+    if (k < 1 || k > NrFrames())
+        return;
+    delete polyLists[k - 1].first;
+    polyLists.erase(polyLists.begin() + (k - 1));
+    SelectFrame(k <= NrFrames() ? k : NrFrames());
+    if (polyLists.empty())
+        currentTime = 0;
+}
+
 bool TypePolyAnimation::SaveTo(const std::string& name) const {
     std::ofstream out(name);
     if (!out)

@@ -9,6 +9,8 @@
 
 #include <GL/gl.h>
 
+#include <cmath>
+
 namespace {
 
 const long DEFAULT_FILL_COLOUR = 0x000000FF; // black, until a caller sets one
@@ -205,6 +207,37 @@ int TypePoly::NearestVertexID(const TypePoint& p) const {
         }
     }
     return best;
+}
+
+bool TypePoly::IsConvex() const {
+    if (mNrVertices < 3)
+        return true;
+    // Turning at each corner: the sign of the cross product of the edges
+    // into and out of it, and the angle turned, which adds up to one full
+    // turn for a ring that goes round once. A ring that lies on one line
+    // encloses nothing and counts as convex.
+    int sign = 0;
+    double turned = 0;
+    bool doublesBack = false;
+    const PointNode* n = start;
+    for (int k = 0; k < mNrVertices; ++k, n = n->next) {
+        const TypePoint a = n->prev->P, b = n->P, c = n->next->P;
+        const double ux = b.x - a.x, uy = b.y - a.y, vx = c.x - b.x, vy = c.y - b.y;
+        const double cross = ux * vy - uy * vx, dot = ux * vx + uy * vy;
+        // Straight within what 6 significant digits of a file keep.
+        if (std::fabs(cross) <= 1e-6 + 1e-5 * std::hypot(ux, uy) * std::hypot(vx, vy)) {
+            doublesBack = doublesBack || dot < 0;
+            continue;
+        }
+        const int s = cross > 0 ? 1 : -1;
+        if (sign != 0 && s != sign)
+            return false;
+        sign = s;
+        turned += std::atan2(cross, dot);
+    }
+    if (sign == 0)
+        return true; // flat: nothing to fill
+    return !doublesBack && std::fabs(std::fabs(turned) - 2 * PI) < 1e-3;
 }
 
 void TypePoly::boundingBox(TypePoint& UL, TypePoint& LR) const {
