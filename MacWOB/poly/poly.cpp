@@ -10,6 +10,7 @@
 #include <GL/gl.h>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -210,7 +211,17 @@ int TypePoly::NearestVertexID(const TypePoint& p) const {
 }
 
 bool TypePoly::IsConvex() const {
-    if (mNrVertices < 3)
+    // The ring without repeated vertices: a corner is between two edges of
+    // some length.
+    std::vector<TypePoint> ring;
+    const PointNode* n = start;
+    for (int k = 0; k < mNrVertices; ++k, n = n->next)
+        if (ring.empty() || Distance(ring.back(), n->P) > EPS * EPS)
+            ring.push_back(n->P);
+    while (ring.size() > 1 && Distance(ring.back(), ring.front()) <= EPS * EPS)
+        ring.pop_back();
+    const size_t count = ring.size();
+    if (count < 3)
         return true;
     // Turning at each corner: the sign of the cross product of the edges
     // into and out of it, and the angle turned, which adds up to one full
@@ -219,9 +230,8 @@ bool TypePoly::IsConvex() const {
     int sign = 0;
     double turned = 0;
     bool doublesBack = false;
-    const PointNode* n = start;
-    for (int k = 0; k < mNrVertices; ++k, n = n->next) {
-        const TypePoint a = n->prev->P, b = n->P, c = n->next->P;
+    for (size_t k = 0; k < count; ++k) {
+        const TypePoint a = ring[(k + count - 1) % count], b = ring[k], c = ring[(k + 1) % count];
         const double ux = b.x - a.x, uy = b.y - a.y, vx = c.x - b.x, vy = c.y - b.y;
         const double cross = ux * vy - uy * vx, dot = ux * vx + uy * vy;
         // Straight within what 6 significant digits of a file keep.

@@ -91,8 +91,9 @@ const Layout& MessagePlacer::layoutOf(const std::string& file) {
         layout = enemyLayout(file);
     else if (startsWith(file, levelsDir))
         layout = levelLayout(file);
-    else
+    else if (file.size() > 4 && file.compare(file.size() - 4, 4, ".pla") == 0)
         layout = animationLayout(file);
+    // Pictures and sounds have no lines: their problems name the file only.
     return layouts.emplace(file, layout).first->second;
 }
 
