@@ -11,7 +11,6 @@
 #include "platform/imagefile/imagefile.h"
 
 #include <algorithm>
-#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -48,24 +47,10 @@ std::vector<std::string> filesIn(const std::string& dir, const std::string& exte
 
 // Every filled poly of the animation's current frame is convex.
 ::testing::AssertionResult filledPolysConvex(TypePolyAnimation& a) {
-    for (int i = 1; i <= a.NrPolys(); ++i) {
-        if (!a.GetPolyFillFlag(i) || !a.GetPolyClosedFlag(i))
-            continue;
-        a.SelectPoly(i);
-        const int n = a.GetPolyNrVertices(i);
-        int sign = 0;
-        for (int k = 1; k <= n; ++k) {
-            TypePoint p = a.GetVertex(k), q = a.GetVertex(k % n + 1),
-                      r = a.GetVertex((k + 1) % n + 1);
-            double cross = (q.x - p.x) * (r.y - q.y) - (q.y - p.y) * (r.x - q.x);
-            if (std::fabs(cross) < 1e-6)
-                continue;
-            if (sign != 0 && (cross > 0) != (sign > 0))
-                return ::testing::AssertionFailure()
-                       << "poly " << i << " is not convex at vertex " << k % n + 1;
-            sign = cross > 0 ? 1 : -1;
-        }
-    }
+    int i = 1;
+    for (const PolyNode* n = a.currentPoly()->start; n != nullptr; n = n->next, ++i)
+        if (n->Poly.Closed && n->Poly.Fill && !n->Poly.IsConvex())
+            return ::testing::AssertionFailure() << "poly " << i << " is not convex";
     return ::testing::AssertionSuccess();
 }
 
