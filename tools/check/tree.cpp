@@ -194,7 +194,8 @@ class TreeCheck {
             sound(dir, name);
     }
 
-    // The files below dir (paths relative to it), sorted; hidden ones left out.
+    // The files below dir (paths relative to it), sorted; hidden ones and
+    // backups left out.
     static std::vector<std::string> filesIn(const char* dir, const std::string& extension) {
         std::vector<std::string> names;
         std::error_code error;
@@ -206,7 +207,9 @@ class TreeCheck {
                     it.disable_recursion_pending();
                 continue;
             }
-            if (it->is_regular_file() && (extension.empty() || it->path().extension() == extension))
+            // Backups ("Crab~", "Crab.pla~") are no files of the game's.
+            if (it->is_regular_file() && base.back() != '~' &&
+                (extension.empty() || it->path().extension() == extension))
                 names.push_back(fs::relative(it->path(), dir).string());
         }
         std::sort(names.begin(), names.end());
