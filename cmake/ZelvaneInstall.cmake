@@ -5,7 +5,7 @@
 # it starts in. The launcher finds both relative to itself, so an installed
 # tree works wherever it is moved. Also the man pages, the menu entry, the
 # hicolor icons (drawn by the data generator from the player's craft), the
-# AppStream file and the level designers' zelvane-sheet.
+# AppStream file and the level designers' zelvane-sheet and zelvane-check.
 
 set(ZELVANE_INSTALL_GAMESDIR "games" CACHE STRING "Launcher folder, relative to the prefix")
 set(ZELVANE_INSTALL_PROGRAMDIR "lib/games/zelvane" CACHE STRING
@@ -27,8 +27,9 @@ configure_file(${_dist}/zelvane.sh.in ${CMAKE_CURRENT_BINARY_DIR}/launcher/zelva
 install(PROGRAMS ${CMAKE_CURRENT_BINARY_DIR}/launcher/zelvane
         DESTINATION ${ZELVANE_INSTALL_GAMESDIR} COMPONENT game)
 install(TARGETS zelvane RUNTIME DESTINATION ${ZELVANE_INSTALL_PROGRAMDIR} COMPONENT game)
-install(TARGETS zelvane-sheet RUNTIME DESTINATION ${ZELVANE_INSTALL_GAMESDIR} COMPONENT game)
-install(FILES ${_dist}/zelvane.6 ${_dist}/zelvane-sheet.6
+install(TARGETS zelvane-sheet zelvane-check RUNTIME DESTINATION ${ZELVANE_INSTALL_GAMESDIR}
+        COMPONENT game)
+install(FILES ${_dist}/zelvane.6 ${_dist}/zelvane-sheet.6 ${_dist}/zelvane-check.6
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man6 COMPONENT game)
 install(FILES ${_dist}/zelvane.desktop
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications COMPONENT game)

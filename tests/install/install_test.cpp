@@ -113,12 +113,16 @@ TEST_F(Installed, HasTheGameTheLibraryAndTheirFiles) {
         "share/games/zelvane/Data/Levels/0",
         "share/man/man6/zelvane.6",
         "share/man/man6/zelvane-sheet.6",
+        "share/man/man6/zelvane-check.6",
         "share/man/man1/wobmidi-play.1",
+        "share/man/man1/wobedit.1",
         "share/applications/zelvane.desktop",
         "share/metainfo/org.zelvane.Zelvane.metainfo.xml",
         "share/icons/hicolor/scalable/apps/zelvane.svg",
         "games/zelvane-sheet",
+        "games/zelvane-check",
         "bin/wobmidi-play",
+        "bin/wobedit",
         "include/WOB/WOB.h",
         "include/WOB/WOBBitmaps.h",
         "include/WOB/WOBAudio.h",
@@ -151,8 +155,8 @@ TEST_F(Installed, LibraryComponentHoldsOnlyTheLibrary) {
         << out;
     const fs::path lib = INSTALL_LIBDIR;
     for (const fs::path& f :
-         {fs::path("include/WOB/WOB.h"), fs::path("bin/wobmidi-play"), lib / "libWOBMidi.a",
-          lib / "pkgconfig/wobaudio.pc", lib / "cmake/WOB/WOBConfig.cmake"})
+         {fs::path("include/WOB/WOB.h"), fs::path("bin/wobmidi-play"), fs::path("bin/wobedit"),
+          lib / "libWOBMidi.a", lib / "pkgconfig/wobaudio.pc", lib / "cmake/WOB/WOBConfig.cmake"})
         EXPECT_TRUE(fs::is_regular_file(library / f)) << f;
     for (const char* f : {"games", "lib/games", "share/games", "share/applications"})
         EXPECT_FALSE(fs::exists(library / f)) << f;
@@ -199,6 +203,18 @@ TEST_F(Installed, DataTreeIsComplete) {
     EXPECT_GT(files, 100);
 }
 
+// The level designers' checker finds nothing wrong with the installed data,
+// from anywhere and without a display.
+TEST_F(Installed, CheckerPassesTheInstalledData) {
+    std::string out;
+    EXPECT_EQ(run("cd / && env -u DISPLAY " + quoted(prefix / "games/zelvane-check") + " " +
+                      quoted(prefix / "share/games/zelvane"),
+                  &out),
+              0)
+        << out;
+    EXPECT_EQ(out, "");
+}
+
 TEST_F(Installed, HelpAndVersionNeedNoDisplay) {
     const std::string launcher = "cd / && env -u DISPLAY " + quoted(prefix / "games/zelvane");
     std::string out;
@@ -223,7 +239,8 @@ TEST_F(Installed, PassesTheValidators) {
         std::string out;
         EXPECT_EQ(run(c.command + " " + quoted(c.file), &out), 0) << c.command << ":\n" << out;
     }
-    for (const char* page : {"man6/zelvane.6", "man6/zelvane-sheet.6", "man1/wobmidi-play.1"}) {
+    for (const char* page : {"man6/zelvane.6", "man6/zelvane-sheet.6", "man6/zelvane-check.6",
+                             "man1/wobmidi-play.1", "man1/wobedit.1"}) {
         const std::string man = "MANWIDTH=80 man --warnings -l " + quoted(share / "man" / page);
         std::string warnings, text;
         EXPECT_EQ(run(man + " 2>&1 >/dev/null", &warnings), 0) << page;
