@@ -4,15 +4,15 @@
 // of the message and the exit status. Copies share the generated pictures
 // and sounds with the shipped tree through symbolic links.
 
+#include "tests/support/commands.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 
 namespace fs = std::filesystem;
 
@@ -25,23 +25,12 @@ struct Outcome {
 
 Outcome check(const std::string& dir) {
     Outcome run;
-    const std::string command = "'" ZELVANE_CHECK "' '" + dir + "' 2>&1";
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            run.output.append(buffer, n);
-        int status = pclose(pipe);
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
+    run.output = wobtest::commandOutput("'" ZELVANE_CHECK "' '" + dir + "' 2>&1", &run.status);
     return run;
 }
 
 std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return wobtest::fileText(path.string());
 }
 
 void writeFile(const fs::path& path, const std::string& text) {

@@ -7,6 +7,7 @@
 // Window pixels are 512 x 512 over the game's 1024 x 768 units: a unit
 // point (x, y) is pixel (x / 2, (768 - y) / 1.5) from the top left.
 
+#include "tests/support/commands.h"
 #include "tests/support/window_dump.h"
 
 #include <gtest/gtest.h>
@@ -64,38 +65,15 @@ bool orange(const RGB& c) {
     return c.r == 255 && c.g == 128 && c.b == 0;
 }
 
-std::string output(const std::string& command) {
-    std::string text;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[65536];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            text.append(buffer, n);
-        pclose(pipe);
-    }
-    return text;
-}
+using wobtest::eventually;
+using wobtest::fileText;
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+std::string output(const std::string& command) {
+    return wobtest::commandOutput(command);
 }
 
 void sleepMs(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
-
-// Polls until the condition holds or the time runs out.
-bool eventually(const std::function<bool()>& condition, int milliseconds = 20000) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    do {
-        if (condition())
-            return true;
-        sleepMs(100);
-    } while (std::chrono::steady_clock::now() < end);
-    return condition();
 }
 
 // One running game.
@@ -145,7 +123,7 @@ class Game {
         if (!found) {
             ADD_FAILURE() << "no window named Zelvane; the game " << state()
                           << "; its standard error:\n"
-                          << readFile(errors);
+                          << fileText(errors);
             return false;
         }
         int width = 0, height = 0;
@@ -201,14 +179,9 @@ class Game {
 
     // The exit status as the shell sees it, or -1 when the game does not end.
     int exitStatus() {
-        int status = 0;
-        bool ended = eventually([&] { return waitpid(pid, &status, WNOHANG) == pid; });
-        if (!ended) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-        }
+        const int status = wobtest::exitStatusOf(pid);
         pid = -1;
-        return ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return status;
     }
 
     ~Game() {
@@ -290,7 +263,7 @@ TEST_F(EndToEnd, PlayPauseAndQuitSavesTheTable) {
     EXPECT_EQ(0, game.exitStatus());
     std::ifstream saved(game.home + "/.zelvane");
     EXPECT_TRUE(saved.good()) << "the empty table is written at exit";
-    EXPECT_EQ("", readFile(game.home + "/.zelvane"));
+    EXPECT_EQ("", fileText(game.home + "/.zelvane"));
 }
 
 TEST_F(EndToEnd, ClearedLevelEndsAGameThatEntersTheTable) {
@@ -331,7 +304,7 @@ TEST_F(EndToEnd, ClearedLevelEndsAGameThatEntersTheTable) {
     })) << "main menu";
     game.lastKey("4");
     EXPECT_EQ(0, game.exitStatus());
-    EXPECT_EQ(record("ACE", 10, 4), readFile(game.home + "/.zelvane"));
+    EXPECT_EQ(record("ACE", 10, 4), fileText(game.home + "/.zelvane"));
 }
 
 TEST_F(EndToEnd, StartWithoutDataEndsWithStatus228) {
@@ -340,7 +313,7 @@ TEST_F(EndToEnd, StartWithoutDataEndsWithStatus228) {
     ASSERT_NE(nullptr, mkdtemp(pattern));
     ASSERT_TRUE(game.start(pattern));
     int status = game.exitStatus();
-    std::string errors = readFile(game.errors);
+    std::string errors = fileText(game.errors);
     EXPECT_EQ(228, status) << errors;
     EXPECT_NE(std::string::npos,
               errors.find("Unable to find/open shot type 0.\nUnable to load shot 0.\n"

@@ -8,17 +8,15 @@
 // moved clear of the other test windows (those open at the top left, at
 // most 640 x 480; the game's goes to the bottom right corner, 512 x 512).
 
+#include "tests/support/commands.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <functional>
 #include <signal.h>
-#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -28,33 +26,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using wobtest::eventually;
+
 std::string output(const std::string& command) {
-    std::string text;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            text.append(buffer, n);
-        pclose(pipe);
-    }
-    return text;
+    return wobtest::commandOutput(command);
 }
 
 std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-bool eventually(const std::function<bool()>& condition, int milliseconds = 20000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return true;
+    return wobtest::fileText(path.string());
 }
 
 // The window is resized to this square at (640, 0).
@@ -141,14 +120,9 @@ class WobeditEndToEnd : public ::testing::Test {
     }
 
     int exitStatus() {
-        int status = 0;
-        bool ended = eventually([&] { return waitpid(pid, &status, WNOHANG) == pid; });
-        if (!ended) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-        }
+        const int status = wobtest::exitStatusOf(pid);
         pid = -1;
-        return ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return status;
     }
 
   private:
