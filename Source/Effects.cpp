@@ -1,12 +1,23 @@
 // Decoration around the play: the star field, the rising background
 // images and the particles of bursts, plus the per-tick step of every
 // animated graphic. Stars and backgrounds move in every state; particles
-// only while a level is running.
+// only while a level is running. Decoration draws its random numbers from
+// its own sequence, never from the one play draws from: how many pictures
+// loaded, or whether a window is there at all, must not change a game that
+// a seed and its inputs fix (journals rely on it).
 
 #include "Source/GameInternal.h"
 
 #include <cmath>
+#include <ctime>
+#include <random>
 #include <vector>
+
+// Uniform in [min, max], like Random, from the decoration's own sequence.
+static double decorationRandom(double min, double max) {
+    static std::mt19937 sequence(static_cast<unsigned int>(time(nullptr)));
+    return min + (max - min) * (sequence() / 4294967295.0);
+}
 
 double backgroundClear = 0.0;
 
@@ -15,8 +26,8 @@ static const double backgroundRise = 0.05; // world units per tick
 
 void setupStars() {
     for (int i = 0; i < starCount; i++) {
-        stars[i].x = Random(0, xMax());
-        stars[i].y = Random(0, yMax());
+        stars[i].x = decorationRandom(0, xMax());
+        stars[i].y = decorationRandom(0, yMax());
     }
     haveSetupStars = true;
 }
@@ -33,7 +44,7 @@ void starStep(double xmax, double ymax) {
         if (stars[i].y <= ymax) {
             stars[i].y += ((i % 100) + 1) / 25.0;
         } else {
-            stars[i].x = Random(0, xmax);
+            stars[i].x = decorationRandom(0, xmax);
             stars[i].y -= ymax;
         }
     }
@@ -55,16 +66,16 @@ void backgroundStep(double xmax, double ymax) {
     backgroundClear -= backgroundRise;
     // A new image starts only once the newest one has wholly risen into the
     // field, and then on a one-in-ten chance per tick.
-    if (backgroundClear < 0 && !freeBackgrounds.empty() && Random(0, 1) < 0.1) {
+    if (backgroundClear < 0 && !freeBackgrounds.empty() && decorationRandom(0, 1) < 0.1) {
         size_t count = freeBackgrounds.size();
-        size_t selection = static_cast<size_t>(floor(Random(0, static_cast<double>(count))));
+        size_t selection = static_cast<size_t>(floor(decorationRandom(0, static_cast<double>(count))));
         if (selection >= count)
             selection = count - 1;
         TypeBMPPointer image = freeBackgrounds[selection];
         int width, height;
         getImageSize(image, width, height);
         backgroundClear = height;
-        backgrounds.push_back(std::make_pair(image, TypePoint(Random(-width, xmax), 0)));
+        backgrounds.push_back(std::make_pair(image, TypePoint(decorationRandom(-width, xmax), 0)));
         freeBackgrounds.erase(freeBackgrounds.begin() + selection);
     }
 }
@@ -74,13 +85,13 @@ void spawnPoints(int numberOfPoints, const TypePoint& point, double minSpeed, do
     for (int n = 0; n < numberOfPoints; n++) {
         // Slow particles are commoner than fast ones: the density of the
         // speed falls linearly from minSpeed to maxSpeed.
-        double u = Random(0, 1);
+        double u = decorationRandom(0, 1);
         double speed = minSpeed + (1 - sqrt(u)) * (maxSpeed - minSpeed);
-        double vx = 2 * Random(0, speed) - speed;
+        double vx = 2 * decorationRandom(0, speed) - speed;
         double vy = sqrt(std::fmax(0.0, speed * speed - vx * vx));
-        if (Random(0, 1) < 0.5)
+        if (decorationRandom(0, 1) < 0.5)
             vy = -vy;
-        double life = Random(minLife, maxLife);
+        double life = decorationRandom(minLife, maxLife);
         points.push_back(FadingPoint{point, TypePoint(vx, vy), life, life, colour});
     }
 }

@@ -5,14 +5,19 @@
 // directory the program was started in, which must hold Data/. Of the
 // game's own arguments, --help and --version are answered before anything
 // else and without a window; --window WxH is taken out for the window's size
-// (WindowSize.cpp); --demo starts demo games at once; all others go to the
-// window system.
+// (WindowSize.cpp); --demo starts demo games at once; --record FILE,
+// --replay FILE and --verify journal or play back a session (Replay.cpp);
+// all others go to the window system.
 
 #include "Source/GameInternal.h"
+#include "Source/Journal.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -24,12 +29,16 @@ bool answeredInformationRequest(int argc, char** argv) {
             return true;
         }
         if (strcmp(argv[i], "--help") == 0) {
-            printf("Usage: zelvane [--window WxH] [--demo] [window-system options]\n"
+            printf("Usage: zelvane [--window WxH] [--demo] [--record FILE] [window-system options]\n"
+                   "       zelvane --replay FILE [--verify]\n"
                    "       zelvane --help | --version\n"
                    "A single-screen arcade shooting game for one or two players.\n\n"
                    "Player one: w a s d and Tab, or the mouse; player two: i j k l and space.\n"
                    "Escape pauses. The high scores are kept in ~/.zelvane.\n"
                    "--demo plays demo games one after another (Escape leaves them).\n"
+                   "--record FILE journals the session; --replay FILE plays one back (Escape\n"
+                   "ends it); with --verify it checks the journal without a window and exits\n"
+                   "0 when it plays the same, 1 when it differs, 2 when it cannot be used.\n"
                    "The game reads the Data/ folder below the current directory.\n"
                    "The window opens at 512 x 512 pixels unless --window WxH (or the window\n"
                    "system's -geometry WxH[+X+Y]) asks for another size.\n"
@@ -41,11 +50,73 @@ bool answeredInformationRequest(int argc, char** argv) {
     return false;
 }
 
+struct JournalOptions {
+    const char* record = nullptr;
+    const char* replay = nullptr;
+    bool verify = false;
+};
+
+// Takes --record FILE, --replay FILE and --verify out of the arguments;
+// false after a message when they do not go together.
+bool takeJournalOptions(int& argc, char** argv, JournalOptions& options) {
+    int kept = 1;
+    for (int i = 1; i < argc; i++) {
+        bool withFile = strcmp(argv[i], "--record") == 0 || strcmp(argv[i], "--replay") == 0;
+        if (withFile && i + 1 < argc) {
+            const char*& file = strcmp(argv[i], "--record") == 0 ? options.record : options.replay;
+            file = argv[++i];
+        } else if (withFile) {
+            fprintf(stderr, "%s needs the name of a journal file.\n", argv[i]);
+            return false;
+        } else if (strcmp(argv[i], "--verify") == 0) {
+            options.verify = true;
+        } else {
+            argv[kept++] = argv[i];
+        }
+    }
+    argc = kept;
+    argv[argc] = nullptr;
+    if ((options.verify && !options.replay) || (options.record && options.replay)) {
+        fprintf(stderr, "--verify goes with --replay FILE, and --record does not.\n");
+        return false;
+    }
+    return true;
+}
+
+// The verification start-up: what play needs, without a window, pictures,
+// pads or the player's own files.
+int verifyJournal(const char* path, const std::string& data) {
+    initDirectoryServices();
+    setupDefaultKeyTranslations();
+    // The game's user rectangle, set without a window to project into.
+    UserCoordXMin = 0;
+    UserCoordYMin = 0;
+    UserCoordXMax = 1024;
+    UserCoordYMax = 768;
+    GameState = TitleScreen;
+    changeToRelativeDirectory(graphicsDir);
+    Shot* firstShot = new Shot;
+    if (!loadShot(0, *firstShot)) {
+        fprintf(stderr, "Unable to load shot 0.\n");
+        return 2;
+    }
+    shots[0] = firstShot;
+    gridTopLeft = TypePoint(-1, -1);
+    return runVerification(path, data);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (answeredInformationRequest(argc, argv))
         return 0;
+    JournalOptions journal;
+    if (!takeJournalOptions(argc, argv, journal))
+        return 2;
+    // Taken before the game changes directory.
+    std::string data = journal.record || journal.replay ? dataDigest("Data") : std::string();
+    if (journal.verify)
+        return verifyJournal(journal.replay, data);
 
     // Only the animation of a Shot is built here; the loader fills the rest.
     Shot* firstShot = new Shot;
@@ -63,9 +134,12 @@ int main(int argc, char** argv) {
     initDirectoryServices();
     setupDefaultKeyTranslations();
     loadSettings();
-    openGamepads();
-    loadHighScores();
-    atexit(saveHighScores);
+    // A replay's pads, and its high scores, are those of its journal.
+    if (!journal.replay) {
+        openGamepads();
+        loadHighScores();
+        atexit(saveHighScores);
+    }
 
     DefineUserCoordinates(0, 0, 1024, 768);
     // The library leaves the window's size to the window system; the game
@@ -105,7 +179,15 @@ int main(int argc, char** argv) {
     SetMouseDraggedFunction(mouseMoved);
     SetRegularTimerFunction(update, updatePeriod);
 
-    if (endlessDemo)
+    if (journal.replay && !startPlayback(journal.replay, data))
+        return 2;
+    if (journal.record) {
+        unsigned long seed = static_cast<unsigned long>(time(nullptr)) ^ (getpid() << 16);
+        if (!startRecording(journal.record, ZELVANE_VERSION, data, seed, endlessDemo))
+            return 2;
+        installRecordingHandlers();
+    }
+    if (endlessDemo && !journal.replay)
         startDemoGame();
     RunGraphics();
     return 0;

@@ -1,0 +1,88 @@
+// Journals of a session: the seed, the key bindings and high scores the
+// session started with, every input event the game's handlers received with
+// the tick it came before, and a digest of the world whenever the level
+// changes or a game ends. Written by --record, read back by --replay.
+// The format is line-based text, documented in the README ("Replays").
+// Depends on the game's globals (Zelvane.h). Pad input that goes straight to
+// the held-key state, not through the handlers, is not journalled.
+
+#ifndef ZELVANE_JOURNAL_H
+#define ZELVANE_JOURNAL_H
+
+#include <istream>
+#include <string>
+#include <vector>
+
+const int journalFormatVersion = 1;
+
+// One input event: 'k' key down, 'u' key up (code), 'b' button down,
+// 'r' button up (code = button, x, y), 'm' mouse moved (x, y).
+struct JournalEvent {
+    long tick = 0;
+    char kind = 0;
+    int code = 0;
+    double x = 0, y = 0;
+};
+
+// What the world looked like after a tick.
+struct WorldDigest {
+    long tick = 0;
+    int level = 0, enemies = 0;
+    int score[2] = {0, 0}, lives[2] = {0, 0};
+    bool operator==(const WorldDigest& other) const;
+};
+
+struct JournalScore {
+    std::string name;
+    int difficulty = 0, score = 0;
+};
+
+struct Journal {
+    std::string gameVersion, dataDigest, keys;
+    unsigned long seed = 0;
+    std::vector<JournalScore> scores;
+    std::vector<JournalEvent> events;
+    std::vector<WorldDigest> digests;
+    bool demo = false; // the session began with demo games (--demo)
+    long endTick = -1;
+};
+
+// Reads a whole journal; false with a one-line reason in error otherwise
+// (not a journal, another format version, a corrupt line, a cut end).
+bool readJournal(std::istream& input, Journal& journal, std::string& error);
+
+// Digest (16 hex digits) of the level, enemy and shot files under dataDir.
+std::string dataDigest(const std::string& dataDir);
+
+// The world now, and whether it differs in level or game-over state from
+// the last digest taken by the same tracker (the first call always does).
+WorldDigest currentWorldDigest(long tick);
+class DigestTracker {
+  public:
+    bool due();
+
+  private:
+    bool started = false, wasOver = false;
+    int level = 0;
+};
+
+std::string describeDigest(const WorldDigest& digest);
+
+// Recording (--record). startRecording opens the file, writes the header
+// (data is dataDigest of Data/, taken before the game changes directory)
+// and seeds the random numbers; false after a message when it cannot be
+// opened. A write that fails later stops the recording after one message.
+bool startRecording(const char* path, const char* gameVersion, const std::string& data,
+                    unsigned long seed, bool demo);
+void installRecordingHandlers(); // in place of the game's own handlers
+void finishRecording();          // writes the end line; also run at exit
+
+// Playback. runVerification plays the journal at path without a window and
+// returns the exit status: 0 all digests match, 1 one differs, 2 unusable.
+// Both start demo games when the recorded session did.
+int runVerification(const char* path, const std::string& data);
+// Windowed playback: prepares the session from the journal and replaces the
+// handlers and the timer function; false (after a message) when unusable.
+bool startPlayback(const char* path, const std::string& data);
+
+#endif

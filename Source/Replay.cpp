@@ -1,0 +1,255 @@
+// Recording a session into a journal and playing one back, in the window at
+// the normal speed or without a window as fast as it goes (verification).
+// A tick here is one call of the game's update(); an event carries the
+// number of ticks done before it arrived. Writing goes through stdio's
+// buffer; the first write that fails ends the recording, not the game.
+
+#include "Source/Journal.h"
+
+#include "Source/DirectoryServices.h"
+#include "Source/GameInternal.h"
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+const char ESCAPE = 27;
+
+FILE* out = nullptr;
+std::string outPath;
+long ticks = 0;
+DigestTracker tracker;
+
+void stopRecording(const char* why) {
+    fprintf(stderr, "Recording to %s stopped: %s.\n", outPath.c_str(), why);
+    fclose(out);
+    out = nullptr;
+}
+
+void writeLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void writeLine(const char* format, ...) {
+    if (!out)
+        return;
+    va_list args;
+    va_start(args, format);
+    int n = vfprintf(out, format, args);
+    va_end(args);
+    if (n < 0 || ferror(out))
+        stopRecording(strerror(errno ? errno : EIO));
+}
+
+void writeDigest(const WorldDigest& d) {
+    writeLine("d %ld %d %d %d %d %d %d\n", d.tick, d.level, d.enemies, d.score[0], d.lives[0],
+              d.score[1], d.lives[1]);
+}
+
+void recordKeyDown(char key) {
+    writeLine("k %ld %d\n", ticks, static_cast<unsigned char>(key));
+    keyDownFunction(key);
+}
+void recordKeyUp(char key) {
+    writeLine("u %ld %d\n", ticks, static_cast<unsigned char>(key));
+    keyUpFunction(key);
+}
+void recordButtonDown(int button, double x, double y) {
+    writeLine("b %ld %d %a %a\n", ticks, button, x, y);
+    buttonDown(button, x, y);
+}
+void recordButtonUp(int button, double x, double y) {
+    writeLine("r %ld %d %a %a\n", ticks, button, x, y);
+    buttonUp(button, x, y);
+}
+void recordMouseMoved(double x, double y) {
+    writeLine("m %ld %a %a\n", ticks, x, y);
+    mouseMoved(x, y);
+}
+bool recordUpdate() {
+    bool keepGoing = update();
+    ticks++;
+    if (tracker.due())
+        writeDigest(currentWorldDigest(ticks));
+    return keepGoing;
+}
+
+std::string keyTranslationText() {
+    std::string text;
+    for (const auto& entry : keyTranslation) {
+        char pair[8];
+        snprintf(pair, sizeof pair, " %02x%02x", static_cast<unsigned char>(entry.first),
+                 static_cast<unsigned char>(entry.second));
+        text += pair;
+    }
+    return text;
+}
+
+// The session as the journal's header describes it: its key bindings, its
+// high scores (never saved back) and its seed.
+void adoptSession(const Journal& journal) {
+    keyTranslation.clear();
+    std::istringstream keys(journal.keys);
+    std::string pair;
+    while (keys >> pair)
+        if (pair.size() == 4)
+            keyTranslation[static_cast<char>(strtol(pair.substr(0, 2).c_str(), nullptr, 16))] =
+                static_cast<char>(strtol(pair.substr(2).c_str(), nullptr, 16));
+    for (HighScoreEntry& entry : highScores)
+        free(entry.first);
+    highScores.clear();
+    for (const JournalScore& s : journal.scores)
+        highScores.push_back(HighScoreEntry(strdup(s.name.c_str()), std::make_pair(s.difficulty, s.score)));
+    srandom(static_cast<unsigned int>(journal.seed));
+    endlessDemo = journal.demo;
+    if (journal.demo)
+        startDemoGame();
+}
+
+// Reads and checks the journal; false after a message when unusable.
+bool loadJournal(const char* path, const std::string& here, Journal& journal) {
+    std::ifstream input(path, std::ios::binary);
+    std::string error;
+    if (!input) {
+        error = strerror(errno);
+    } else if (readJournal(input, journal, error)) {
+        if (journal.dataDigest == here)
+            return true;
+        error = "recorded with other data (digest " + journal.dataDigest + ", here " + here + ")";
+    }
+    fprintf(stderr, "Cannot replay %s: %s.\n", path, error.c_str());
+    return false;
+}
+
+// Playback state shared by the windowed and the verifying run.
+Journal playing;
+size_t nextEvent = 0, nextDigest = 0;
+long playedTicks = 0;
+long firstDifference = -1;
+
+void deliverEvents() {
+    for (; nextEvent < playing.events.size() && playing.events[nextEvent].tick <= playedTicks;
+         nextEvent++) {
+        const JournalEvent& e = playing.events[nextEvent];
+        switch (e.kind) {
+        case 'k': keyDownFunction(static_cast<char>(e.code)); break;
+        case 'u': keyUpFunction(static_cast<char>(e.code)); break;
+        case 'b': buttonDown(e.code, e.x, e.y); break;
+        case 'r': buttonUp(e.code, e.x, e.y); break;
+        default: mouseMoved(e.x, e.y); break;
+        }
+    }
+}
+
+// One played tick and its digest check; false once the journal has ended.
+bool playTick() {
+    if (playedTicks >= playing.endTick)
+        return false;
+    deliverEvents();
+    update();
+    playedTicks++;
+    if (tracker.due() && firstDifference < 0) {
+        WorldDigest now = currentWorldDigest(playedTicks);
+        const WorldDigest* expected =
+            nextDigest < playing.digests.size() ? &playing.digests[nextDigest] : nullptr;
+        if (!expected || !(*expected == now)) {
+            firstDifference = playedTicks;
+            fprintf(stderr, "The replay differs first at tick %ld: recorded %s, played %s.\n",
+                    playedTicks,
+                    expected ? (describeDigest(*expected) + " at tick " +
+                                std::to_string(expected->tick)).c_str()
+                             : "nothing",
+                    describeDigest(now).c_str());
+        }
+        nextDigest++;
+    }
+    return true;
+}
+
+bool playbackUpdate() {
+    if (!playTick())
+        exit(firstDifference < 0 && nextDigest == playing.digests.size() ? 0 : 1);
+    return true;
+}
+void playbackKeyDown(char key) {
+    if (key == ESCAPE)
+        exit(0);
+}
+void ignoreKey(char) {}
+void ignoreButton(int, double, double) {}
+void ignoreMotion(double, double) {}
+
+} // namespace
+
+bool startRecording(const char* path, const char* gameVersion, const std::string& data,
+                    unsigned long seed, bool demo) {
+    out = fopen(path, "w");
+    if (!out) {
+        fprintf(stderr, "Cannot record to %s: %s.\n", path, strerror(errno));
+        return false;
+    }
+    outPath = path;
+    static char buffer[1 << 16];
+    setvbuf(out, buffer, _IOFBF, sizeof buffer);
+    writeLine("zelvane-journal %d\ngame %s\ndata %s\nseed %lu\nkeys%s\n", journalFormatVersion,
+              gameVersion, data.c_str(), seed, keyTranslationText().c_str());
+    if (demo)
+        writeLine("demo\n");
+    for (const HighScoreEntry& entry : highScores)
+        writeLine("score %d %d %s\n", entry.second.first, entry.second.second, entry.first);
+    writeLine("begin\n");
+    srandom(static_cast<unsigned int>(seed));
+    atexit(finishRecording);
+    return out != nullptr;
+}
+
+void installRecordingHandlers() {
+    SetKeyPressFunction(recordKeyDown);
+    SetKeyReleaseFunction(recordKeyUp);
+    SetButtonDownFunction(recordButtonDown);
+    SetButtonUpFunction(recordButtonUp);
+    SetMouseMovedFunction(recordMouseMoved);
+    SetMouseDraggedFunction(recordMouseMoved);
+    SetRegularTimerFunction(recordUpdate, updatePeriod);
+}
+
+void finishRecording() {
+    writeLine("end %ld\n", ticks);
+    if (out && fclose(out) != 0)
+        fprintf(stderr, "Recording to %s stopped: %s.\n", outPath.c_str(), strerror(errno));
+    out = nullptr;
+}
+
+int runVerification(const char* path, const std::string& data) {
+    if (!loadJournal(path, data, playing))
+        return 2;
+    adoptSession(playing);
+    while (playTick()) {
+    }
+    if (firstDifference >= 0)
+        return 1;
+    if (nextDigest != playing.digests.size()) {
+        fprintf(stderr, "The replay differs first at tick %ld: the recording has more levels.\n",
+                playedTicks);
+        return 1;
+    }
+    printf("%s: %zu digests over %ld ticks match.\n", path, playing.digests.size(), playedTicks);
+    return 0;
+}
+
+bool startPlayback(const char* path, const std::string& data) {
+    if (!loadJournal(path, data, playing))
+        return false;
+    adoptSession(playing);
+    SetKeyPressFunction(playbackKeyDown);
+    SetKeyReleaseFunction(ignoreKey);
+    SetButtonDownFunction(ignoreButton);
+    SetButtonUpFunction(ignoreButton);
+    SetMouseMovedFunction(ignoreMotion);
+    SetMouseDraggedFunction(ignoreMotion);
+    SetRegularTimerFunction(playbackUpdate, updatePeriod);
+    return true;
+}
