@@ -68,21 +68,24 @@ class DigestTracker {
 
 std::string describeDigest(const WorldDigest& digest);
 
-// Recording (--record). startRecording opens the file, writes the header
-// (data is dataDigest of Data/, taken before the game changes directory)
-// and seeds the random numbers; false after a message when it cannot be
-// opened. A write that fails later stops the recording after one message.
-bool startRecording(const char* path, const char* gameVersion, const std::string& data,
-                    unsigned long seed, bool demo);
+// Recording (--record). openRecording opens the file (before the game
+// changes directory), false after a message when it cannot; startRecording
+// writes the header (data is dataDigest of Data/) and seeds the random
+// numbers. A write that fails later stops the recording after one message.
+bool openRecording(const char* path);
+void startRecording(const char* gameVersion, const std::string& data, unsigned long seed,
+                    bool demo);
 void installRecordingHandlers(); // in place of the game's own handlers
 void finishRecording();          // writes the end line; also run at exit
 
-// Playback. runVerification plays the journal at path without a window and
-// returns the exit status: 0 all digests match, 1 one differs, 2 unusable.
-// Both start demo games when the recorded session did.
-int runVerification(const char* path, const std::string& data);
-// Windowed playback: prepares the session from the journal and replaces the
-// handlers and the timer function; false (after a message) when unusable.
-bool startPlayback(const char* path, const std::string& data);
+// Playback. loadJournal reads and checks the journal against the data's
+// digest, false after a message when it cannot be used. runVerification
+// plays it without a window and returns the exit status: 0 all digests
+// match, 1 one differs. startPlayback replaces the handlers and the timer
+// function to play it in the window. Both start demo games when the
+// recorded session did.
+bool loadJournal(const char* path, const std::string& data, Journal& journal);
+int runVerification(const Journal& journal, const char* name);
+void startPlayback(const Journal& journal);
 
 #endif

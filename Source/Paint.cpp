@@ -157,13 +157,12 @@ void drawDemoBanner(double xmax, double ymax) {
 
 void drawPlay(double xmax, double ymax) {
     drawFlyingShots(alienShots);
+    // A grid with no live enemy left ends the level in the tick, not here.
     bool enemyDrawn = enemies && currentLevel.types && drawEnemyGrid();
     drawAndAdvanceParticles();
     if (enemyDrawn) {
         drawPlayers();
         drawHUD();
-    } else {
-        GameState = FinishLevel;
     }
     // Last, over the field, so that the enemies passing under it leave it
     // readable (the heads-up display is drawn after them too).

@@ -109,7 +109,8 @@ void adoptSession(const Journal& journal) {
         startDemoGame();
 }
 
-// Reads and checks the journal; false after a message when unusable.
+} // namespace
+
 bool loadJournal(const char* path, const std::string& here, Journal& journal) {
     std::ifstream input(path, std::ios::binary);
     std::string error;
@@ -123,6 +124,8 @@ bool loadJournal(const char* path, const std::string& here, Journal& journal) {
     fprintf(stderr, "Cannot replay %s: %s.\n", path, error.c_str());
     return false;
 }
+
+namespace {
 
 // Playback state shared by the windowed and the verifying run.
 Journal playing;
@@ -184,8 +187,7 @@ void ignoreMotion(double, double) {}
 
 } // namespace
 
-bool startRecording(const char* path, const char* gameVersion, const std::string& data,
-                    unsigned long seed, bool demo) {
+bool openRecording(const char* path) {
     out = fopen(path, "w");
     if (!out) {
         fprintf(stderr, "Cannot record to %s: %s.\n", path, strerror(errno));
@@ -194,6 +196,11 @@ bool startRecording(const char* path, const char* gameVersion, const std::string
     outPath = path;
     static char buffer[1 << 16];
     setvbuf(out, buffer, _IOFBF, sizeof buffer);
+    return true;
+}
+
+void startRecording(const char* gameVersion, const std::string& data, unsigned long seed,
+                    bool demo) {
     writeLine("zelvane-journal %d\ngame %s\ndata %s\nseed %lu\nkeys%s\n", journalFormatVersion,
               gameVersion, data.c_str(), seed, keyTranslationText().c_str());
     if (demo)
@@ -203,7 +210,6 @@ bool startRecording(const char* path, const char* gameVersion, const std::string
     writeLine("begin\n");
     srandom(static_cast<unsigned int>(seed));
     atexit(finishRecording);
-    return out != nullptr;
 }
 
 void installRecordingHandlers() {
@@ -223,26 +229,24 @@ void finishRecording() {
     out = nullptr;
 }
 
-int runVerification(const char* path, const std::string& data) {
-    if (!loadJournal(path, data, playing))
-        return 2;
+int runVerification(const Journal& journal, const char* name) {
+    playing = journal;
     adoptSession(playing);
     while (playTick()) {
     }
     if (firstDifference >= 0)
         return 1;
     if (nextDigest != playing.digests.size()) {
-        fprintf(stderr, "The replay differs first at tick %ld: the recording has more levels.\n",
-                playedTicks);
+        fprintf(stderr, "The replay differs first at tick %ld: the recording has %zu digests, the replay %zu (%s).\n",
+                playedTicks, playing.digests.size(), nextDigest, describeDigest(currentWorldDigest(playedTicks)).c_str());
         return 1;
     }
-    printf("%s: %zu digests over %ld ticks match.\n", path, playing.digests.size(), playedTicks);
+    printf("%s: %zu digests over %ld ticks match.\n", name, playing.digests.size(), playedTicks);
     return 0;
 }
 
-bool startPlayback(const char* path, const std::string& data) {
-    if (!loadJournal(path, data, playing))
-        return false;
+void startPlayback(const Journal& journal) {
+    playing = journal;
     adoptSession(playing);
     SetKeyPressFunction(playbackKeyDown);
     SetKeyReleaseFunction(ignoreKey);
@@ -251,5 +255,4 @@ bool startPlayback(const char* path, const std::string& data) {
     SetMouseMovedFunction(ignoreMotion);
     SetMouseDraggedFunction(ignoreMotion);
     SetRegularTimerFunction(playbackUpdate, updatePeriod);
-    return true;
 }

@@ -84,10 +84,14 @@ void playOneTick(const FieldBounds& field) {
 void gridStep(const FieldBounds& field) {
     TypePoint UL, LR;
     gridBoundingBox(UL, LR);
-    // With no live enemy the level ends at the next repaint and the next
-    // layout places the grid afresh.
-    if (!UL.valid() || !LR.valid())
+    // With no live enemy the level ends in this tick (never at a repaint,
+    // so that when frames come cannot change play) and the next layout
+    // places the grid afresh.
+    if (!UL.valid() || !LR.valid()) {
+        if (GameState == Running)
+            GameState = FinishLevel;
         return;
+    }
     double speed = currentLevel.speed;
     double vs = currentLevel.verticalSpacing;
 

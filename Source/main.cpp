@@ -85,7 +85,7 @@ bool takeJournalOptions(int& argc, char** argv, JournalOptions& options) {
 
 // The verification start-up: what play needs, without a window, pictures,
 // pads or the player's own files.
-int verifyJournal(const char* path, const std::string& data) {
+int verifyJournal(const Journal& recorded, const char* name) {
     initDirectoryServices();
     setupDefaultKeyTranslations();
     // The game's user rectangle, set without a window to project into.
@@ -102,7 +102,7 @@ int verifyJournal(const char* path, const std::string& data) {
     }
     shots[0] = firstShot;
     gridTopLeft = TypePoint(-1, -1);
-    return runVerification(path, data);
+    return runVerification(recorded, name);
 }
 
 } // namespace
@@ -113,10 +113,16 @@ int main(int argc, char** argv) {
     JournalOptions journal;
     if (!takeJournalOptions(argc, argv, journal))
         return 2;
-    // Taken before the game changes directory.
+    // Files named relative to the start directory are opened before the
+    // game changes directory.
     std::string data = journal.record || journal.replay ? dataDigest("Data") : std::string();
+    Journal recorded;
+    if (journal.replay && !loadJournal(journal.replay, data, recorded))
+        return 2;
     if (journal.verify)
-        return verifyJournal(journal.replay, data);
+        return verifyJournal(recorded, journal.replay);
+    if (journal.record && !openRecording(journal.record))
+        return 2;
 
     // Only the animation of a Shot is built here; the loader fills the rest.
     Shot* firstShot = new Shot;
@@ -179,12 +185,11 @@ int main(int argc, char** argv) {
     SetMouseDraggedFunction(mouseMoved);
     SetRegularTimerFunction(update, updatePeriod);
 
-    if (journal.replay && !startPlayback(journal.replay, data))
-        return 2;
+    if (journal.replay)
+        startPlayback(recorded);
     if (journal.record) {
         unsigned long seed = static_cast<unsigned long>(time(nullptr)) ^ (getpid() << 16);
-        if (!startRecording(journal.record, ZELVANE_VERSION, data, seed, endlessDemo))
-            return 2;
+        startRecording(ZELVANE_VERSION, data, seed, endlessDemo);
         installRecordingHandlers();
     }
     if (endlessDemo && !journal.replay)

@@ -247,6 +247,19 @@ TEST_F(TickTest, AGridSunkBelowTheFieldComesDownAgainFromAboveTheTop) {
     EXPECT_NE(x, gridTopLeft.x);
 }
 
+// The level ends in the tick that leaves no live enemy, whether a frame is
+// drawn or not; while one lives, the level goes on.
+TEST_F(TickTest, TheTickThatLeavesNoLiveEnemyEndsTheLevel) {
+    makeLevel(2, 2, "grunt");
+    makePlayers(1);
+    keepOnlyEnemy(0, 0);
+    playOneTick(currentFieldBounds());
+    EXPECT_EQ(Running, GameState);
+    enemies[0].hitPoints = 0;
+    playOneTick(currentFieldBounds());
+    EXPECT_EQ(FinishLevel, GameState);
+}
+
 TEST_F(TickTest, LevelFlowFromStartToTheEndOfTheLastLevel) {
     makePlayers(1);
     currentLevelIndex = 0;

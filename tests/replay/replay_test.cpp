@@ -1,0 +1,164 @@
+// zelvane --replay FILE --verify on the journals of tests/fixtures/replay/
+// (recorded from the campaign) and on broken copies of one of them: exit 0
+// when every digest matches, 1 with the first tick that differs, 2 with the
+// reason when the journal cannot be used.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+struct Outcome {
+    int status;
+    std::string output;
+};
+
+// The game verifying the journal at path, with no display and an empty HOME.
+Outcome verify(const std::string& arguments) {
+    char home[] = "/tmp/replay_test_XXXXXX";
+    if (!mkdtemp(home))
+        return {-1, "no temporary HOME"};
+    std::string command = std::string("cd '") + SOURCE_ROOT + "' && env -u DISPLAY HOME=" + home +
+                          " ALSOFT_DRIVERS=null '" + ZELVANE_BINARY + "' " + arguments + " 2>&1";
+    Outcome run{-1, ""};
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            run.output.append(buffer, n);
+        int status = pclose(pipe);
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    rmdir(home);
+    return run;
+}
+
+std::string fixture(const char* name) {
+    return std::string(REPLAY_FIXTURES) + "/" + name;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+class RecordedRun : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(RecordedRun, VerifiesAndReportsItsDigests) {
+    Outcome run = verify(std::string("--replay '") + fixture(GetParam()) + "' --verify");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("digests over"), std::string::npos) << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Campaign, RecordedRun, ::testing::Values("demo.journal"));
+
+// The text of a broken journal made from the demo's, the status expected and
+// a part of the message.
+struct Broken {
+    const char* name;
+    std::string (*make)(std::string);
+    int status;
+    const char* message;
+};
+
+std::string replaceFirst(std::string text, const std::string& from, const std::string& to) {
+    size_t at = text.find(from);
+    return at == std::string::npos ? "" : text.replace(at, from.size(), to);
+}
+
+std::string changeFirstDigest(std::string text) {
+    size_t at = text.find("\nd ");
+    if (at == std::string::npos)
+        return "";
+    size_t end = text.find('\n', at + 1);
+    // The digest's enemy count, one more than recorded.
+    std::istringstream fields(text.substr(at + 3, end - at - 3));
+    long tick;
+    int level, enemies;
+    fields >> tick >> level >> enemies;
+    std::string rest;
+    std::getline(fields, rest);
+    return text.replace(at + 1, end - at - 1,
+                        "d " + std::to_string(tick) + " " + std::to_string(level) + " " +
+                            std::to_string(enemies + 1) + rest);
+}
+
+const Broken brokenJournals[] = {
+    {"Empty", [](std::string) { return std::string(); }, 2, "not a zelvane journal"},
+    {"OtherFormatVersion",
+     [](std::string t) { return replaceFirst(t, "zelvane-journal 1\n", "zelvane-journal 2\n"); }, 2,
+     "journal format version 2, this game reads version 1"},
+    {"OtherData",
+     [](std::string t) {
+         size_t at = t.find("\ndata ");
+         return at == std::string::npos ? "" : t.replace(at + 6, 16, "0123456789abcdef");
+     },
+     2, "recorded with other data"},
+    {"WithoutItsEnd",
+     [](std::string t) { return t.substr(0, t.rfind("end ")); }, 2, "cut short"},
+    {"CutInsideALine",
+     [](std::string t) { return t.substr(0, t.rfind("end ") + 2); }, 2,
+     "a tick that is missing or goes back"},
+    {"KeyThatDoesNotRead",
+     [](std::string t) {
+         size_t at = t.find("\nk ");
+         size_t code = at == std::string::npos ? at : t.find(' ', at + 3);
+         return code == std::string::npos ? "" : t.insert(code + 1, "x");
+     },
+     2, "an input event that does not read"},
+    {"TickGoingBack",
+     [](std::string t) { return replaceFirst(t, "\nbegin\n", "\nbegin\nm 5 0x0p+0 0x0p+0\nk 4 50\n"); },
+     2, "a tick that is missing or goes back"},
+    {"SeedThatIsNoNumber", [](std::string t) { return replaceFirst(t, "\nseed ", "\nseed x"); }, 2,
+     "the seed is not a number"},
+    {"TextAfterTheEnd", [](std::string t) { return t + "k 1 2\n"; }, 2, "text after the end line"},
+    {"ADigestThatDiffers", changeFirstDigest, 1, "The replay differs first at tick"},
+};
+
+class BrokenJournal : public ::testing::TestWithParam<Broken> {};
+
+TEST_P(BrokenJournal, IsRefusedWithItsReason) {
+    const Broken& broken = GetParam();
+    std::string original = readFile(fixture("demo.journal"));
+    ASSERT_FALSE(original.empty());
+    std::string text = broken.make(original);
+    ASSERT_NE(text, original);
+    char path[] = "/tmp/replay_broken_XXXXXX";
+    int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    close(fd);
+    Outcome run = verify(std::string("--replay ") + path + " --verify");
+    unlink(path);
+    EXPECT_EQ(run.status, broken.status) << run.output;
+    EXPECT_NE(run.output.find(broken.message), std::string::npos) << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BrokenJournal, ::testing::ValuesIn(brokenJournals),
+                         [](const ::testing::TestParamInfo<Broken>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(ReplayOptions, AreRefusedWhenTheyDoNotGoTogether) {
+    const char* cases[][2] = {
+        {"--verify", "--verify goes with --replay FILE"},
+        {"--replay", "--replay needs the name of a journal file"},
+        {"--replay /nonexistent/journal --verify", "Cannot replay /nonexistent/journal: No such file"},
+    };
+    for (const auto& c : cases) {
+        Outcome run = verify(c[0]);
+        EXPECT_EQ(run.status, 2) << c[0] << ": " << run.output;
+        EXPECT_NE(run.output.find(c[1]), std::string::npos) << c[0] << ": " << run.output;
+    }
+}
+
+} // namespace
