@@ -68,7 +68,8 @@ void backgroundStep(double xmax, double ymax) {
     // field, and then on a one-in-ten chance per tick.
     if (backgroundClear < 0 && !freeBackgrounds.empty() && decorationRandom(0, 1) < 0.1) {
         size_t count = freeBackgrounds.size();
-        size_t selection = static_cast<size_t>(floor(decorationRandom(0, static_cast<double>(count))));
+        size_t selection =
+            static_cast<size_t>(floor(decorationRandom(0, static_cast<double>(count))));
         if (selection >= count)
             selection = count - 1;
         TypeBMPPointer image = freeBackgrounds[selection];

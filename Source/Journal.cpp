@@ -29,7 +29,8 @@ WorldDigest currentWorldDigest(long tick) {
     WorldDigest d;
     d.tick = tick;
     d.level = currentLevelIndex;
-    if (enemies)
+    // Until the grid is laid out, the array still holds the last level's.
+    if (enemies && GameState != Initialising)
         for (int i = 0; i < currentLevel.rowCount * currentLevel.columnCount; i++)
             d.enemies += enemies[i].hitPoints > 0;
     for (int i = 0; i < playerCount && i < 2 && players; i++) {
@@ -83,7 +84,8 @@ std::string dataDigest(const std::string& dataDir) {
         std::string dir = dataDir + "/" + sub;
         for (const std::string& name : fileNames(dir)) {
             std::ifstream file(dir + "/" + name, std::ios::binary);
-            std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+            std::string bytes((std::istreambuf_iterator<char>(file)),
+                              std::istreambuf_iterator<char>());
             std::string label = std::string(sub) + "/" + name;
             hash = fnv1a(hash, label.c_str(), label.size() + 1);
             hash = fnv1a(hash, bytes.data(), bytes.size());

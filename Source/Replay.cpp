@@ -102,7 +102,8 @@ void adoptSession(const Journal& journal) {
         free(entry.first);
     highScores.clear();
     for (const JournalScore& s : journal.scores)
-        highScores.push_back(HighScoreEntry(strdup(s.name.c_str()), std::make_pair(s.difficulty, s.score)));
+        highScores.push_back(
+            HighScoreEntry(strdup(s.name.c_str()), std::make_pair(s.difficulty, s.score)));
     srandom(static_cast<unsigned int>(journal.seed));
     endlessDemo = journal.demo;
     if (journal.demo)
@@ -138,11 +139,21 @@ void deliverEvents() {
          nextEvent++) {
         const JournalEvent& e = playing.events[nextEvent];
         switch (e.kind) {
-        case 'k': keyDownFunction(static_cast<char>(e.code)); break;
-        case 'u': keyUpFunction(static_cast<char>(e.code)); break;
-        case 'b': buttonDown(e.code, e.x, e.y); break;
-        case 'r': buttonUp(e.code, e.x, e.y); break;
-        default: mouseMoved(e.x, e.y); break;
+        case 'k':
+            keyDownFunction(static_cast<char>(e.code));
+            break;
+        case 'u':
+            keyUpFunction(static_cast<char>(e.code));
+            break;
+        case 'b':
+            buttonDown(e.code, e.x, e.y);
+            break;
+        case 'r':
+            buttonUp(e.code, e.x, e.y);
+            break;
+        default:
+            mouseMoved(e.x, e.y);
+            break;
         }
     }
 }
@@ -162,9 +173,10 @@ bool playTick() {
             firstDifference = playedTicks;
             fprintf(stderr, "The replay differs first at tick %ld: recorded %s, played %s.\n",
                     playedTicks,
-                    expected ? (describeDigest(*expected) + " at tick " +
-                                std::to_string(expected->tick)).c_str()
-                             : "nothing",
+                    expected
+                        ? (describeDigest(*expected) + " at tick " + std::to_string(expected->tick))
+                              .c_str()
+                        : "nothing",
                     describeDigest(now).c_str());
         }
         nextDigest++;
@@ -237,8 +249,11 @@ int runVerification(const Journal& journal, const char* name) {
     if (firstDifference >= 0)
         return 1;
     if (nextDigest != playing.digests.size()) {
-        fprintf(stderr, "The replay differs first at tick %ld: the recording has %zu digests, the replay %zu (%s).\n",
-                playedTicks, playing.digests.size(), nextDigest, describeDigest(currentWorldDigest(playedTicks)).c_str());
+        fprintf(stderr,
+                "The replay differs first at tick %ld: the recording has %zu digests, the replay "
+                "%zu (%s).\n",
+                playedTicks, playing.digests.size(), nextDigest,
+                describeDigest(currentWorldDigest(playedTicks)).c_str());
         return 1;
     }
     printf("%s: %zu digests over %ld ticks match.\n", name, playing.digests.size(), playedTicks);

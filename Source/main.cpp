@@ -29,21 +29,22 @@ bool answeredInformationRequest(int argc, char** argv) {
             return true;
         }
         if (strcmp(argv[i], "--help") == 0) {
-            printf("Usage: zelvane [--window WxH] [--demo] [--record FILE] [window-system options]\n"
-                   "       zelvane --replay FILE [--verify]\n"
-                   "       zelvane --help | --version\n"
-                   "A single-screen arcade shooting game for one or two players.\n\n"
-                   "Player one: w a s d and Tab, or the mouse; player two: i j k l and space.\n"
-                   "Escape pauses. The high scores are kept in ~/.zelvane.\n"
-                   "--demo plays demo games one after another (Escape leaves them).\n"
-                   "--record FILE journals the session; --replay FILE plays one back (Escape\n"
-                   "ends it); with --verify it checks the journal without a window and exits\n"
-                   "0 when it plays the same, 1 when it differs, 2 when it cannot be used.\n"
-                   "The game reads the Data/ folder below the current directory.\n"
-                   "The window opens at 512 x 512 pixels unless --window WxH (or the window\n"
-                   "system's -geometry WxH[+X+Y]) asks for another size.\n"
-                   "Other window-system options include -display NAME.\n"
-                   "See zelvane(6) for the menus, the files and the exit statuses.\n");
+            printf(
+                "Usage: zelvane [--window WxH] [--demo] [--record FILE] [window-system options]\n"
+                "       zelvane --replay FILE [--verify]\n"
+                "       zelvane --help | --version\n"
+                "A single-screen arcade shooting game for one or two players.\n\n"
+                "Player one: w a s d and Tab, or the mouse; player two: i j k l and space.\n"
+                "Escape pauses. The high scores are kept in ~/.zelvane.\n"
+                "--demo plays demo games one after another (Escape leaves them).\n"
+                "--record FILE journals the session; --replay FILE plays one back (Escape\n"
+                "ends it); with --verify it checks the journal without a window and exits\n"
+                "0 when it plays the same, 1 when it differs, 2 when it cannot be used.\n"
+                "The game reads the Data/ folder below the current directory.\n"
+                "The window opens at 512 x 512 pixels unless --window WxH (or the window\n"
+                "system's -geometry WxH[+X+Y]) asks for another size.\n"
+                "Other window-system options include -display NAME.\n"
+                "See zelvane(6) for the menus, the files and the exit statuses.\n");
             return true;
         }
     }

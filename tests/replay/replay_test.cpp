@@ -103,10 +103,8 @@ const Broken brokenJournals[] = {
          return at == std::string::npos ? "" : t.replace(at + 6, 16, "0123456789abcdef");
      },
      2, "recorded with other data"},
-    {"WithoutItsEnd",
-     [](std::string t) { return t.substr(0, t.rfind("end ")); }, 2, "cut short"},
-    {"CutInsideALine",
-     [](std::string t) { return t.substr(0, t.rfind("end ") + 2); }, 2,
+    {"WithoutItsEnd", [](std::string t) { return t.substr(0, t.rfind("end ")); }, 2, "cut short"},
+    {"CutInsideALine", [](std::string t) { return t.substr(0, t.rfind("end ") + 2); }, 2,
      "a tick that is missing or goes back"},
     {"KeyThatDoesNotRead",
      [](std::string t) {
@@ -116,12 +114,20 @@ const Broken brokenJournals[] = {
      },
      2, "an input event that does not read"},
     {"TickGoingBack",
-     [](std::string t) { return replaceFirst(t, "\nbegin\n", "\nbegin\nm 5 0x0p+0 0x0p+0\nk 4 50\n"); },
+     [](std::string t) {
+         return replaceFirst(t, "\nbegin\n", "\nbegin\nm 5 0x0p+0 0x0p+0\nk 4 50\n");
+     },
      2, "a tick that is missing or goes back"},
     {"SeedThatIsNoNumber", [](std::string t) { return replaceFirst(t, "\nseed ", "\nseed x"); }, 2,
      "the seed is not a number"},
     {"TextAfterTheEnd", [](std::string t) { return t + "k 1 2\n"; }, 2, "text after the end line"},
     {"ADigestThatDiffers", changeFirstDigest, 1, "The replay differs first at tick"},
+    {"ADigestLeftOut",
+     [](std::string t) {
+         size_t last = t.rfind("\nd ");
+         return last == std::string::npos ? "" : t.erase(last, t.find('\n', last + 1) - last);
+     },
+     1, "recorded nothing"},
 };
 
 class BrokenJournal : public ::testing::TestWithParam<Broken> {};
@@ -152,7 +158,8 @@ TEST(ReplayOptions, AreRefusedWhenTheyDoNotGoTogether) {
     const char* cases[][2] = {
         {"--verify", "--verify goes with --replay FILE"},
         {"--replay", "--replay needs the name of a journal file"},
-        {"--replay /nonexistent/journal --verify", "Cannot replay /nonexistent/journal: No such file"},
+        {"--replay /nonexistent/journal --verify",
+         "Cannot replay /nonexistent/journal: No such file"},
     };
     for (const auto& c : cases) {
         Outcome run = verify(c[0]);
