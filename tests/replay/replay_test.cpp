@@ -59,7 +59,7 @@ TEST_P(RecordedRun, VerifiesAndReportsItsDigests) {
     EXPECT_NE(run.output.find("digests over"), std::string::npos) << run.output;
 }
 
-INSTANTIATE_TEST_SUITE_P(Campaign, RecordedRun, ::testing::Values("demo.journal"));
+INSTANTIATE_TEST_SUITE_P(Campaign, RecordedRun, ::testing::Values("demo.journal", "two-players.journal"));
 
 // The text of a broken journal made from the demo's, the status expected and
 // a part of the message.

@@ -416,13 +416,17 @@ TEST_F(Screens, PlayDrawsTheGridThePlayerHisMarkerAndTheHUD) {
     EXPECT_EQ(0, pixelsIn(490, 30, 534, 70, markerInk));
 }
 
-TEST_F(Screens, LastEnemyGoneEndsTheLevelWithoutDrawingThePlayers) {
+// A frame leaves the game's state alone (when frames come must not change
+// play): the tick that follows ends the level.
+TEST_F(Screens, LastEnemyGoneDrawsNoPlayersAndTheTickEndsTheLevel) {
     startPlaying();
     enemies[0].hitPoints = 0;
     paint();
-    EXPECT_EQ(FinishLevel, GameState);
+    EXPECT_EQ(Running, GameState);
     EXPECT_EQ(0, wobtest::countPixels(YELLOW));
     EXPECT_EQ(0, pixelsIn(815, 750, 1024, 766, frameInk));
+    update();
+    EXPECT_EQ(FinishLevel, GameState);
 }
 
 TEST_F(Screens, EnemyOutOfTheGridIsDrawnAtItsOwnPosition) {
