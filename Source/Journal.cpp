@@ -78,10 +78,10 @@ bool fail(std::string& error, int line, const char* what) {
 
 } // namespace
 
-std::string dataDigest(const std::string& dataDir) {
+std::string dataDigest(const std::string& root) {
     uint64_t hash = 14695981039346656037ull;
     for (const char* sub : {"Levels", "Enemies", "Shots"}) {
-        std::string dir = dataDir + "/" + sub;
+        std::string dir = root + "/" + sub;
         for (const std::string& name : fileNames(dir)) {
             std::ifstream file(dir + "/" + name, std::ios::binary);
             std::string bytes((std::istreambuf_iterator<char>(file)),

@@ -51,8 +51,8 @@ struct Journal {
 // (not a journal, another format version, a corrupt line, a cut end).
 bool readJournal(std::istream& input, Journal& journal, std::string& error);
 
-// Digest (16 hex digits) of the level, enemy and shot files under dataDir.
-std::string dataDigest(const std::string& dataDir);
+// Digest (16 hex digits) of the level, enemy and shot files under root.
+std::string dataDigest(const std::string& root);
 
 // The world now, and whether it differs in level or game-over state from
 // the last digest taken by the same tracker (the first call always does).

@@ -87,6 +87,7 @@ bool takeJournalOptions(int& argc, char** argv, JournalOptions& options) {
 // The verification start-up: what play needs, without a window, pictures,
 // pads or the player's own files.
 int verifyJournal(const Journal& recorded, const char* name) {
+    resetGameState();
     initDirectoryServices();
     setupDefaultKeyTranslations();
     // The game's user rectangle, set without a window to project into.
@@ -102,7 +103,6 @@ int verifyJournal(const Journal& recorded, const char* name) {
         return 2;
     }
     shots[0] = firstShot;
-    gridTopLeft = TypePoint(-1, -1);
     return runVerification(recorded, name);
 }
 

@@ -59,7 +59,8 @@ TEST_P(RecordedRun, VerifiesAndReportsItsDigests) {
     EXPECT_NE(run.output.find("digests over"), std::string::npos) << run.output;
 }
 
-INSTANTIATE_TEST_SUITE_P(Campaign, RecordedRun, ::testing::Values("demo.journal", "two-players.journal"));
+INSTANTIATE_TEST_SUITE_P(Campaign, RecordedRun,
+                         ::testing::Values("demo.journal", "two-players.journal"));
 
 // The text of a broken journal made from the demo's, the status expected and
 // a part of the message.
@@ -150,8 +151,8 @@ TEST_P(BrokenJournal, IsRefusedWithItsReason) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BrokenJournal, ::testing::ValuesIn(brokenJournals),
-                         [](const ::testing::TestParamInfo<Broken>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<Broken>& row) {
+                             return std::string(row.param.name);
                          });
 
 TEST(ReplayOptions, AreRefusedWhenTheyDoNotGoTogether) {
