@@ -35,10 +35,13 @@ static void paint() {
 
 // Under a loaded display the size can settle after the last repaint the
 // window system asks for: keep repainting until the probe has said "ready".
+// The window is raised each time too: other test programs open theirs at the
+// same place, and a window covered whole is never repainted.
 // (A one-shot chain, not the regular timer, whose warnings would go to the
 // pipe the test reads.)
 static void repaintUntilReady(int) {
     if (!ready) {
+        glutPopWindow();
         glutPostRedisplay();
         SetOnceOffTimerFunction(repaintUntilReady, 0.1, 0);
     }
