@@ -21,11 +21,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string path = wobfuzz::InputFile(data, size, "music.mid");
     Sequence* sequence = nullptr;
     FileRef ref;
-    FileSpec spec;
+    FileSpec file;
     if (NewSequence(&sequence) != kNoError)
         return 0;
-    if (PathToFileRef(path.c_str(), &ref) == kNoError && FileRefToSpec(ref, &spec) == kNoError &&
-        LoadMidiFile(sequence, spec) == kNoError) {
+    if (PathToFileRef(path.c_str(), &ref) == kNoError && FileRefToSpec(ref, &file) == kNoError &&
+        LoadMidiFile(sequence, file) == kNoError) {
         std::uint32_t tracks = 0;
         double beats = 0;
         GetTrackCount(sequence, &tracks);

@@ -1,7 +1,8 @@
 // Checks and wording shared by every reader of outside files: whether a path
 // names something that can be read as a data file without blocking, how text
 // taken from a file or a path is put into a message, and the steps from a
-// path to a file specification that the media service and the sequencer take.
+// path to a file handle (FileSpec) that the media service and the
+// sequencer take.
 //
 // Depends on POSIX only. The check is made by name just before a reader
 // opens the file; a file swapped between the two is not guarded against.
@@ -47,7 +48,7 @@ std::string SystemReason(int error);
 //
 // The media service and the music sequencer take a file by name in two steps,
 // as their callers expect: a reference to whatever the path names, then a
-// specification of a regular file. Both steps live here, so the two services
+// handle (FileSpec) naming a regular file. Both steps live here, so the two services
 // agree on what they accept; each turns the error numbers into its own codes.
 
 struct FileRef {

@@ -63,7 +63,7 @@ struct LoopInfo {
 };
 
 // The steps from a path to a file are the ones every service shares
-// (platform/files/files.h); a specification made here is also readable.
+// (platform/files/files.h); a FileSpec made here is also readable.
 using FileRef = wobplatform::FileRef;
 using FileSpec = wobplatform::FileSpec;
 

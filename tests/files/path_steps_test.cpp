@@ -1,4 +1,4 @@
-// From a path to a file reference and a file specification: which objects
+// From a path to a file reference and a file handle (FileSpec): which objects
 // each step accepts, with which error number, and that a reference made from
 // a relative path or through a link still names the object after a change of
 // directory.
