@@ -184,28 +184,6 @@ bool playTick() {
     return true;
 }
 
-// What a verification loaded, released before it returns, so that anything
-// still held at exit is a leak.
-void releasePlayedWorld() {
-    if (currentLevelIndex >= 0)
-        unloadLevel(currentLevel);
-    currentLevelIndex = -1;
-    delete[] players;
-    players = nullptr;
-    playerCount = 0;
-    delete[] enemies;
-    enemies = nullptr;
-    for (auto& entry : shots) {
-        if (entry.second)
-            unloadShot(*entry.second);
-        delete entry.second;
-    }
-    shots.clear();
-    for (HighScoreEntry& entry : highScores)
-        free(entry.first);
-    highScores.clear();
-}
-
 bool playbackUpdate() {
     if (!playTick())
         exit(firstDifference < 0 && nextDigest == playing.digests.size() ? 0 : 1);
@@ -268,7 +246,7 @@ int runVerification(const Journal& journal, const char* name) {
     adoptSession(playing);
     while (playTick()) {
     }
-    releasePlayedWorld();
+    resetGameState(); // releases what the verification loaded: what is left at exit is a leak
     if (firstDifference >= 0)
         return 1;
     if (nextDigest != playing.digests.size()) {
