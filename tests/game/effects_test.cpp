@@ -45,7 +45,7 @@ TEST_F(EffectsTest, BackgroundsStartBelowTheFieldRiseAndReturn) {
         ticks++;
     }
     ASSERT_EQ(1u, backgrounds.size());
-    EXPECT_LT(ticks, 60); // a one-in-ten chance each tick
+    EXPECT_LT(ticks, 200); // a one-in-ten chance each tick: 200 misses in a row is 1 in 10^9
     EXPECT_EQ(19u, freeBackgrounds.size());
     EXPECT_DOUBLE_EQ(0, backgroundClear); // its height: the next may start at once
     EXPECT_DOUBLE_EQ(0, backgrounds[0].second.y);
@@ -90,9 +90,13 @@ TEST_F(EffectsTest, AnImageRisesByItsHeightBeforeTheNextStartsAndLeavesPastTheTo
     // 300 units at 0.05 a tick before the next may start; its bottom edge
     // passes the top after (768 + 300) / 0.05 ticks.
     EXPECT_GE(secondStarted, 6000);
-    EXPECT_LT(secondStarted, 6100);
+    EXPECT_LT(secondStarted, 6300);
     EXPECT_NEAR(21360, ticks, 2);
-    EXPECT_EQ(2001u, freeBackgrounds.back());
+    // Back in the pool, unless the tick that freed it drew it again at once
+    // (the decoration's sequence is seeded from the clock).
+    bool backInPool = !freeBackgrounds.empty() && freeBackgrounds.back() == 2001;
+    bool startedAgain = backgrounds.size() == 2 && backgrounds.back().first == 2001;
+    EXPECT_TRUE(backInPool || startedAgain);
 }
 
 TEST_F(EffectsTest, SpawnedParticlesHaveTheirSpeedLifeAndColour) {
