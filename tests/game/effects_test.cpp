@@ -119,11 +119,11 @@ TEST_F(EffectsTest, SpawnedParticlesHaveTheirSpeedLifeAndColour) {
 
     // Slow particles are commoner: the mean speed is a third of the range.
     points.clear();
-    spawnPoints(3000, TypePoint(0, 0), 0, 3, 0, 1, 1);
+    spawnPoints(20000, TypePoint(0, 0), 0, 3, 0, 1, 1);
     double sum = 0;
     for (const FadingPoint& p : points)
         sum += Norm(p.velocity);
-    EXPECT_NEAR(1.0, sum / 3000, 0.05);
+    EXPECT_NEAR(1.0, sum / 20000, 0.03);
 }
 
 TEST_F(EffectsTest, BurstsShareTheParticlesOutAmongThePolys) {
