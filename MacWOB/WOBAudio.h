@@ -57,8 +57,9 @@ SoundPtr loadSoundFile(const AnsiString& filename);
 
 // Starts the sound from its beginning, looping when `continuously`. A sound
 // that is already looping (or a one-off of PlayWAVFile) is not restarted and
-// the call returns true. False for a null sound or when the player thread
-// cannot be started.
+// the call returns true. A sound started again while it fades out drops the
+// fade and plays at the volume it had before it. False for a null sound or
+// when the player thread cannot be started.
 bool playSound(SoundPtr sound, bool continuously);
 
 // Stops looping, then stops at once (fadeTime <= 0) or fades linearly to

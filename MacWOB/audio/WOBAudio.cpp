@@ -66,9 +66,13 @@ bool contains(const std::vector<Movie>& list, Movie movie) {
     return std::find(list.begin(), list.end(), movie) != list.end();
 }
 
+std::vector<FadingMovie>::iterator findFade(Movie movie) {
+    return std::find_if(fadingMovies.begin(), fadingMovies.end(),
+                        [movie](const FadingMovie& f) { return f.movie == movie; });
+}
+
 bool isFading(Movie movie) {
-    return std::any_of(fadingMovies.begin(), fadingMovies.end(),
-                       [movie](const FadingMovie& f) { return f.movie == movie; });
+    return findFade(movie) != fadingMovies.end();
 }
 
 bool removeFirst(std::vector<Movie>& list, Movie movie) {
@@ -80,10 +84,20 @@ bool removeFirst(std::vector<Movie>& list, Movie movie) {
 }
 
 void removeFirstFade(Movie movie) {
-    auto found = std::find_if(fadingMovies.begin(), fadingMovies.end(),
-                              [movie](const FadingMovie& f) { return f.movie == movie; });
+    auto found = findFade(movie);
     if (found != fadingMovies.end())
         fadingMovies.erase(found);
+}
+
+// A sound started again while it fades out plays at its volume from before
+// the fade; left in the list, the old fade would go on lowering and then stop
+// the new playing.
+void cancelFade(Movie movie) {
+    auto found = findFade(movie);
+    if (found == fadingMovies.end())
+        return;
+    setSoundVolume(movie, found->originalVolume);
+    fadingMovies.erase(found);
 }
 
 void oneOffSweep() {
@@ -284,6 +298,8 @@ bool playSound(SoundPtr sound, bool continuously) {
         return false;
     LOCK_MOVIES();
     bool alreadyPlaying = contains(onceOffMovies, sound) || contains(loopedMovies, sound);
+    if (!alreadyPlaying)
+        cancelFade(sound);
     if (!alreadyPlaying && continuously) {
         loopedMovies.push_back(sound);
         // The service loops it without a gap; the loop sweep restarts it

@@ -206,6 +206,33 @@ TEST_F(Playback, FadesLinearlyByTheClockThenStopsAndRestoresTheVolume) {
     closeSoundFile(music);
 }
 
+// Started again halfway through its fade, a sound plays on at its volume
+// from before the fade: the old fade neither lowers nor stops it.
+TEST_F(Playback, PlayedAgainWhileFadingPlaysOnAtItsOldVolume) {
+    fakeMilliseconds = 1.0e12;
+    SetClockSource(fakeClock);
+    SoundPtr music = load("sweep.mp3");
+    ASSERT_TRUE(setSoundVolume(music, 0.8));
+    double original = getSoundVolume(music);
+    ASSERT_TRUE(playSound(music, true));
+    stopPlaying(music, 2.0);
+    fakeMilliseconds = 1.0e12 + 1000;
+    ASSERT_TRUE(waitUntil([&] { return getSoundVolume(music) < original; }, 2.0));
+
+    ASSERT_TRUE(playSound(music, true));
+    AudioListSizes sizes = audioListSizes();
+    EXPECT_EQ(1u, sizes.looped);
+    EXPECT_EQ(0u, sizes.fading);
+    EXPECT_EQ(original, getSoundVolume(music));
+
+    fakeMilliseconds = 1.0e12 + 2500; // past where the old fade would have ended
+    int64_t before = wobmedia::GetMovieTime(music);
+    EXPECT_TRUE(waitUntil([&] { return wobmedia::GetMovieTime(music) != before; }, 2.0))
+        << "stopped by the old fade";
+    EXPECT_EQ(original, getSoundVolume(music));
+    closeSoundFile(music);
+}
+
 TEST_F(Playback, StopsLoopingWhenItsFadeBegins) {
     SoundPtr sound = load("tone.wav");
     ASSERT_TRUE(playSound(sound, true));
@@ -302,18 +329,16 @@ TEST_F(Playback, OneOffsEndingInTheSamePassAreDisposedOfOnce) {
 }
 
 TEST_F(Playback, CleanUpStopsEverySoundOnceAndWaitsForTheThread) {
-    SoundPtr both = load("sweep.mp3");
-    ASSERT_TRUE(playSound(both, true));
-    setSoundVolume(both, 0.5);
-    // In both the looped and the fading list: played again while fading.
-    stopPlaying(both, 5.0);
-    ASSERT_TRUE(playSound(both, true));
+    SoundPtr looped = load("sweep.mp3"), fading = load("tone.mp3");
+    ASSERT_TRUE(playSound(looped, true));
+    ASSERT_TRUE(playSound(fading, true));
+    stopPlaying(fading, 5.0);
     PlayWAVFile(path("long.wav"), false);
     AudioListSizes sizes = audioListSizes();
     EXPECT_EQ(1u, sizes.looped);
     EXPECT_EQ(1u, sizes.fading);
     EXPECT_EQ(1u, sizes.onceOff);
-    cleanUpMovies(); // disposes of `both` exactly once
+    cleanUpMovies(); // disposes of each exactly once
     EXPECT_FALSE(threadRunning());
     EXPECT_EQ(baseMovies, wobmedia::LiveMovieCount());
 }
