@@ -24,7 +24,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 using namespace wobmedia;
@@ -189,13 +188,7 @@ namespace {
 // The file and the reason of a failed step, as a sentence to follow the
 // step's message: ` "/abs/path": No such file or directory.`
 std::string fileAndReason(const char* filename, MediaError error) {
-    std::string path = filename;
-    if (path.empty() || path[0] != '/') {
-        if (char* here = getcwd(nullptr, 0)) {
-            path = std::string(here) + "/" + path;
-            std::free(here);
-        }
-    }
+    const std::string path = wobplatform::AbsolutePath(filename);
     std::string reason;
     switch (error) {
     case kNotEntered:
@@ -216,7 +209,7 @@ std::string fileAndReason(const char* filename, MediaError error) {
         if (reason.empty() && error < 0 && error > -4096)
             reason = wobplatform::SystemReason(-error);
     }
-    return " " + wobplatform::QuotedText(path) + ": " + reason + ".";
+    return wobplatform::FileReasonSentence(path, reason);
 }
 
 } // namespace

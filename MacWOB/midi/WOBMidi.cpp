@@ -4,13 +4,34 @@
 #include "MacWOB/WOBMidi.h"
 
 #include "MacWOB/midi/WOBMidiGlobals.h"
+#include "platform/files/files.h"
 
 #include <cstdio>
+#include <string>
 
 wobseq::Player* musicPlayer = nullptr;
 wobseq::Sequence* singularSequence = nullptr;
 
 namespace {
+
+// Each message of a failed step keeps its code and goes on with what the code
+// means: " The player has no sequence to play."
+std::string reason(wobseq::Status err) {
+    return wobplatform::ReasonSentence(wobseq::StatusReason(err));
+}
+
+// For a step on the file: the file, and why. Where the file could not be
+// opened, the system's own words about it ("Permission denied") say more
+// than the code.
+std::string fileAndReason(const char* filename, wobseq::Status err) {
+    std::string why;
+    if (err == wobseq::kErrFileNotFound || err == wobseq::kErrNotAFile ||
+        err == wobseq::kErrUnreadable)
+        why = wobplatform::NotReadableReason(filename);
+    if (why.empty())
+        why = wobseq::StatusReason(err);
+    return wobplatform::FileReasonSentence(filename, why);
+}
 
 // Loads the file into singularSequence and hands it to musicPlayer; false
 // when a step failed (said on standard error).
@@ -20,40 +41,46 @@ bool loadMidi(const char* filename, bool continuously) {
     if (!musicPlayer) {
         if ((err = NewPlayer(&musicPlayer)) != kNoError) {
             musicPlayer = nullptr;
-            std::fprintf(stderr, "Unable to initialise musicPlayer, error #%d.", err);
+            std::fprintf(stderr, "Unable to initialise musicPlayer, error #%d.%s", err,
+                         reason(err).c_str());
             return false;
         }
     } else if ((err = SetPlayerTime(musicPlayer, 0.0)) != kNoError) {
-        std::fprintf(stderr, "Unable to roll music player back to the start, error #%d.", err);
+        std::fprintf(stderr, "Unable to roll music player back to the start, error #%d.%s", err,
+                     reason(err).c_str());
         return false;
     }
     if (!singularSequence && (err = NewSequence(&singularSequence)) != kNoError) {
         singularSequence = nullptr;
-        std::fprintf(stderr, "Unable to create new sequence, error #%d.", err);
+        std::fprintf(stderr, "Unable to create new sequence, error #%d.%s", err,
+                     reason(err).c_str());
         return false;
     }
 
     FileRef ref;
     if ((err = PathToFileRef(filename, &ref)) != kNoError) {
-        std::fprintf(stderr,
-                     "Unable to obtain FSRef from path - invalid path?  Path = \"%s\", error #%d.",
-                     filename, err);
+        std::fprintf(
+            stderr, "Unable to obtain FSRef from path - invalid path?  Path = \"%s\", error #%d.%s",
+            wobplatform::EscapedText(filename).c_str(), err, fileAndReason(filename, err).c_str());
         return false;
     }
     FileSpec fileSpec;
     if ((err = FileRefToSpec(ref, &fileSpec)) != kNoError) {
-        std::fprintf(stderr, "Unable to convert FSRef to FSSpec... d'oh, error #%d.", err);
+        std::fprintf(stderr, "Unable to convert FSRef to FSSpec... d'oh, error #%d.%s", err,
+                     fileAndReason(filename, err).c_str());
         return false;
     }
     if ((err = LoadMidiFile(singularSequence, fileSpec)) != kNoError) {
-        std::fprintf(stderr, "Unable to load audio from MIDI file at \"%s\", error #%d.", filename,
-                     err);
+        std::fprintf(stderr, "Unable to load audio from MIDI file at \"%s\", error #%d.%s",
+                     wobplatform::EscapedText(filename).c_str(), err,
+                     fileAndReason(filename, err).c_str());
         return false;
     }
 
     std::uint32_t trackCount;
     if ((err = GetTrackCount(singularSequence, &trackCount)) != kNoError) {
-        std::fprintf(stderr, "Unable to get track count for sequence, error #%d.", err);
+        std::fprintf(stderr, "Unable to get track count for sequence, error #%d.%s", err,
+                     reason(err).c_str());
         return false;
     }
     // Every track loops over the longest one, so that they keep in step.
@@ -62,13 +89,13 @@ bool loadMidi(const char* filename, bool continuously) {
         Track* track;
         double length;
         if ((err = GetIndTrack(singularSequence, i, &track)) != kNoError)
-            std::fprintf(stderr, "Warning: unable to get track #%d, error #%d.",
-                         static_cast<int>(i), err);
+            std::fprintf(stderr, "Warning: unable to get track #%d, error #%d.%s",
+                         static_cast<int>(i), err, reason(err).c_str());
         else if ((err = GetTrackLength(track, &length)) != kNoError)
             std::fprintf(stderr,
                          "Warning: unable to retrieve length of track #%d, due to error #%d.  Not "
-                         "looping (if desired).",
-                         static_cast<int>(i), err);
+                         "looping (if desired).%s",
+                         static_cast<int>(i), err, reason(err).c_str());
         else if (length > loopLength)
             loopLength = length;
     }
@@ -76,16 +103,17 @@ bool loadMidi(const char* filename, bool continuously) {
     for (std::uint32_t i = 0; i < trackCount; ++i) {
         Track* track;
         if ((err = GetIndTrack(singularSequence, i, &track)) != kNoError)
-            std::fprintf(stderr, "Warning: unable to get track #%d, error #%d.",
-                         static_cast<int>(i), err);
+            std::fprintf(stderr, "Warning: unable to get track #%d, error #%d.%s",
+                         static_cast<int>(i), err, reason(err).c_str());
         else if ((err = SetTrackLoopInfo(track, loop)) != kNoError)
             std::fprintf(stderr,
-                         "Warning: unable to set number of times to loop track #%d, error #%d.",
-                         static_cast<int>(i), err);
+                         "Warning: unable to set number of times to loop track #%d, error #%d.%s",
+                         static_cast<int>(i), err, reason(err).c_str());
     }
 
     if ((err = SetPlayerSequence(musicPlayer, singularSequence)) != kNoError) {
-        std::fprintf(stderr, "Unable to associate sequence with player, error #%d.", err);
+        std::fprintf(stderr, "Unable to associate sequence with player, error #%d.%s", err,
+                     reason(err).c_str());
         return false;
     }
     return true;
@@ -106,7 +134,7 @@ void playMidi(const char* filename, bool continuously) {
     }
     const wobseq::Status err = wobseq::StartPlayer(musicPlayer);
     if (err != wobseq::kNoError)
-        std::fprintf(stderr, "Unable to play music, error #%d.", err);
+        std::fprintf(stderr, "Unable to play music, error #%d.%s", err, reason(err).c_str());
 }
 
 void PlayMIDIFile(const AnsiString& filename) {
@@ -120,7 +148,8 @@ void PlayMIDIFileContinuously(const AnsiString& filename) {
 void StopMIDIFile() {
     const wobseq::Status err = wobseq::StopPlayer(musicPlayer);
     if (err != wobseq::kNoError)
-        std::fprintf(stderr, "Warning: attempt to stop music returned error #%d.", err);
+        std::fprintf(stderr, "Warning: attempt to stop music returned error #%d.%s", err,
+                     reason(err).c_str());
 }
 
 void PauseMIDIFile() {

@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace wobplatform {
 
@@ -56,6 +58,18 @@ int MakeFileSpec(const FileRef& ref, FileSpec* fileSpec) {
     return 0;
 }
 
+std::string NotReadableReason(const std::string& path) {
+    std::string reason = UnreadableFileReason(path);
+    if (!reason.empty())
+        return reason;
+    // Without blocking, should a FIFO have taken the file's place since.
+    const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        return SystemReason(errno);
+    close(descriptor);
+    return std::string();
+}
+
 std::string OpenRegularFile(std::ifstream& input, const std::string& path) {
     const std::string reason = NotRegularFileReason(path);
     if (reason.empty())
@@ -101,6 +115,21 @@ std::string EscapedText(const std::string& text, std::size_t maxBytes) {
 
 std::string SystemReason(int error) {
     return std::strerror(error);
+}
+
+std::string AbsolutePath(const std::string& path) {
+    if (!path.empty() && path[0] == '/')
+        return path;
+    char* here = getcwd(nullptr, 0);
+    if (!here)
+        return path;
+    std::string absolute = std::string(here) + "/" + path;
+    std::free(here);
+    return absolute;
+}
+
+std::string FileReasonSentence(const std::string& path, const std::string& reason) {
+    return " " + QuotedText(AbsolutePath(path)) + ": " + reason + ".";
 }
 
 } // namespace wobplatform

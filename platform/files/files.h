@@ -25,6 +25,11 @@ std::string UnreadableFileReason(const std::string& path);
 // already says that the file was not found.
 std::string NotRegularFileReason(const std::string& path);
 
+// Empty when `path` names a regular file that opens for reading now;
+// otherwise UnreadableFileReason, or the system's reason for the failed open
+// ("Permission denied").
+std::string NotReadableReason(const std::string& path);
+
 // Opens `input` on `path` unless NotRegularFileReason finds something;
 // then leaves `input` failed. Gives that reason as a ReasonSentence, to
 // follow the reader's own message ("" when it opened, or is only missing).
@@ -43,6 +48,14 @@ std::string ReasonSentence(const std::string& reason);
 
 // The system's words for an errno value ("Permission denied").
 std::string SystemReason(int error);
+
+// `path` made absolute from the current directory (links left as they are).
+std::string AbsolutePath(const std::string& path);
+
+// A file and a reason as a sentence to follow a message that may not name
+// the file, or names it only as it was given:
+// ` "/abs/path": No such file or directory.` (with the leading space).
+std::string FileReasonSentence(const std::string& path, const std::string& reason);
 
 // --- from a path to a file a service opens ---------------------------------
 //

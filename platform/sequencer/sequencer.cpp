@@ -68,6 +68,47 @@ void ReseekPlayersOf(const Sequence* sequence) {
 
 } // namespace
 
+std::string StatusReason(Status status) {
+    switch (status) {
+    case kNoError:
+        return "no error";
+    case kErrInvalidHandle:
+        return "there is no such player, sequence or track (it is null or was disposed of)";
+    case kErrBadValue:
+        return "a time, a loop length or a loop count is out of range (negative, not a number, "
+               "too far, or a loop shorter than a 256th note)";
+    case kErrFileNotFound:
+        return "there is no file at that path";
+    case kErrNotAFile:
+        return "it is not a regular file";
+    case kErrUnreadable:
+        return "the file cannot be read";
+    case kErrNotMidiFile:
+        return "it is not a standard MIDI file (no MIDI header at its start)";
+    case kErrTruncated:
+        return "the file is cut short: a chunk or an event runs past the end of its data";
+    case kErrBadEvent:
+        return "a track holds a broken event (running status with no status before it, an "
+               "undefined status byte or an overlong number)";
+    case kErrUnsupportedFormat:
+        return "it is a MIDI file of format 2 or later; only formats 0 and 1 play";
+    case kErrSmpteTiming:
+        return "its time is counted in SMPTE frames; only time in beats plays";
+    case kErrFileTooLarge:
+        return "the file is larger than the " + std::to_string(kMaxFileBytes / (1024 * 1024)) +
+               " MB a MIDI file may have";
+    case kErrTrackIndex:
+        return "the sequence has no track of that number";
+    case kErrNoSequence:
+        return "the player has no sequence to play";
+    case kErrSynthesizer:
+        return "the synthesizer could not be created";
+    case kErrWrongOutput:
+        return "the player sends its sound to the device by itself";
+    }
+    return "unknown error " + std::to_string(status);
+}
+
 std::mutex& SequencerLock() {
     return R().lock;
 }

@@ -51,6 +51,12 @@ enum : Status {
     kErrSynthesizer = -14,      // the synthesizer could not be created
     kErrWrongOutput = -15,      // RenderPlayer on a player that renders by itself
 };
+// The last code above: a new one goes below it, and this moves with it.
+constexpr Status kLowestStatus = kErrWrongOutput;
+
+// What a code means, in words for a message ("the player has no sequence to
+// play"); for a code not listed above, "unknown error" and its number.
+std::string StatusReason(Status status);
 
 struct Player;
 struct Sequence;

@@ -8,6 +8,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <set>
+#include <string>
 #include <unistd.h>
 
 using namespace smftest;
@@ -288,6 +290,21 @@ TEST_F(SequencerTest, RefusesBadHandlesAndValues) {
     EXPECT_EQ(PathToFileRef("", &ref), kErrFileNotFound);
     ASSERT_EQ(PathToFileRef("/tmp", &ref), kNoError);
     EXPECT_EQ(FileRefToSpec(ref, &fileSpec), kErrNotAFile);
+}
+
+// Messages give the words of a code after its number: every code has words
+// of its own, and a code from elsewhere is not taken for one of them.
+TEST(SequencerStatus, EveryCodeHasAReasonOfItsOwn) {
+    std::set<std::string> seen;
+    for (Status code = kNoError; code >= kLowestStatus; --code) {
+        const std::string reason = StatusReason(code);
+        SCOPED_TRACE(code);
+        EXPECT_EQ(reason.find("unknown"), std::string::npos) << reason;
+        EXPECT_TRUE(seen.insert(reason).second) << "said of another code too: " << reason;
+    }
+    EXPECT_EQ(StatusReason(kLowestStatus - 1),
+              "unknown error " + std::to_string(kLowestStatus - 1));
+    EXPECT_EQ(StatusReason(1), "unknown error 1");
 }
 
 } // namespace

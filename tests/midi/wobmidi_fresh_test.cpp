@@ -19,7 +19,9 @@ TEST(WOBMidiBeforeAnyFile, ResumeAndStopSayThereIsNothingToPlay) {
     EXPECT_EQ(StderrOf([] { playMidi(nullptr, false); }), noPlayer);
 
     const std::string stop = "Warning: attempt to stop music returned error #" +
-                             std::to_string(wobseq::kErrInvalidHandle) + ".";
+                             std::to_string(wobseq::kErrInvalidHandle) +
+                             ". There is no such player, sequence or track (it is null or was "
+                             "disposed of).";
     EXPECT_EQ(StderrOf(StopMIDIFile), stop);
     EXPECT_EQ(StderrOf(PauseMIDIFile), stop);
     EXPECT_EQ(musicPlayer, nullptr);

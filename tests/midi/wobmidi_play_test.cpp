@@ -97,7 +97,8 @@ TEST_F(WobmidiPlay, SaysWhyAFileDoesNotPlay) {
     const Outcome run = Play({missing});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.stderrText.find("Unable to obtain FSRef from path - invalid path?  Path = \"" +
-                                  missing + "\", error #-3.\n"),
+                                  missing + "\", error #-3. \"" + missing +
+                                  "\": No such file or directory.\n"),
               std::string::npos)
         << run.stderrText;
 

@@ -175,32 +175,43 @@ TEST_F(WOBMidiTest, FailuresSayWhatWentWrongAndKeepTheSequence) {
     Bytes noStatus = Header(0, 1, 96);
     Append(noStatus, Chunk("MTrk", {0x00, 60, 100, 0x00, 0xFF, 0x2F, 0x00}));
     const std::string text = "MIDI? No, just words.\n";
+    // Each message keeps its code and goes on with the file and what is wrong.
+    const char* notMidi = "it is not a standard MIDI file (no MIDI header at its start)";
+    const char* cutShort =
+        "the file is cut short: a chunk or an event runs past the end of its data";
     struct Case {
         const char* name;
         Bytes bytes;
         Status code;
+        const char* reason;
     } cases[] = {
-        {"empty.mid", {}, kErrNotMidiFile},
-        {"words.mid", Bytes(text.begin(), text.end()), kErrNotMidiFile},
-        {"wrong-header.mid", {'R', 'I', 'F', 'F', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96}, kErrNotMidiFile},
-        {"chunk-past-end.mid", chunkPastEnd, kErrTruncated},
-        {"cut-chunk.mid", cutChunk, kErrTruncated},
-        {"no-status.mid", noStatus, kErrBadEvent},
+        {"empty.mid", {}, kErrNotMidiFile, notMidi},
+        {"words.mid", Bytes(text.begin(), text.end()), kErrNotMidiFile, notMidi},
+        {"wrong-header.mid",
+         {'R', 'I', 'F', 'F', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96},
+         kErrNotMidiFile,
+         notMidi},
+        {"chunk-past-end.mid", chunkPastEnd, kErrTruncated, cutShort},
+        {"cut-chunk.mid", cutChunk, kErrTruncated, cutShort},
+        {"no-status.mid", noStatus, kErrBadEvent,
+         "a track holds a broken event (running status with no status before it, an undefined "
+         "status byte or an overlong number)"},
     };
     for (const Case& c : cases) {
         const std::string path = Path(c.name);
         Write(path, c.bytes);
-        EXPECT_EQ(Quoted([&] { PlayMIDIFile(path); }), "Unable to load audio from MIDI file at \"" +
-                                                           path + "\", error #" +
-                                                           std::to_string(c.code) + ".");
+        EXPECT_EQ(Quoted([&] { PlayMIDIFile(path); }),
+                  "Unable to load audio from MIDI file at \"" + path + "\", error #" +
+                      std::to_string(c.code) + ". \"" + path + "\": " + c.reason + ".");
     }
     const std::string missing = Path("missing.mid");
     EXPECT_EQ(Quoted([&] { PlayMIDIFile(missing); }),
               "Unable to obtain FSRef from path - invalid path?  Path = \"" + missing +
-                  "\", error #" + std::to_string(kErrFileNotFound) + ".");
+                  "\", error #" + std::to_string(kErrFileNotFound) + ". \"" + missing +
+                  "\": No such file or directory.");
     EXPECT_EQ(Quoted([] { PlayMIDIFile(dir); }),
               "Unable to convert FSRef to FSSpec... d'oh, error #" + std::to_string(kErrNotAFile) +
-                  ".");
+                  ". \"" + dir + "\": it is a directory, not a regular file.");
 
     // The sequence still holds the two looping tracks and plays them on, from
     // beat 0: every attempt to load set the player back to the start first.
@@ -226,7 +237,9 @@ TEST_F(WOBMidiTest, AFileTooShortToLoopPlaysOnceWithAWarning) {
     Write(path, File(0, 960, {t}));
     EXPECT_EQ(Quoted([&] { PlayMIDIFileContinuously(path); }),
               "Warning: unable to set number of times to loop track #0, error #" +
-                  std::to_string(kErrBadValue) + ".");
+                  std::to_string(kErrBadValue) +
+                  ". A time, a loop length or a loop count is out of range (negative, not a "
+                  "number, too far, or a loop shorter than a 256th note).");
     const std::int64_t from = Now();
     RenderBeats(4);
     ExpectBeats(BeatsOf(60, from), {0});
