@@ -48,26 +48,22 @@ long particleColour(const FadingPoint& particle);
 // Music flow (Music.cpp). musicStep runs first in every tick; the fades
 // take musicFadeTime seconds, as at the end of a cleared level.
 const double musicFadeTime = 3.0;
-extern SoundPtr menuMusic; // the title and menu track; null when not loaded
-void loadMenuMusic();      // from musicDir; a missing file plays nothing
+void loadMenuMusic(); // from musicDir; a missing file plays nothing
 void musicStep();
 void fadeLevelMusic();
 // The pause's Q: the level's music fades and the program ends when it is
 // silent; asked again (or with no music) it ends at once.
 void quitAfterMusicFade();
 bool quitPending();
-void resetMusic(); // closes the title track and forgets every pending fade
 
 // The player's keys and volumes (Settings.cpp), from settingsFileName():
 // loadSettings reads it when it exists, after the default bindings; a line
 // that does not read is reported with the file and line and skipped.
 // applyVolumes gives every loaded sound its volume, once a file named one.
-extern double musicVolume, effectsVolume; // 0..1
 std::string settingsFileName();
 void loadSettings();
 void readSettings(std::istream& input, const char* fileName);
 void applyVolumes();
-void resetSettings();
 
 // Held game keys fed by other controls than keys (the gamepads): the same
 // demo filter on a press, the same fire release, as the key handlers.
@@ -88,11 +84,48 @@ int gamepadCount(); // pads in use, 0 to 2
 // a message on standard error for a size that does not read.
 void windowSizeFromCommandLine(int& argc, char** argv, int& width, int& height);
 
-// Releases every record the game-wide globals hold (level, grid, players,
-// shot types, shots in flight, particles, bindings, high scores,
-// backgrounds, the title music) and gives every global of the game its
-// start-up value again (World.cpp): the first step of start-up, and how each
-// test begins from a fresh world.
+// ---------------------------------------------------------------------------
+// The game's own state
+//
+// What the game keeps from one call to the next beyond the game-wide
+// globals of Zelvane.h (which have names of their own), in one record: the
+// instance `game`, defined in World.cpp. Each field's initial value is its
+// start-up value. Beside each field: what it holds, and who writes it.
+
+struct GameLocals {
+    // Demo games (Menus.cpp).
+    bool endlessDemo = false;   // --demo: one after another from start-up; main, adoptSession
+    int demoGames = 0;          // started so far, for their announcement; startDemoGame
+    int nextDemoDifficulty = 0; // of the next one, 0 to 4 in turn; startDemoGame
+
+    // The title track and the fades (Music.cpp); times are the clock's
+    // milliseconds (ReadMilliseconds), as the fades run in real time.
+    SoundPtr menuMusic = nullptr;  // null when missing or not loaded; loadMenuMusic
+    bool menuMusicPlaying = false; // asked to loop and not yet asked to fade; musicStep
+    // Until then the title track may still be fading: played again earlier,
+    // the running fade would stop it and leave it silent. musicStep.
+    double menuFadeEnds = 0;
+    // When the pause's Q ends the program, once the level's music has
+    // faded; 0 while no quit is pending. quitAfterMusicFade.
+    double quitAt = 0;
+
+    // Volumes, 0..1, from the settings file; readSettings.
+    double musicVolume = 1.0;   // of the levels' music and the title track
+    double effectsVolume = 1.0; // of every other sound
+    bool volumesSet = false;    // the file named a volume: applyVolumes sets them
+
+    // The high-score file (HighScores.cpp).
+    bool leaveScoresFileAsIs = false; // this run must not replace it; loadHighScores
+    bool toldNoHomeDirectory = false; // said once that scores are not kept; highScoresPath
+};
+
+extern GameLocals game;
+
+// Releases every record the game-wide globals and `game` hold (level, grid,
+// players, shot types, shots in flight, particles, bindings, high scores,
+// backgrounds, the title music) and gives each of them its start-up value
+// again (World.cpp): the first step of start-up, and how each test begins
+// from a fresh world.
 void resetGameState();
 
 // The shot record of a type number, or null when none was loaded.

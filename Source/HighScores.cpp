@@ -16,7 +16,7 @@
 // when one fails. Temporary files that a killed save left behind are removed
 // by the next save.
 
-#include "Source/Zelvane.h"
+#include "Source/GameInternal.h"
 #include "platform/files/files.h"
 
 #include <algorithm>
@@ -40,8 +40,6 @@ using wobplatform::SystemReason;
 static const int maxEntriesPerDifficulty = 10;
 // The longest name the name prompt lets a player type.
 static const size_t maxNameLength = sizeof inputBuffer - 1;
-// Set by loading when the file on disk must not be replaced by this run.
-static bool leaveFileAsIs = false;
 
 // The file's path, or an empty string when there is no home directory: HOME
 // first, then the password database. Without either, saying so once.
@@ -52,10 +50,9 @@ static std::string highScoresPath() {
         home = entry ? entry->pw_dir : nullptr;
     }
     if (!home || !*home) {
-        static bool told = false;
-        if (!told)
+        if (!game.toldNoHomeDirectory)
             fprintf(stderr, "Unable to find the home directory; high scores are not kept.\n");
-        told = true;
+        game.toldNoHomeDirectory = true;
         return std::string();
     }
     return std::string(home) + "/.zelvane";
@@ -179,7 +176,7 @@ static std::string copyAside(int from, const std::string& path, std::string& rea
 void loadHighScores() {
     std::string path = highScoresPath();
     clearHighScores();
-    leaveFileAsIs = false;
+    game.leaveScoresFileAsIs = false;
     if (path.empty())
         return;
     struct stat info;
@@ -204,7 +201,7 @@ void loadHighScores() {
             fclose(file);
         else if (descriptor >= 0)
             close(descriptor);
-        leaveFileAsIs = true;
+        game.leaveScoresFileAsIs = true;
         return;
     }
 
@@ -216,7 +213,7 @@ void loadHighScores() {
                     "Warning: high scores file %s did not load completely and cannot be copied "
                     "aside (%s). It is left as it is, and this run's high scores are not saved.\n",
                     QuotedText(path).c_str(), reason.c_str());
-            leaveFileAsIs = true;
+            game.leaveScoresFileAsIs = true;
         } else {
             fprintf(
                 stderr,
@@ -372,7 +369,7 @@ void saveHighScores() {
     std::string path = highScoresPath();
     if (path.empty())
         return;
-    if (leaveFileAsIs) {
+    if (game.leaveScoresFileAsIs) {
         fprintf(stderr, "High scores are not saved: %s is left as it was found.\n",
                 QuotedText(path).c_str());
         return;

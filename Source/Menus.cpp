@@ -150,15 +150,14 @@ static void gameOverKey(char key) {
 }
 
 void startDemoGame() {
-    static int nextDifficulty = 0, games = 0;
-    printf("Demo game %d, difficulty %d.\n", ++games, nextDifficulty);
+    printf("Demo game %d, difficulty %d.\n", ++game.demoGames, game.nextDemoDifficulty);
     fflush(stdout);
     ClearBackdrop();
     releasePlayers();
     demoMode = true;
     createPlayers(2);
-    startGame(nextDifficulty);
-    nextDifficulty = (nextDifficulty + 1) % 5;
+    startGame(game.nextDemoDifficulty);
+    game.nextDemoDifficulty = (game.nextDemoDifficulty + 1) % 5;
 }
 
 void keyDownFunction(char key) {

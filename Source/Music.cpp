@@ -10,18 +10,6 @@
 
 #include "Source/GameInternal.h"
 
-// ---------------------------------------------------------------------------
-// Music state of our own (no game-wide global of the original game)
-
-SoundPtr menuMusic = nullptr;         // the title track, null when missing or not loaded
-static bool menuMusicPlaying = false; // asked to loop and not yet asked to fade
-// Clock time (milliseconds) before which the title track may still be fading:
-// played again earlier, the running fade would stop it and leave it silent.
-static double menuFadeEnds = 0;
-// Clock time (milliseconds) at which the pause's Q ends the program once the
-// level's music has faded; 0 while no quit is pending.
-static double quitAt = 0;
-
 // A little after the fade's end, so the player thread has stopped the sound.
 static const double fadeMargin = 0.2; // seconds
 
@@ -41,7 +29,7 @@ static bool isMenuState(GameStateValue state) {
 
 void loadMenuMusic() {
     changeToRelativeDirectory(musicDir);
-    menuMusic = loadSoundFile(menuMusicFile);
+    game.menuMusic = loadSoundFile(menuMusicFile);
 }
 
 void fadeLevelMusic() {
@@ -50,39 +38,30 @@ void fadeLevelMusic() {
 }
 
 void quitAfterMusicFade() {
-    if (quitAt > 0 || !currentLevel.backgroundMusic)
+    if (game.quitAt > 0 || !currentLevel.backgroundMusic)
         doExit(0); // asked twice, or nothing to fade
     fadeLevelMusic();
-    quitAt = ReadMilliseconds() + (musicFadeTime + fadeMargin) * 1000;
+    game.quitAt = ReadMilliseconds() + (musicFadeTime + fadeMargin) * 1000;
 }
 
 bool quitPending() {
-    return quitAt > 0;
+    return game.quitAt > 0;
 }
 
 void musicStep() {
     double now = ReadMilliseconds();
-    if (quitAt > 0 && now >= quitAt)
+    if (game.quitAt > 0 && now >= game.quitAt)
         doExit(0);
-    if (!menuMusic)
+    if (!game.menuMusic)
         return;
     if (isMenuState(GameState)) {
-        if (!menuMusicPlaying && now >= menuFadeEnds) {
-            playSound(menuMusic, true);
-            menuMusicPlaying = true;
+        if (!game.menuMusicPlaying && now >= game.menuFadeEnds) {
+            playSound(game.menuMusic, true);
+            game.menuMusicPlaying = true;
         }
-    } else if (menuMusicPlaying) {
-        stopPlaying(menuMusic, musicFadeTime);
-        menuMusicPlaying = false;
-        menuFadeEnds = now + (musicFadeTime + fadeMargin) * 1000;
+    } else if (game.menuMusicPlaying) {
+        stopPlaying(game.menuMusic, musicFadeTime);
+        game.menuMusicPlaying = false;
+        game.menuFadeEnds = now + (musicFadeTime + fadeMargin) * 1000;
     }
-}
-
-void resetMusic() {
-    if (menuMusic)
-        closeSoundFile(menuMusic);
-    menuMusic = nullptr;
-    menuMusicPlaying = false;
-    menuFadeEnds = 0;
-    quitAt = 0;
 }

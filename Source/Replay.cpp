@@ -105,7 +105,7 @@ void adoptSession(const Journal& journal) {
         highScores.push_back(
             HighScoreEntry(strdup(s.name.c_str()), std::make_pair(s.difficulty, s.score)));
     srandom(static_cast<unsigned int>(journal.seed));
-    endlessDemo = journal.demo;
+    game.endlessDemo = journal.demo;
     if (journal.demo)
         startDemoGame();
 }

@@ -28,13 +28,6 @@
 #include <sstream>
 #include <string>
 
-// ---------------------------------------------------------------------------
-// Settings state of our own (no game-wide global of the original game)
-
-double musicVolume = 1.0;   // 0..1, for the levels' music and the title track
-double effectsVolume = 1.0; // 0..1, for every other sound
-bool volumesSet = false;    // a settings file named a volume
-
 namespace {
 
 struct Action {
@@ -92,7 +85,7 @@ void bindKey(char gameKey, char key, std::set<char>& rebound) {
 
 // Sets the volume of one sound when a settings file named one.
 void applyVolume(SoundPtr sound, double volume) {
-    if (sound && volumesSet)
+    if (sound && game.volumesSet)
         setSoundVolume(sound, volume);
 }
 
@@ -118,8 +111,8 @@ void readSettings(std::istream& input, const char* fileName) {
             if (*end != 0 || !(volume >= 0 && volume <= 1)) {
                 problem = "expected a volume from 0 to 1";
             } else {
-                (name == "music-volume" ? musicVolume : effectsVolume) = volume;
-                volumesSet = true;
+                (name == "music-volume" ? game.musicVolume : game.effectsVolume) = volume;
+                game.volumesSet = true;
             }
         } else {
             const Action* action = nullptr;
@@ -156,20 +149,15 @@ void loadSettings() {
 }
 
 void applyVolumes() {
-    applyVolume(menuMusic, musicVolume);
-    applyVolume(currentLevel.backgroundMusic, musicVolume);
+    applyVolume(game.menuMusic, game.musicVolume);
+    applyVolume(currentLevel.backgroundMusic, game.musicVolume);
     for (int r = 0; currentLevel.types && r < currentLevel.rowCount; r++) {
-        applyVolume(currentLevel.types[r].hitSound, effectsVolume);
-        applyVolume(currentLevel.types[r].dieSound, effectsVolume);
+        applyVolume(currentLevel.types[r].hitSound, game.effectsVolume);
+        applyVolume(currentLevel.types[r].dieSound, game.effectsVolume);
     }
     for (auto& entry : shots)
         if (entry.second)
-            applyVolume(entry.second->sound, effectsVolume);
+            applyVolume(entry.second->sound, game.effectsVolume);
     for (int i = 0; players && i < playerCount; i++)
-        applyVolume(players[i].dieSound, effectsVolume);
-}
-
-void resetSettings() {
-    musicVolume = effectsVolume = 1.0;
-    volumesSet = false;
+        applyVolume(players[i].dieSound, game.effectsVolume);
 }

@@ -131,7 +131,7 @@ void gridStep(const FieldBounds& field) {
 
 void endOfGame() {
     if (demoMode) {
-        if (endlessDemo)
+        if (game.endlessDemo)
             startDemoGame();
         else
             GameState = MenuScores;

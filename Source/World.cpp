@@ -1,6 +1,6 @@
-// The game-wide globals with their values before start-up, the one reset
-// that gives them those values again (start-up and the tests call it), and
-// the exit path of the game.
+// The game-wide globals and the game's own state with their values before
+// start-up, the one reset that gives them those values again (start-up and
+// the tests call it), and the exit path of the game.
 
 #include "Source/GameInternal.h"
 
@@ -8,7 +8,6 @@
 
 GameStateValue GameState = TitleScreen;
 bool demoMode = false;
-bool endlessDemo = false;
 int playerCount = 0;
 Player* players = nullptr;
 Level currentLevel;
@@ -42,6 +41,8 @@ bool haveSetupStars = false;
 std::vector<std::pair<TypeBMPPointer, TypePoint>> backgrounds;
 std::vector<TypeBMPPointer> freeBackgrounds;
 
+GameLocals game;
+
 void resetGameState() {
     unloadLevel(currentLevel);
     currentLevel = Level();
@@ -70,7 +71,6 @@ void resetGameState() {
     haveSetupStars = false;
     GameState = TitleScreen;
     demoMode = false;
-    endlessDemo = false;
     gridTopLeft = TypePoint(-1, -1);
     gridMovingRight = gridMovingDown = false;
     desiredTop = 0.0;
@@ -83,8 +83,9 @@ void resetGameState() {
     askingForHighScore = false;
     scoreDifficultyDisplay = 4;
     timeTillScoreChange = 0;
-    resetMusic();
-    resetSettings();
+    if (game.menuMusic)
+        closeSoundFile(game.menuMusic);
+    game = GameLocals();
 }
 
 void doExit(int error) {

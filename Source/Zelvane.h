@@ -104,13 +104,13 @@ struct FadingPoint {
 typedef std::pair<char*, std::pair<int, int>> HighScoreEntry;
 
 // ---------------------------------------------------------------------------
-// Game-wide globals
+// Game-wide globals (the game's own state beyond these is the record `game`,
+// GameInternal.h)
 
 extern GameStateValue GameState;
-extern bool demoMode;    // the computer steers and fires for the players
-extern bool endlessDemo; // --demo: demo games one after another from start-up
-extern int playerCount;  // 1 or 2 once a game is chosen
-extern Player* players;  // playerCount records, from new[]
+extern bool demoMode;   // the computer steers and fires for the players
+extern int playerCount; // 1 or 2 once a game is chosen
+extern Player* players; // playerCount records, from new[]
 extern Level currentLevel;
 extern int currentLevelIndex;      // -1 before the first level
 extern EnemyInstance* enemies;     // rowCount x columnCount, entry column + row x columnCount

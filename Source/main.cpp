@@ -137,7 +137,7 @@ int main(int argc, char** argv) {
     // have taken its own options out of argv, leaving null entries.
     for (int i = 1; i < argc; i++)
         if (argv[i] && strcmp(argv[i], "--demo") == 0)
-            endlessDemo = true;
+            game.endlessDemo = true;
     initDirectoryServices();
     setupDefaultKeyTranslations();
     loadSettings();
@@ -190,10 +190,10 @@ int main(int argc, char** argv) {
         startPlayback(recorded);
     if (journal.record) {
         unsigned long seed = static_cast<unsigned long>(time(nullptr)) ^ (getpid() << 16);
-        startRecording(ZELVANE_VERSION, data, seed, endlessDemo);
+        startRecording(ZELVANE_VERSION, data, seed, game.endlessDemo);
         installRecordingHandlers();
     }
-    if (endlessDemo && !journal.replay)
+    if (game.endlessDemo && !journal.replay)
         startDemoGame();
     RunGraphics();
     return 0;

@@ -7,9 +7,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string path = wobfuzz::InputFile(data, size, "keys");
-    keyTranslation.clear();
+    resetGameState();
     setupDefaultKeyTranslations();
-    resetSettings();
     std::ifstream input(path);
     readSettings(input, path.c_str());
     return 0;

@@ -35,7 +35,6 @@ class MusicFlow : public GameTest {
     }
     void TearDown() override {
         GameTest::TearDown();
-        resetMusic();
         soundfiles::RemoveTree(dir);
     }
 
@@ -62,7 +61,7 @@ class MusicFlow : public GameTest {
         ASSERT_EQ(0, chdir(dir.c_str()));
         initDirectoryServices();
         loadMenuMusic();
-        ASSERT_NE(nullptr, menuMusic);
+        ASSERT_NE(nullptr, game.menuMusic);
         currentLevel.backgroundMusic = loadSoundFile(dir + "/level.mp3");
         ASSERT_NE(nullptr, currentLevel.backgroundMusic);
     }
@@ -109,8 +108,7 @@ TEST_F(MusicFlow, MenusSoundAndGameOverFallsSilent) {
     play(4.0);
     ASSERT_EQ(GameOver, GameState);
     double recordingEnds = since();
-    resetMusic();
-    unloadLevel(currentLevel);
+    resetGameState(); // closes the title track and the level's
     cleanUpMovies();
     wobplatform::ReleaseSharedALContext(); // completes the wave file
 

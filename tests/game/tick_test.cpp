@@ -297,6 +297,31 @@ TEST_F(TickTest, LevelFlowFromStartToTheEndOfTheLastLevel) {
     EXPECT_EQ(-1, highScorePlayer);
 }
 
+// --demo's games, one after another, each at the difficulty after the last
+// one's; a reset (a new session, as a verification after another in one
+// process) starts them again from the first.
+TEST_F(TickTest, EndlessDemoGamesTakeTheDifficultiesInTurnFromTheFirstAfterAReset) {
+    game.endlessDemo = true;
+    auto announcement = [] {
+        ::testing::internal::CaptureStdout();
+        startDemoGame();
+        return ::testing::internal::GetCapturedStdout();
+    };
+    EXPECT_EQ("Demo game 1, difficulty 0.\n", announcement());
+    for (int difficulty : {1, 2, 3, 4, 0}) {
+        ::testing::internal::CaptureStdout();
+        endOfGame();
+        ::testing::internal::GetCapturedStdout();
+        ASSERT_EQ(2, playerCount);
+        EXPECT_EQ(difficulty, players[1].difficulty);
+        EXPECT_EQ(Initialising, GameState);
+    }
+    resetGameState();
+    EXPECT_FALSE(game.endlessDemo);
+    EXPECT_EQ("Demo game 1, difficulty 0.\n", announcement());
+    EXPECT_EQ(0, players[0].difficulty);
+}
+
 TEST_F(TickTest, TheGameEndsOnlyWhenEveryPlayerIsOut) {
     makeLevel(1, 1, "tank");
     makePlayers(2);
