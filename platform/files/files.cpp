@@ -71,11 +71,15 @@ std::string NotReadableReason(const std::string& path) {
 }
 
 std::string OpenRegularFile(std::ifstream& input, const std::string& path) {
-    const std::string reason = NotRegularFileReason(path);
-    if (reason.empty())
+    std::string reason = UnreadableFileReason(path);
+    if (reason.empty()) {
+        errno = 0;
         input.open(path);
-    else
+        if (!input)
+            reason = errno != 0 ? SystemReason(errno) : "it could not be opened";
+    } else {
         input.setstate(std::ios::failbit);
+    }
     return ReasonSentence(reason);
 }
 

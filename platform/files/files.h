@@ -30,9 +30,10 @@ std::string NotRegularFileReason(const std::string& path);
 // ("Permission denied").
 std::string NotReadableReason(const std::string& path);
 
-// Opens `input` on `path` unless NotRegularFileReason finds something;
-// then leaves `input` failed. Gives that reason as a ReasonSentence, to
-// follow the reader's own message ("" when it opened, or is only missing).
+// Opens `input` on `path` unless UnreadableFileReason finds something; then
+// leaves `input` failed. Gives why it did not open (missing, not a regular
+// file, refused by the system) as a ReasonSentence, to follow the reader's
+// own message; "" when it opened.
 std::string OpenRegularFile(std::ifstream& input, const std::string& path);
 
 // `text` fit for one line of a message: printable ASCII as it is, a double

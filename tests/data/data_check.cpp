@@ -61,7 +61,8 @@ TEST_F(DataCheck, LevelsLoadInPlayOrderAndFitTheField) {
         bool loaded = false;
         std::string messages = stderrOf([&] { loaded = performLoadLevel(); });
         if (!loaded) { // the campaign ends where the level files end
-            EXPECT_EQ(messages, "Unable to find/open level " + std::to_string(index) + ".\n");
+            EXPECT_EQ(messages, "Unable to find/open level " + std::to_string(index) +
+                                    ". No such file or directory.\n");
             break;
         }
         SCOPED_TRACE("level " + std::to_string(index) + " \"" + currentLevel.name + "\"");
@@ -93,7 +94,8 @@ TEST_F(DataCheck, ShotTypesLoadAndCoverEveryBehaviour) {
         bool loaded = false;
         std::string messages = stderrOf([&] { loaded = loadShot(type, shot); });
         if (!loaded) {
-            EXPECT_EQ(messages, "Unable to find/open shot type " + std::to_string(type) + ".\n");
+            EXPECT_EQ(messages, "Unable to find/open shot type " + std::to_string(type) +
+                                    ". No such file or directory.\n");
             break;
         }
         SCOPED_TRACE("shot type " + std::to_string(type));

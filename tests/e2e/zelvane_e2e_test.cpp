@@ -315,10 +315,12 @@ TEST_F(EndToEnd, StartWithoutDataEndsWithStatus228) {
     int status = game.exitStatus();
     std::string errors = fileText(game.errors);
     EXPECT_EQ(228, status) << errors;
-    EXPECT_NE(std::string::npos,
-              errors.find("Unable to find/open shot type 0.\nUnable to load shot 0.\n"
-                          "The game's data folder Data/ is missing: it was looked for in \"" +
-                          std::string(pattern) + "\", the directory the game was started in"))
+    EXPECT_NE(
+        std::string::npos,
+        errors.find(
+            "Unable to find/open shot type 0. No such file or directory.\nUnable to load shot 0.\n"
+            "The game's data folder Data/ is missing: it was looked for in \"" +
+            std::string(pattern) + "\", the directory the game was started in"))
         << errors;
     rmdir(pattern);
 }

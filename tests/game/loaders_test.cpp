@@ -190,7 +190,7 @@ std::string MalformedFileTest::prepare(const Malformed& c, const char* name, con
 const char* const shotHead = "\"N\" \"bolt.pla\" \"shot.mp3\" ";
 
 const Malformed shotCases[] = {
-    {nullptr, "Unable to find/open shot type 7.\n"},
+    {nullptr, "Unable to find/open shot type 7. No such file or directory.\n"},
     {"", "Unable to read shot name for type 7.\n"},
     {"\"N\"", "Unable to read shot graphic name for type 7.\n"},
     {"\"N\" \"nofile.pla\"", "Unable to read shot graphic for type 7.\n"},
@@ -223,7 +223,7 @@ TEST_F(MalformedFileTest, ShotFilesFailWithTheirMessage) {
 const char* const enemyHead = "\"E\" \"alien.pla\" \"\" \"\" ";
 
 const Malformed enemyCases[] = {
-    {nullptr, "Unable to open data file for enemy \"e\".\n"},
+    {nullptr, "Unable to open data file for enemy \"e\". No such file or directory.\n"},
     {"", "Unable to read full name for enemy \"e\".\n"},
     {"\"E\"", "Unable to read graphics path for enemy \"e\".\n"},
     {"\"E\" \"nofile.pla\"", "Unable to load graphics for enemy \"e\".\n"},
@@ -265,7 +265,7 @@ TEST_F(MalformedFileTest, EnemyFilesFailWithTheirMessage) {
 const char* const levelHead = "\"L\" \"I\" \"\" 2 1 \"tank\" ";
 
 const Malformed levelCases[] = {
-    {nullptr, "Unable to find/open level 5.\n"},
+    {nullptr, "Unable to find/open level 5. No such file or directory.\n"},
     {"", "Unable to read name of level 5.\n"},
     {"\"L\"", "Unable to read intro text of level 5.\n"},
     {"\"L\" \"I\"", "Unable to read music file name for level 5.\n"},
@@ -361,6 +361,14 @@ TEST_F(MalformedFileTest, HostileDataFilesAreRefusedWithoutBlocking) {
          },
          "TypePolyAnimation::LoadFrom(\"" + fifoPicture +
              "\") - Unable to open file. It is a FIFO, not a regular file.\n"},
+        {"a shot's picture that is not there", nullptr, nullptr,
+         "\"N\" \"nofile.pla\" \"shot.mp3\" 1 2 1 5 F",
+         [] {
+             Shot s;
+             return loadShot(7, s);
+         },
+         "TypePolyAnimation::LoadFrom(\"nofile.pla\") - Unable to open file. No such file or "
+         "directory.\n"},
         {"a FIFO as a shot's sound", "sound.mp3", nullptr, soundShot.c_str(),
          [] {
              Shot s;
@@ -372,7 +380,7 @@ TEST_F(MalformedFileTest, HostileDataFilesAreRefusedWithoutBlocking) {
              Enemy e;
              return loadEnemy("e\x1b[31m\n", e);
          },
-         "Unable to open data file for enemy \"e\\x1B[31m\\x0A\".\n"},
+         "Unable to open data file for enemy \"e\\x1B[31m\\x0A\". No such file or directory.\n"},
     };
     for (const HostileData& c : cases) {
         SCOPED_TRACE(c.what);

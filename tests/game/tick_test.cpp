@@ -128,7 +128,7 @@ TEST_F(TickTest, PerformLoadLevelFailsOnAMissingShotType) {
     ASSERT_EQ(0, chdir(root.c_str()));
     initDirectoryServices();
     std::string text = stderrOf([] { EXPECT_FALSE(performLoadLevel()); });
-    EXPECT_EQ("Unable to find/open shot type 42.\n"
+    EXPECT_EQ("Unable to find/open shot type 42. No such file or directory.\n"
               "performLoadLevel() - Unable to load shot 42.\n",
               text);
     EXPECT_EQ(nullptr, shotRecord(42));
@@ -289,7 +289,8 @@ TEST_F(TickTest, LevelFlowFromStartToTheEndOfTheLastLevel) {
 
     GameState = FinishLevel;
     demoMode = true; // demo mode does not wait
-    EXPECT_EQ("Unable to find/open level 2.\n", stderrOf([] { update(); }));
+    EXPECT_EQ("Unable to find/open level 2. No such file or directory.\n",
+              stderrOf([] { update(); }));
     EXPECT_EQ(GameOver, GameState);
     EXPECT_EQ(nullptr, currentLevel.name);
     update();

@@ -123,7 +123,7 @@ TEST(AnimationFileFailures, MessagesAndWhatStaysLoaded) {
         {"second duration 0", "2\n\n3\n1\n\n1\n0 0\n\n0\n1\n\n1\n1 1\n\n",
          "Invalid duration for TypePolyList #1, 0.", false, 1},
         {"one frame of two", "2\n\n3\n1\n\n1\n0 0\n\n", "Unable to complete read.", false, 1},
-        {"missing", nullptr, "Unable to open file.", false, 0},
+        {"missing", nullptr, "Unable to open file. No such file or directory.", false, 0},
         {"empty", "", "Unable to complete read.", false, 0},
         {"ends after its count", "1\n", "Unable to complete read.", false, 0},
         {"letters for a duration", "1\n\nthree\n1\n\n1\n0 0\n\n", "Unable to complete read.", false,

@@ -204,8 +204,9 @@ TEST(PolyFiles, LoadingAppendsAndMissingFilesAreReported) {
     ::testing::internal::CaptureStderr();
     EXPECT_FALSE(list.LoadFrom(missing));
     p.LoadFrom(missing);
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-              "TypePolyList::LoadFrom can't find \"" + missing + "\".\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "TypePolyList::LoadFrom can't find \"" +
+                                                            missing +
+                                                            "\". No such file or directory.\n");
     EXPECT_EQ(list.NrPolys(), 3);
     EXPECT_EQ(p.NrVertices(), 0);
 

@@ -409,8 +409,9 @@ TEST_F(InputDeathTest, MissingFirstLevelEndsTheProgramWithMinus18) {
     const char* options = getenv("ASAN_OPTIONS");
     std::string saved = options ? options : "";
     setenv("ASAN_OPTIONS", (saved + ":detect_leaks=0").c_str(), 1);
-    EXPECT_EXIT(keyDownFunction('2'), ::testing::ExitedWithCode(256 - 18),
-                "Unable to find/open level 0.\nUnable to load first level.\n");
+    EXPECT_EXIT(
+        keyDownFunction('2'), ::testing::ExitedWithCode(256 - 18),
+        "Unable to find/open level 0. No such file or directory.\nUnable to load first level.\n");
     if (options)
         setenv("ASAN_OPTIONS", saved.c_str(), 1);
     else
