@@ -9,14 +9,11 @@
 #include "Source/GameInternal.h"
 
 #include <cmath>
-#include <ctime>
-#include <random>
 #include <vector>
 
 // Uniform in [min, max], like Random, from the decoration's own sequence.
 static double decorationRandom(double min, double max) {
-    static std::mt19937 sequence(static_cast<unsigned int>(time(nullptr)));
-    return min + (max - min) * (sequence() / 4294967295.0);
+    return min + (max - min) * (game.decorationSequence() / 4294967295.0);
 }
 
 double backgroundClear = 0.0;

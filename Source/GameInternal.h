@@ -7,7 +7,9 @@
 
 #include "Source/Zelvane.h"
 
+#include <ctime>
 #include <istream>
+#include <random>
 #include <string>
 
 // The field's bounds, read from the user coordinates once a tick.
@@ -117,6 +119,10 @@ struct GameLocals {
     // The high-score file (HighScores.cpp).
     bool leaveScoresFileAsIs = false; // this run must not replace it; loadHighScores
     bool toldNoHomeDirectory = false; // said once that scores are not kept; highScoresPath
+
+    // The decoration's own random numbers (stars, pictures, particles), never
+    // play's, seeded from the clock; decorationRandom (Effects.cpp).
+    std::mt19937 decorationSequence{static_cast<unsigned int>(time(nullptr))};
 };
 
 extern GameLocals game;
