@@ -13,8 +13,8 @@
 // the layer then goes over the frame with (ONE, ONE_MINUS_SRC_ALPHA), which
 // gives the colours blending them one by one gives, up to one rounding.
 //
-// Depends on OpenGL 1.1 (a texture object owned here, made at the first
-// call) and on the current matrices and viewport, read at each call.
+// Depends on OpenGL 1.1 (a few texture objects owned here, each made at its
+// first use) and on the current matrices and viewport, read at each call.
 // Limits: the destination alpha the layer leaves is that of the layer laid
 // over it, not of points blended one at a time; only the viewport's pixels
 // are drawn. Single-threaded, like all drawing.
@@ -30,9 +30,19 @@
 
 namespace {
 
+// A texture the layer is laid from. The renderer may still be reading the
+// last one uploaded when the next layer of the frame comes: each call takes
+// the next of a few, so that an upload never waits for the drawing queued
+// before it.
+struct LayerTexture {
+    GLuint name = 0;
+    int width = 0, height = 0;
+};
+const int textureCount = 4;
+
 struct Layer {
-    GLuint texture = 0;
-    int textureWidth = 0, textureHeight = 0;
+    LayerTexture textures[textureCount];
+    int next = 0;
     std::vector<uint8_t> rgba; // premultiplied, rows from the bottom
     std::vector<float> windowXY;
     // Which tiles of tileSize x tileSize pixels of the box hold a point: only
@@ -96,20 +106,24 @@ inline void blendInto(uint8_t* p, unsigned r, unsigned g, unsigned b, unsigned a
     p[3] = static_cast<uint8_t>(a + scale(p[3], keep));
 }
 
-void ensureTexture(int width, int height) {
-    if (layer.texture == 0)
-        glGenTextures(1, &layer.texture);
-    glBindTexture(GL_TEXTURE_2D, layer.texture);
-    if (width <= layer.textureWidth && height <= layer.textureHeight)
-        return;
-    layer.textureWidth = std::max(width, layer.textureWidth);
-    layer.textureHeight = std::max(height, layer.textureHeight);
+// Binds the next texture, at least width x height, and returns it.
+const LayerTexture& ensureTexture(int width, int height) {
+    LayerTexture& texture = layer.textures[layer.next];
+    layer.next = (layer.next + 1) % textureCount;
+    if (texture.name == 0)
+        glGenTextures(1, &texture.name);
+    glBindTexture(GL_TEXTURE_2D, texture.name);
+    if (width <= texture.width && height <= texture.height)
+        return texture;
+    texture.width = std::max(width, texture.width);
+    texture.height = std::max(height, texture.height);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, layer.textureWidth, layer.textureHeight, 0, GL_RGBA,
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture.width, texture.height, 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, nullptr);
+    return texture;
 }
 
 // Lays the box's pixels (window coordinates x0..x1, y0..y1, exclusive
@@ -120,7 +134,7 @@ void compose(int x0, int y0, int x1, int y1) {
     glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_COLOR_BUFFER_BIT | GL_TRANSFORM_BIT |
                  GL_CURRENT_BIT);
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-    ensureTexture(w, h);
+    const LayerTexture& texture = ensureTexture(w, h);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
@@ -140,7 +154,7 @@ void compose(int x0, int y0, int x1, int y1) {
     glPushMatrix();
     glLoadIdentity();
     // One quad per run of touched tiles in a row of tiles.
-    const float s = 1.0f / layer.textureWidth, t = 1.0f / layer.textureHeight;
+    const float s = 1.0f / texture.width, t = 1.0f / texture.height;
     const int tilesUp = int(layer.touched.size()) / layer.tilesAcross;
     glBegin(GL_QUADS);
     for (int ty = 0; ty < tilesUp; ++ty) {
