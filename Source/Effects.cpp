@@ -122,15 +122,26 @@ static inline bool ageAndMove(FadingPoint& particle, double rise) {
     return true;
 }
 
+// Moves a living particle down to the end of those kept so far; in place
+// until the first death, as most steps have none.
+static inline void keep(FadingPoint& particle, std::vector<FadingPoint>::iterator& kept) {
+    if (&*kept != &particle)
+        *kept = particle;
+    ++kept;
+}
+
+// Particles live in one array in the order they were born (the order they
+// are drawn in): each pass moves the living ones down over the dead, so
+// tens of thousands of them cost a walk through memory and no allocation.
 void particleTickStep(const FieldBounds& field) {
-    for (auto particle = points.begin(); particle != points.end();) {
-        const TypePoint& p = particle->position;
-        if (!ageAndMove(*particle, 0.08) || p.x < field.xmin || p.x > field.xmax ||
-            p.y < field.ymin || p.y > field.ymax)
-            particle = points.erase(particle);
-        else
-            ++particle;
+    auto kept = points.begin();
+    for (FadingPoint& particle : points) {
+        const TypePoint& p = particle.position;
+        if (ageAndMove(particle, 0.08) &&
+            !(p.x < field.xmin || p.x > field.xmax || p.y < field.ymin || p.y > field.ymax))
+            keep(particle, kept);
     }
+    points.erase(kept, points.end());
 }
 
 long particleColour(const FadingPoint& particle) {
@@ -149,15 +160,15 @@ static std::vector<long> particleColours;
 void drawAndAdvanceParticles() {
     particlePositions.clear();
     particleColours.clear();
-    for (auto particle = points.begin(); particle != points.end();) {
-        particlePositions.push_back(particle->position);
-        particleColours.push_back(particleColour(*particle));
+    auto kept = points.begin();
+    for (FadingPoint& particle : points) {
+        particlePositions.push_back(particle.position);
+        particleColours.push_back(particleColour(particle));
         // Only the tick step removes particles that leave the field.
-        if (!ageAndMove(*particle, 0.04))
-            particle = points.erase(particle);
-        else
-            ++particle;
+        if (ageAndMove(particle, 0.04))
+            keep(particle, kept);
     }
+    points.erase(kept, points.end());
     DrawPixelLayerAt(particlePositions.data(), particleColours.data(),
                      static_cast<unsigned int>(particlePositions.size()));
 }

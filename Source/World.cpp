@@ -35,7 +35,7 @@ int timeTillScoreChange = 0;
 std::map<char, char> keyTranslation;
 std::map<char, bool> keyState;
 
-std::list<FadingPoint> points;
+std::vector<FadingPoint> points;
 TypePoint stars[1000];
 bool haveSetupStars = false;
 std::vector<std::pair<TypeBMPPointer, TypePoint>> backgrounds;

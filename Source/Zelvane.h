@@ -18,7 +18,6 @@
 #include "Source/Globals.h"
 #include "Source/Structures.h"
 
-#include <list>
 #include <map>
 #include <utility>
 #include <vector>
@@ -140,7 +139,7 @@ extern std::map<char, char> keyTranslation; // key as delivered -> game key
 extern std::map<char, bool> keyState;       // game key -> held
 
 // Effects.
-extern std::list<FadingPoint> points;
+extern std::vector<FadingPoint> points; // in the order they were born
 extern TypePoint stars[1000];
 extern bool haveSetupStars;
 extern std::vector<std::pair<TypeBMPPointer, TypePoint>> backgrounds; // on screen, top-left corner
