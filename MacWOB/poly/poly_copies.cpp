@@ -29,16 +29,27 @@ struct Placement {
     const TypePoint* centres;
     const double* angles;
     int count;
+};
 
-    // Vertex p of the picture in copy k.
-    void place(int k, const TypePoint& p, float* out) const {
-        const TypePoint& c = centres[k];
-        double x = p.x + (c.x - centroid.x), y = p.y + (c.y - centroid.y);
-        if (angles && angles[k] != 0) {
-            const double s = std::sin(angles[k]), co = std::cos(angles[k]);
-            const double dx = x - c.x, dy = y - c.y;
-            x = c.x + co * dx - s * dy;
-            y = c.y + s * dx + co * dy;
+// Copy k of a placement, its turn's sine and cosine taken once for all of
+// its vertices.
+struct CopyAt {
+    TypePoint offset, centre;
+    bool turned;
+    double sine, cosine;
+
+    CopyAt(const Placement& at, int k)
+        : offset(at.centres[k].x - at.centroid.x, at.centres[k].y - at.centroid.y),
+          centre(at.centres[k]), turned(at.angles && at.angles[k] != 0),
+          sine(turned ? std::sin(at.angles[k]) : 0), cosine(turned ? std::cos(at.angles[k]) : 1) {}
+
+    // Vertex p of the picture in this copy.
+    void place(const TypePoint& p, float* out) const {
+        double x = p.x + offset.x, y = p.y + offset.y;
+        if (turned) {
+            const double dx = x - centre.x, dy = y - centre.y;
+            x = centre.x + cosine * dx - sine * dy;
+            y = centre.y + sine * dx + cosine * dy;
         }
         out[0] = static_cast<float>(x);
         out[1] = static_cast<float>(y);
@@ -64,9 +75,11 @@ void placeRings(const std::vector<TypePoint>& ring, const Placement& at) {
     const size_t n = ring.size();
     scratch.vertices.resize(2 * n * size_t(at.count));
     float* out = scratch.vertices.data();
-    for (int k = 0; k < at.count; ++k)
+    for (int k = 0; k < at.count; ++k) {
+        const CopyAt copy(at, k);
         for (size_t i = 0; i < n; ++i, out += 2)
-            at.place(k, ring[i], out);
+            copy.place(ring[i], out);
+    }
     glVertexPointer(2, GL_FLOAT, 0, scratch.vertices.data());
 }
 
