@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -17,17 +18,23 @@ const long chargeToCostColour = 0xFF9696C8;
 const long chargeBeyondCostColour = 0x96FF96C8;
 const long barFrameColour = 0x96FF96FF;
 
+// The spare lives go out as copies of one half-size ship, in a few
+// primitives rather than a few per ship.
 void drawSpareLives(TypePolyList& shipCopy, int spareLives, double y) {
+    if (spareLives <= 0)
+        return;
     TypePoint shipSizeUL, shipSizeLR;
     shipCopy.TransformByMatrix(ScaleMatrix(0.5, 0.5));
     shipCopy.boundingBox(shipSizeUL, shipSizeLR);
     double shipWidth = shipSizeLR.x - shipSizeUL.x;
+    static std::vector<TypePoint> lifePoints;
+    lifePoints.clear();
     TypePoint lifePoint(110, y);
     for (int k = 1; k <= spareLives; k++) {
-        shipCopy.CentreOn(lifePoint);
-        shipCopy.Display();
+        lifePoints.push_back(lifePoint);
         lifePoint.x += shipWidth + 5;
     }
+    shipCopy.DisplayCopies(lifePoints.data(), nullptr, spareLives);
 }
 
 void drawChargeBar(const Player& player, double cost, double xmax, double yTop) {
