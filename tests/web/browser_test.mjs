@@ -38,8 +38,9 @@ const moments = [
   { name: "in play", keys: ["space"], settle: 2000, blocks: 0.15, shift: 8 },
 ];
 
-let failures = 0;
+let failures = 0, checks = 0;
 function check(ok, what) {
+  checks++;
   console.log(`${ok ? "ok" : "FAILED"}: ${what}`);
   if (!ok) failures++;
 }
@@ -240,6 +241,22 @@ try {
     return count;
   });
   check(playing > 0, `an OpenAL source plays in the level (${playing} playing)`);
+  const audio = await page.evaluate(() => Object.values(AL.contexts).map((c) => c.audioCtx.state).join());
+  check(audio === "running", `the keys started the sound (audio context ${audio})`);
+
+  // The high-score file, stored in the browser, is there again after a reload.
+  const stored = await page.evaluate(() => new Promise((resolve) => {
+    Module._wobWebSaveHighScores();
+    FS.syncfs(false, () => resolve(Array.from(FS.readFile("/home/web_user/.zelvane"))));
+  }));
+  await page.reload();
+  await eventually("the reloaded game", () => page.evaluate(() => typeof Module !== "undefined" && Module.calledRun));
+  const loaded = await page.evaluate(() => {
+    const path = "/home/web_user/.zelvane";
+    return FS.analyzePath(path).exists ? Array.from(FS.readFile(path)) : null;
+  });
+  check(loaded !== null && loaded.join() === stored.join(),
+    `the high scores come back from the browser's storage (${stored.length} bytes stored, ${loaded ? loaded.length : "none"} loaded)`);
   check(pageErrors.length === 0, `no page error${pageErrors.length ? ": " + pageErrors.join(" | ") : ""}`);
 } catch (error) {
   check(false, String(error));
@@ -248,5 +265,5 @@ try {
   native.stop();
   server.kill();
 }
-console.log(`${moments.length + 3 - failures} passed, ${failures} failed`);
+console.log(`${checks - failures} passed, ${failures} failed`);
 process.exit(failures ? 1 : 0);
