@@ -7,6 +7,7 @@
 
 #include "Source/Zelvane.h"
 
+#include <cstdint>
 #include <ctime>
 #include <istream>
 #include <random>
@@ -94,6 +95,16 @@ void windowSizeFromCommandLine(int& argc, char** argv, int& width, int& height);
 // instance `game`, defined in World.cpp. Each field's initial value is its
 // start-up value. Beside each field: what it holds, and who writes it.
 
+// A gamepad in one of the two places (Gamepads.cpp); pad i steers player i.
+struct _SDL_GameController; // SDL's SDL_GameController
+struct Gamepad {
+    enum Control { Up, Down, Left, Right, Fire, ControlCount };
+    _SDL_GameController* controller = nullptr; // null while none is plugged in here
+    int32_t id = -1;                           // its joystick's instance (SDL_JoystickID)
+    bool held[ControlCount] = {};              // as last fed into the held-key state
+};
+enum class GamepadSubsystem { Unopened, Working, Missing };
+
 struct GameLocals {
     // Demo games (Menus.cpp).
     bool endlessDemo = false;   // --demo: one after another from start-up; main, adoptSession
@@ -123,6 +134,12 @@ struct GameLocals {
     // The decoration's own random numbers (stars, pictures, particles), never
     // play's, seeded from the clock; decorationRandom (Effects.cpp).
     std::mt19937 decorationSequence{static_cast<unsigned int>(time(nullptr))};
+
+    // Gamepads (Gamepads.cpp): SDL's controller subsystem, opened at
+    // start-up and closed at exit (and by a reset); the pads plugged in, as
+    // gamepadStep finds them.
+    GamepadSubsystem gamepadSubsystem = GamepadSubsystem::Unopened; // openGamepads, closeGamepads
+    Gamepad pads[2];                                                // gamepadStep, closeGamepads
 };
 
 extern GameLocals game;

@@ -20,36 +20,23 @@
 
 namespace {
 
-// ---------------------------------------------------------------------------
-// Gamepad state of our own (no game-wide global of the original game)
+using Control = Gamepad::Control;
 
-enum class Subsystem { Unopened, Working, Missing };
-Subsystem subsystem = Subsystem::Unopened;
-
-enum Control { Up, Down, Left, Right, Fire, ControlCount };
-
-struct Pad {
-    SDL_GameController* controller = nullptr;
-    SDL_JoystickID id = -1;
-    bool held[ControlCount] = {}; // as last fed into the held-key state
-};
-Pad pads[2]; // pad i steers player i
-
-const char playerKeys[2][ControlCount] = {
+const char playerKeys[2][Gamepad::ControlCount] = {
     {PLAYER_ONE_UP, PLAYER_ONE_DOWN, PLAYER_ONE_LEFT, PLAYER_ONE_RIGHT, PLAYER_ONE_SHOOT},
     {PLAYER_TWO_UP, PLAYER_TWO_DOWN, PLAYER_TWO_LEFT, PLAYER_TWO_RIGHT, PLAYER_TWO_SHOOT}};
 
 // A stick pushed beyond this (of 32767) steers; less is play in the stick.
 const Sint16 stickThreshold = 12000;
 
-Pad* padOf(SDL_JoystickID id) {
-    for (Pad& pad : pads)
+Gamepad* padOf(SDL_JoystickID id) {
+    for (Gamepad& pad : game.pads)
         if (pad.controller && pad.id == id)
             return &pad;
     return nullptr;
 }
 
-void feed(Pad& pad, int player, Control control, bool held) {
+void feed(Gamepad& pad, int player, Control control, bool held) {
     if (pad.held[control] == held)
         return;
     pad.held[control] = held;
@@ -59,13 +46,13 @@ void feed(Pad& pad, int player, Control control, bool held) {
         releaseHeldGameKey(playerKeys[player][control]);
 }
 
-void releaseAll(Pad& pad, int player) {
-    for (int c = 0; c < ControlCount; c++)
+void releaseAll(Gamepad& pad, int player) {
+    for (int c = 0; c < Gamepad::ControlCount; c++)
         feed(pad, player, static_cast<Control>(c), false);
 }
 
 void plugIn(int deviceIndex) {
-    for (Pad& pad : pads) {
+    for (Gamepad& pad : game.pads) {
         if (pad.controller)
             continue;
         pad.controller = SDL_GameControllerOpen(deviceIndex);
@@ -77,11 +64,11 @@ void plugIn(int deviceIndex) {
 
 void unplug(SDL_JoystickID id) {
     for (int i = 0; i < 2; i++) {
-        if (!pads[i].controller || pads[i].id != id)
+        if (!game.pads[i].controller || game.pads[i].id != id)
             continue;
-        releaseAll(pads[i], i);
-        SDL_GameControllerClose(pads[i].controller);
-        pads[i] = Pad();
+        releaseAll(game.pads[i], i);
+        SDL_GameControllerClose(game.pads[i].controller);
+        game.pads[i] = Gamepad();
     }
 }
 
@@ -126,59 +113,61 @@ char keyForButton(Uint8 button) {
 }
 
 // The held controls from the pad's present state.
-void readHeld(Pad& pad, int player) {
+void readHeld(Gamepad& pad, int player) {
     SDL_GameController* c = pad.controller;
     auto button = [c](SDL_GameControllerButton b) {
         return SDL_GameControllerGetButton(c, b) != 0;
     };
     Sint16 x = SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTX);
     Sint16 y = SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTY); // down is positive
-    feed(pad, player, Up, button(SDL_CONTROLLER_BUTTON_DPAD_UP) || y < -stickThreshold);
-    feed(pad, player, Down, button(SDL_CONTROLLER_BUTTON_DPAD_DOWN) || y > stickThreshold);
-    feed(pad, player, Left, button(SDL_CONTROLLER_BUTTON_DPAD_LEFT) || x < -stickThreshold);
-    feed(pad, player, Right, button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT) || x > stickThreshold);
-    feed(pad, player, Fire, button(SDL_CONTROLLER_BUTTON_A));
+    feed(pad, player, Gamepad::Up, button(SDL_CONTROLLER_BUTTON_DPAD_UP) || y < -stickThreshold);
+    feed(pad, player, Gamepad::Down, button(SDL_CONTROLLER_BUTTON_DPAD_DOWN) || y > stickThreshold);
+    feed(pad, player, Gamepad::Left,
+         button(SDL_CONTROLLER_BUTTON_DPAD_LEFT) || x < -stickThreshold);
+    feed(pad, player, Gamepad::Right,
+         button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT) || x > stickThreshold);
+    feed(pad, player, Gamepad::Fire, button(SDL_CONTROLLER_BUTTON_A));
 }
 
 } // namespace
 
 bool openGamepads() {
-    if (subsystem != Subsystem::Unopened)
-        return subsystem == Subsystem::Working;
+    if (game.gamepadSubsystem != GamepadSubsystem::Unopened)
+        return game.gamepadSubsystem == GamepadSubsystem::Working;
     // GLUT owns the signals and the window; SDL reads pads only, also while
     // it has no window of its own with the focus.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
         fprintf(stderr, "No gamepads: %s.\n", SDL_GetError());
-        subsystem = Subsystem::Missing;
+        game.gamepadSubsystem = GamepadSubsystem::Missing;
         return false;
     }
-    subsystem = Subsystem::Working;
+    game.gamepadSubsystem = GamepadSubsystem::Working;
     atexit(closeGamepads);
     return true;
 }
 
 void closeGamepads() {
-    if (subsystem != Subsystem::Working)
+    if (game.gamepadSubsystem != GamepadSubsystem::Working)
         return;
     for (int i = 0; i < 2; i++)
-        if (pads[i].controller) {
-            SDL_GameControllerClose(pads[i].controller);
-            pads[i] = Pad();
+        if (game.pads[i].controller) {
+            SDL_GameControllerClose(game.pads[i].controller);
+            game.pads[i] = Gamepad();
         }
     // The game is SDL's only user: all of it goes, with the D-Bus
     // connection it opened on the way.
     SDL_Quit();
-    subsystem = Subsystem::Unopened;
+    game.gamepadSubsystem = GamepadSubsystem::Unopened;
 }
 
 int gamepadCount() {
-    return (pads[0].controller != nullptr) + (pads[1].controller != nullptr);
+    return (game.pads[0].controller != nullptr) + (game.pads[1].controller != nullptr);
 }
 
 void gamepadStep() {
-    if (subsystem != Subsystem::Working)
+    if (game.gamepadSubsystem != GamepadSubsystem::Working)
         return;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
@@ -196,6 +185,6 @@ void gamepadStep() {
         }
     }
     for (int i = 0; i < 2; i++)
-        if (pads[i].controller)
-            readHeld(pads[i], i);
+        if (game.pads[i].controller)
+            readHeld(game.pads[i], i);
 }

@@ -85,6 +85,7 @@ void resetGameState() {
     timeTillScoreChange = 0;
     if (game.menuMusic)
         closeSoundFile(game.menuMusic);
+    closeGamepads();
     game = GameLocals();
 }
 
