@@ -82,6 +82,19 @@ void closeGamepads();
 void gamepadStep();
 int gamepadCount(); // pads in use, 0 to 2
 
+// Where the pads' input goes: the key a button stands for (pressed and
+// released at once) and the game keys their sticks and buttons hold. The
+// game's own handlers unless a recording (Replay.cpp) journals them on the
+// way; gamepadStep calls them from inside the tick.
+struct PadInput {
+    void (*keyDown)(char key);
+    void (*keyUp)(char key);
+    void (*hold)(char gameKey);
+    void (*release)(char gameKey);
+};
+extern PadInput padInput;
+extern const PadInput gamePadInput; // the game's own handlers
+
 // The window's size in pixels from "--window WxH" (removed from the
 // arguments) or GLUT's "-geometry WxH"; 512 x 512 without either, and after
 // a message on standard error for a size that does not read.

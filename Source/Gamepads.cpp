@@ -6,7 +6,7 @@
 // pauses and resumes, and the face buttons stand for the menus' digits, so
 // that a pad player can start a game and choose a difficulty without the
 // keyboard. Pads feed the same held-key state as the keyboard, through the
-// same demo filter.
+// same demo filter, by way of padInput, which a recording journals.
 //
 // Without a controller subsystem the game plays as before, after one line
 // on standard error.
@@ -41,9 +41,9 @@ void feed(Gamepad& pad, int player, Control control, bool held) {
         return;
     pad.held[control] = held;
     if (held)
-        pressHeldGameKey(playerKeys[player][control]);
+        padInput.hold(playerKeys[player][control]);
     else
-        releaseHeldGameKey(playerKeys[player][control]);
+        padInput.release(playerKeys[player][control]);
 }
 
 void releaseAll(Gamepad& pad, int player) {
@@ -179,8 +179,8 @@ void gamepadStep() {
             // Menus and pause take a key; the held controls are read below.
             // Pressed and released at once: a pad leaves no key held.
             if (char key = keyForButton(event.cbutton.button)) {
-                keyDownFunction(key);
-                keyUpFunction(key);
+                padInput.keyDown(key);
+                padInput.keyUp(key);
             }
         }
     }

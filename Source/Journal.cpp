@@ -107,11 +107,14 @@ bool readJournal(std::istream& input, Journal& journal, std::string& error) {
     number = 1;
     char* end = nullptr;
     long version = strtol(line.c_str() + 16, &end, 10);
-    if (*end != 0 || version != journalFormatVersion) {
-        error = "journal format version " + line.substr(16) + ", this game reads version " +
+    if (*end != 0 || version < oldestJournalFormatVersion || version > journalFormatVersion) {
+        error = "journal format version " + line.substr(16) + ", this game reads versions " +
+                std::to_string(oldestJournalFormatVersion) + " to " +
                 std::to_string(journalFormatVersion);
         return false;
     }
+    journal.formatVersion = static_cast<int>(version);
+    const std::string kinds = version >= 2 ? "kubrmpq" : "kubrm";
     bool inEvents = false, haveSeed = false, haveData = false;
     long lastTick = 0;
     while (std::getline(input, line)) {
@@ -167,7 +170,7 @@ bool readJournal(std::istream& input, Journal& journal, std::string& error) {
                   d.lives[1]))
                 return fail(error, number, "a world digest that does not read");
             journal.digests.push_back(d);
-        } else if (word.size() == 1 && std::string("kubrm").find(word[0]) != std::string::npos) {
+        } else if (word.size() == 1 && kinds.find(word[0]) != std::string::npos) {
             JournalEvent e;
             e.tick = tick;
             e.kind = word[0];

@@ -1,10 +1,9 @@
 // Journals of a session: the seed, the key bindings and high scores the
 // session started with, every input event the game's handlers received with
 // the tick it came before, and a digest of the world whenever the level
-// changes or a game ends. Written by --record, read back by --replay.
-// The format is line-based text, documented in the README ("Replays").
-// Depends on the game's globals (Zelvane.h). Pad input that goes straight to
-// the held-key state, not through the handlers, is not journalled.
+// changes or a game ends and when the session ends. Written by --record,
+// read back by --replay. The format is line-based text, documented in the
+// README ("Replays"). Depends on the game's globals (Zelvane.h).
 
 #ifndef ZELVANE_JOURNAL_H
 #define ZELVANE_JOURNAL_H
@@ -13,10 +12,14 @@
 #include <string>
 #include <vector>
 
-const int journalFormatVersion = 1;
+// The version written. Version 1 had no pad lines and no digest at the
+// end; it is still read and played.
+const int journalFormatVersion = 2;
+const int oldestJournalFormatVersion = 1;
 
 // One input event: 'k' key down, 'u' key up (code), 'b' button down,
-// 'r' button up (code = button, x, y), 'm' mouse moved (x, y).
+// 'r' button up (code = button, x, y), 'm' mouse moved (x, y), 'p' a pad
+// holds game key code, 'q' a pad lets it go.
 struct JournalEvent {
     long tick = 0;
     char kind = 0;
@@ -38,6 +41,7 @@ struct JournalScore {
 };
 
 struct Journal {
+    int formatVersion = journalFormatVersion;
     std::string gameVersion, dataDigest, keys;
     unsigned long seed = 0;
     std::vector<JournalScore> scores;
@@ -75,16 +79,22 @@ std::string describeDigest(const WorldDigest& digest);
 bool openRecording(const char* path);
 void startRecording(const char* gameVersion, const std::string& data, unsigned long seed,
                     bool demo);
-void installRecordingHandlers(); // in place of the game's own handlers
-void finishRecording();          // writes the end line; also run at exit
+// installRecordingHandlers puts the journal between the window system (and
+// the pads) and the game's handlers. finishRecording writes the last digest
+// and the end line and gives the pads back to the game; it also runs at exit.
+void installRecordingHandlers();
+void finishRecording();
 
 // Playback. loadJournal reads and checks the journal against the data's
-// digest, false after a message when it cannot be used. runVerification
+// digest, false after a message when it cannot be used; a journal recorded
+// by another version of the game (gameVersion is this one's) is played
+// after a warning, since most versions play alike. runVerification
 // plays it without a window and returns the exit status: 0 all digests
 // match, 1 one differs. startPlayback replaces the handlers and the timer
 // function to play it in the window. Both start demo games when the
 // recorded session did.
-bool loadJournal(const char* path, const std::string& data, Journal& journal);
+bool loadJournal(const char* path, const std::string& data, const char* gameVersion,
+                 Journal& journal);
 int runVerification(const Journal& journal, const char* name);
 void startPlayback(const Journal& journal);
 

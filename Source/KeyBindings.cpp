@@ -46,3 +46,9 @@ void releaseHeldGameKey(char gameKey) {
     }
     keyState[gameKey] = false;
 }
+
+// Beside the held keys rather than with the pads, whose code a build
+// without pads leaves out.
+const PadInput gamePadInput = {keyDownFunction, keyUpFunction, pressHeldGameKey,
+                               releaseHeldGameKey};
+PadInput padInput = gamePadInput;

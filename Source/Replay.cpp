@@ -1,8 +1,11 @@
 // Recording a session into a journal and playing one back, in the window at
 // the normal speed or without a window as fast as it goes (verification).
 // A tick here is one call of the game's update(); an event carries the
-// number of ticks done before it arrived. Writing goes through stdio's
-// buffer; the first write that fails ends the recording, not the game.
+// number of ticks done before it arrived. Pads are read inside a tick, before
+// anything in it reads the held keys: their input carries the ticks done
+// before that one and is played back before it, like a key. Writing goes
+// through stdio's buffer; the first write that fails ends the recording,
+// not the game.
 
 #include "Source/Journal.h"
 
@@ -39,9 +42,15 @@ void writeLine(const char* format, ...) {
     va_list args;
     va_start(args, format);
     int n = vfprintf(out, format, args);
+    int error = errno;
     va_end(args);
-    if (n < 0 || ferror(out))
-        stopRecording(strerror(errno ? errno : EIO));
+    if (n >= 0 && !ferror(out))
+        return;
+    // A flush of every stream elsewhere (fflush(NULL)) may have failed on
+    // this one and left errno to later calls: a flush now says why.
+    if (n >= 0 && fflush(out) != 0)
+        error = errno;
+    stopRecording(strerror(error ? error : EIO));
 }
 
 void writeDigest(const WorldDigest& d) {
@@ -68,6 +77,14 @@ void recordButtonUp(int button, double x, double y) {
 void recordMouseMoved(double x, double y) {
     writeLine("m %ld %a %a\n", ticks, x, y);
     mouseMoved(x, y);
+}
+void recordPadHold(char gameKey) {
+    writeLine("p %ld %d\n", ticks, static_cast<unsigned char>(gameKey));
+    pressHeldGameKey(gameKey);
+}
+void recordPadRelease(char gameKey) {
+    writeLine("q %ld %d\n", ticks, static_cast<unsigned char>(gameKey));
+    releaseHeldGameKey(gameKey);
 }
 bool recordUpdate() {
     bool keepGoing = update();
@@ -112,14 +129,23 @@ void adoptSession(const Journal& journal) {
 
 } // namespace
 
-bool loadJournal(const char* path, const std::string& here, Journal& journal) {
+bool loadJournal(const char* path, const std::string& here, const char* gameVersion,
+                 Journal& journal) {
     std::ifstream input(path, std::ios::binary);
     std::string error;
     if (!input) {
         error = strerror(errno);
     } else if (readJournal(input, journal, error)) {
-        if (journal.dataDigest == here)
+        if (journal.dataDigest == here) {
+            if (journal.gameVersion != gameVersion)
+                fprintf(stderr,
+                        "Warning: %s was recorded by zelvane %s, this is zelvane %s; it may play "
+                        "differently.\n",
+                        path,
+                        journal.gameVersion.empty() ? "(unknown)" : journal.gameVersion.c_str(),
+                        gameVersion);
             return true;
+        }
         error = "recorded with other data (digest " + journal.dataDigest + ", here " + here + ")";
     }
     fprintf(stderr, "Cannot replay %s: %s.\n", path, error.c_str());
@@ -133,6 +159,15 @@ Journal playing;
 size_t nextEvent = 0, nextDigest = 0;
 long playedTicks = 0;
 long firstDifference = -1;
+
+void beginPlayback(const Journal& journal) {
+    playing = journal;
+    nextEvent = nextDigest = 0;
+    playedTicks = 0;
+    firstDifference = -1;
+    tracker = DigestTracker();
+    adoptSession(playing);
+}
 
 void deliverEvents() {
     for (; nextEvent < playing.events.size() && playing.events[nextEvent].tick <= playedTicks;
@@ -151,11 +186,36 @@ void deliverEvents() {
         case 'r':
             buttonUp(e.code, e.x, e.y);
             break;
+        case 'p':
+            pressHeldGameKey(static_cast<char>(e.code));
+            break;
+        case 'q':
+            releaseHeldGameKey(static_cast<char>(e.code));
+            break;
         default:
             mouseMoved(e.x, e.y);
             break;
         }
     }
+}
+
+// The world now against the next recorded digest; the first difference is
+// reported.
+void checkDigest() {
+    if (firstDifference >= 0)
+        return;
+    WorldDigest now = currentWorldDigest(playedTicks);
+    const WorldDigest* expected =
+        nextDigest < playing.digests.size() ? &playing.digests[nextDigest] : nullptr;
+    nextDigest++;
+    if (expected && *expected == now)
+        return;
+    firstDifference = playedTicks;
+    fprintf(stderr, "The replay differs first at tick %ld: recorded %s, played %s.\n", playedTicks,
+            expected
+                ? (describeDigest(*expected) + " at tick " + std::to_string(expected->tick)).c_str()
+                : "nothing",
+            describeDigest(now).c_str());
 }
 
 // One played tick and its digest check; false once the journal has ended.
@@ -165,28 +225,32 @@ bool playTick() {
     deliverEvents();
     update();
     playedTicks++;
-    if (tracker.due() && firstDifference < 0) {
-        WorldDigest now = currentWorldDigest(playedTicks);
-        const WorldDigest* expected =
-            nextDigest < playing.digests.size() ? &playing.digests[nextDigest] : nullptr;
-        if (!expected || !(*expected == now)) {
-            firstDifference = playedTicks;
-            fprintf(stderr, "The replay differs first at tick %ld: recorded %s, played %s.\n",
-                    playedTicks,
-                    expected
-                        ? (describeDigest(*expected) + " at tick " + std::to_string(expected->tick))
-                              .c_str()
-                        : "nothing",
-                    describeDigest(now).c_str());
-        }
-        nextDigest++;
-    }
+    if (tracker.due())
+        checkDigest();
     return true;
+}
+
+// Once the journal has ended: its closing digest (since format 2) checked,
+// and the exit status, 0 when everything matched.
+int playbackStatus() {
+    if (playing.formatVersion >= 2)
+        checkDigest();
+    if (firstDifference >= 0)
+        return 1;
+    if (nextDigest != playing.digests.size()) {
+        fprintf(stderr,
+                "The replay differs first at tick %ld: the recording has %zu digests, the replay "
+                "%zu (%s).\n",
+                playedTicks, playing.digests.size(), nextDigest,
+                describeDigest(currentWorldDigest(playedTicks)).c_str());
+        return 1;
+    }
+    return 0;
 }
 
 bool playbackUpdate() {
     if (!playTick())
-        exit(firstDifference < 0 && nextDigest == playing.digests.size() ? 0 : 1);
+        exit(playbackStatus());
     return true;
 }
 void playbackKeyDown(char key) {
@@ -213,6 +277,8 @@ bool openRecording(const char* path) {
 
 void startRecording(const char* gameVersion, const std::string& data, unsigned long seed,
                     bool demo) {
+    ticks = 0;
+    tracker = DigestTracker();
     writeLine("zelvane-journal %d\ngame %s\ndata %s\nseed %lu\nkeys%s\n", journalFormatVersion,
               gameVersion, data.c_str(), seed, keyTranslationText().c_str());
     if (demo)
@@ -221,7 +287,10 @@ void startRecording(const char* gameVersion, const std::string& data, unsigned l
         writeLine("score %d %d %s\n", entry.second.first, entry.second.second, entry.first);
     writeLine("begin\n");
     srandom(static_cast<unsigned int>(seed));
-    atexit(finishRecording);
+    static bool finishAtExit = false;
+    if (!finishAtExit)
+        atexit(finishRecording);
+    finishAtExit = true;
 }
 
 void installRecordingHandlers() {
@@ -232,9 +301,12 @@ void installRecordingHandlers() {
     SetMouseMovedFunction(recordMouseMoved);
     SetMouseDraggedFunction(recordMouseMoved);
     SetRegularTimerFunction(recordUpdate, updatePeriod);
+    padInput = {recordKeyDown, recordKeyUp, recordPadHold, recordPadRelease};
 }
 
 void finishRecording() {
+    padInput = gamePadInput;
+    writeDigest(currentWorldDigest(ticks));
     writeLine("end %ld\n", ticks);
     if (out && fclose(out) != 0)
         fprintf(stderr, "Recording to %s stopped: %s.\n", outPath.c_str(), strerror(errno));
@@ -242,28 +314,19 @@ void finishRecording() {
 }
 
 int runVerification(const Journal& journal, const char* name) {
-    playing = journal;
-    adoptSession(playing);
+    beginPlayback(journal);
     while (playTick()) {
     }
+    int status = playbackStatus();
     resetGameState(); // releases what the verification loaded: what is left at exit is a leak
-    if (firstDifference >= 0)
-        return 1;
-    if (nextDigest != playing.digests.size()) {
-        fprintf(stderr,
-                "The replay differs first at tick %ld: the recording has %zu digests, the replay "
-                "%zu (%s).\n",
-                playedTicks, playing.digests.size(), nextDigest,
-                describeDigest(currentWorldDigest(playedTicks)).c_str());
-        return 1;
-    }
-    printf("%s: %zu digests over %ld ticks match.\n", name, playing.digests.size(), playedTicks);
-    return 0;
+    if (status == 0)
+        printf("%s: %zu digests over %ld ticks match.\n", name, playing.digests.size(),
+               playedTicks);
+    return status;
 }
 
 void startPlayback(const Journal& journal) {
-    playing = journal;
-    adoptSession(playing);
+    beginPlayback(journal);
     SetKeyPressFunction(playbackKeyDown);
     SetKeyReleaseFunction(ignoreKey);
     SetButtonDownFunction(ignoreButton);

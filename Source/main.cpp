@@ -118,7 +118,7 @@ int main(int argc, char** argv) {
     // game changes directory.
     std::string data = journal.record || journal.replay ? dataDigest("Data") : std::string();
     Journal recorded;
-    if (journal.replay && !loadJournal(journal.replay, data, recorded))
+    if (journal.replay && !loadJournal(journal.replay, data, ZELVANE_VERSION, recorded))
         return 2;
     if (journal.verify)
         return verifyJournal(recorded, journal.replay);

@@ -51,6 +51,20 @@ std::string readFile(const std::string& path) {
     return text.str();
 }
 
+// The game verifying a journal of the given text.
+Outcome verifyText(const std::string& text) {
+    char path[] = "/tmp/replay_journal_XXXXXX";
+    int fd = mkstemp(path);
+    if (fd < 0)
+        return {-1, "no temporary file"};
+    bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    close(fd);
+    Outcome run = written ? verify(std::string("--replay ") + path + " --verify")
+                          : Outcome{-1, "the journal was not written"};
+    unlink(path);
+    return run;
+}
+
 class RecordedRun : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(RecordedRun, VerifiesAndReportsItsDigests) {
@@ -96,8 +110,11 @@ std::string changeFirstDigest(std::string text) {
 const Broken brokenJournals[] = {
     {"Empty", [](std::string) { return std::string(); }, 2, "not a zelvane journal"},
     {"OtherFormatVersion",
-     [](std::string t) { return replaceFirst(t, "zelvane-journal 1\n", "zelvane-journal 2\n"); }, 2,
-     "journal format version 2, this game reads version 1"},
+     [](std::string t) { return replaceFirst(t, "zelvane-journal 1\n", "zelvane-journal 3\n"); }, 2,
+     "journal format version 3, this game reads versions 1 to 2"},
+    {"PadLineInAVersion1Journal",
+     [](std::string t) { return replaceFirst(t, "\nbegin\n", "\nbegin\np 0 119\n"); }, 2,
+     "an unknown line"},
     {"OtherData",
      [](std::string t) {
          size_t at = t.find("\ndata ");
@@ -139,13 +156,7 @@ TEST_P(BrokenJournal, IsRefusedWithItsReason) {
     ASSERT_FALSE(original.empty());
     std::string text = broken.make(original);
     ASSERT_NE(text, original);
-    char path[] = "/tmp/replay_broken_XXXXXX";
-    int fd = mkstemp(path);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
-    close(fd);
-    Outcome run = verify(std::string("--replay ") + path + " --verify");
-    unlink(path);
+    Outcome run = verifyText(text);
     EXPECT_EQ(run.status, broken.status) << run.output;
     EXPECT_NE(run.output.find(broken.message), std::string::npos) << run.output;
 }
