@@ -85,7 +85,7 @@ class Game {
     Screen screen;
 
     // Starts zelvane in `directory` with a temporary HOME of its own.
-    bool start(const std::string& directory) {
+    bool start(const std::string& directory, const std::vector<std::string>& arguments = {}) {
         char pattern[] = "/tmp/zelvane-e2e-XXXXXX";
         if (!mkdtemp(pattern))
             return false;
@@ -103,8 +103,12 @@ class Game {
             // The GL driver's own few leaks would change the exit status
             // of a sanitizer build; the game's leaks are checked in-process.
             setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+            std::vector<char*> argv{const_cast<char*>("zelvane")};
+            for (const std::string& argument : arguments)
+                argv.push_back(const_cast<char*>(argument.c_str()));
+            argv.push_back(nullptr);
             if (chdir(directory.c_str()) == 0)
-                execl(ZELVANE_BINARY, "zelvane", static_cast<char*>(nullptr));
+                execv(ZELVANE_BINARY, argv.data());
             _exit(127);
         }
         return pid > 0;
@@ -324,5 +328,61 @@ TEST_F(EndToEnd, StartWithoutDataEndsWithStatus228) {
         << errors;
     rmdir(pattern);
 }
+
+// Journals of the campaign replayed in the window, from the source tree
+// whose Data/ they were recorded with. The opening of the two-player game
+// ends at tick 200 with its closing digest: the replay exits 0 there, even
+// though the cheat that gives every player three more lives was typed in
+// play (the player's keys are ignored), and 1 naming the tick when the
+// digest says otherwise. Escape ends the whole game's replay at once.
+struct WindowedReplay {
+    const char* name;
+    const char* journal;
+    std::string (*edit)(std::string);
+    const char* keys; // typed a few seconds into the replay
+    int status;
+    const char* message; // in standard error
+};
+
+const WindowedReplay windowedReplays[] = {
+    {"PlaysToItsEndWithoutThePlayersKeys", "two-players-opening.journal",
+     [](std::string t) { return t; }, "v e x o 2", 0, ""},
+    {"ExitsWithOneWhenItsDigestDiffers", "two-players-opening.journal",
+     [](std::string t) {
+         size_t at = t.find("\nd 200 0 13 70 2 40 2\n");
+         return at == std::string::npos ? "" : t.replace(at, 22, "\nd 200 0 13 70 5 40 5\n");
+     },
+     "", 1, "The replay differs first at tick 200"},
+    {"EndsWithEscape", "two-players.journal", [](std::string t) { return t; }, "Escape", 0, ""},
+};
+
+class ReplayInTheWindow : public EndToEnd, public ::testing::WithParamInterface<WindowedReplay> {};
+
+TEST_P(ReplayInTheWindow, EndsWithItsStatus) {
+    const WindowedReplay& replay = GetParam();
+    std::string text = replay.edit(fileText(std::string(REPLAY_FIXTURES) + "/" + replay.journal));
+    ASSERT_FALSE(text.empty());
+    char path[] = "/tmp/zelvane-e2e-journal-XXXXXX";
+    int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    close(fd);
+    Game game;
+    ASSERT_TRUE(game.start(SOURCE_ROOT, {"--replay", path}));
+    ASSERT_TRUE(game.findWindow());
+    if (*replay.keys) {
+        sleepMs(4500); // the opening's play runs from tick 85 (3.4 s) to 200
+        game.key(replay.keys);
+    }
+    EXPECT_EQ(replay.status, game.exitStatus()) << fileText(game.errors);
+    EXPECT_NE(fileText(game.errors).find(replay.message), std::string::npos)
+        << fileText(game.errors);
+    unlink(path);
+}
+
+INSTANTIATE_TEST_SUITE_P(Journals, ReplayInTheWindow, ::testing::ValuesIn(windowedReplays),
+                         [](const ::testing::TestParamInfo<WindowedReplay>& row) {
+                             return std::string(row.param.name);
+                         });
 
 } // namespace

@@ -74,7 +74,8 @@ TEST_P(RecordedRun, VerifiesAndReportsItsDigests) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Campaign, RecordedRun,
-                         ::testing::Values("demo.journal", "two-players.journal"));
+                         ::testing::Values("demo.journal", "two-players.journal",
+                                           "two-players-opening.journal"));
 
 // The text of a broken journal made from the demo's, the status expected and
 // a part of the message.
@@ -165,6 +166,19 @@ INSTANTIATE_TEST_SUITE_P(Table, BrokenJournal, ::testing::ValuesIn(brokenJournal
                          [](const ::testing::TestParamInfo<Broken>& row) {
                              return std::string(row.param.name);
                          });
+
+// Another version of the game may play alike: its journal is verified after
+// a warning, and the digests decide.
+TEST(JournalOfAnotherGameVersion, VerifiesAfterAWarning) {
+    std::string text = readFile(fixture("two-players-opening.journal"));
+    std::string edited = replaceFirst(text, "\ngame 1.0.0\n", "\ngame 0.9.0\n");
+    ASSERT_NE(edited, "");
+    Outcome run = verifyText(edited);
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find(" was recorded by zelvane 0.9.0, this is zelvane "),
+              std::string::npos)
+        << run.output;
+}
 
 TEST(ReplayOptions, AreRefusedWhenTheyDoNotGoTogether) {
     const char* cases[][2] = {
