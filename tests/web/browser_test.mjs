@@ -30,7 +30,9 @@ const moments = [
   { name: "options menu", keys: ["2"], settle: 1500, blocks: 0.1 },
   { name: "main menu again", keys: ["0"], settle: 1500, blocks: 0.1 },
   { name: "high scores", keys: ["3"], settle: 1500, blocks: 0.1 },
-  { name: "players menu", keys: ["x", "1"], settle: 1500, blocks: 0.1 },
+  // The page holds its '1' down long enough to repeat: a repeat reaching the
+  // game would go on to the difficulty menu.
+  { name: "players menu", keys: ["x", "1"], held: 3, settle: 1500, blocks: 0.1 },
   { name: "difficulty menu", keys: ["1"], settle: 1500, blocks: 0.1 },
   { name: "level intro", keys: ["2"], settle: 3000, blocks: 0.08 },
   // The grid sways from side to side: a block may match one up to 64
@@ -205,7 +207,8 @@ try {
   // readback keeps the drawing buffer so that the canvas can be read.
   await page.goto(`${url}?readback&arg=--window&arg=${size}x${size}`);
   await native.start();
-  await eventually("the page's title", async () => (await page.title()) === "Zelvane", 60000);
+  // The game names its window once it runs; the page starts with another title.
+  await eventually("the game's window title", async () => (await page.title()) === "Zelvane", 60000);
   await eventually("the game's first frame", async () => {
     const screen = await pageScreen(page);
     return compare(screen, screen).inked > 0;
@@ -213,8 +216,14 @@ try {
   check(true, "the title screen appears in the page");
 
   for (const moment of moments) {
-    for (const key of moment.keys) {
-      await page.keyboard.press(key === "space" ? " " : key);
+    for (const [i, key] of moment.keys.entries()) {
+      const name = key === "space" ? " " : key;
+      if (moment.held && i === moment.keys.length - 1) {
+        for (let n = 0; n < moment.held; n++) await page.keyboard.down(name); // repeats after the first
+        await page.keyboard.up(name);
+      } else {
+        await page.keyboard.press(name);
+      }
       native.key(key);
       await sleep(300);
     }
