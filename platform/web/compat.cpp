@@ -163,8 +163,9 @@ void wobWebVertexPointer(GLint size, GLenum type, GLsizei stride, const void* po
     glVertexPointer(size, type, stride, pointer);
 }
 
-// Client-side 32-bit indices into such an array are drawn as the same
-// primitives vertex by vertex, which wide lines also need.
+// Client-side 32-bit indices into such an array go as 16-bit ones when
+// they fit; otherwise, and for wide lines, the same primitives are drawn
+// vertex by vertex.
 void wobWebDrawElements(GLenum mode, GLsizei count, GLenum type, const void* indices) {
     GLint elementBuffer = 0;
     glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &elementBuffer);
@@ -173,6 +174,17 @@ void wobWebDrawElements(GLenum mode, GLsizei count, GLenum type, const void* ind
         return;
     }
     const GLuint* index = static_cast<const GLuint*>(indices);
+    if (!(isLineMode(mode) && lineWidth > 1.0f)) {
+        static std::vector<GLushort> shortIndices;
+        shortIndices.assign(index, index + count);
+        bool fit = true;
+        for (GLsizei i = 0; i < count && fit; i++)
+            fit = index[i] <= 0xFFFF;
+        if (fit) {
+            glDrawElements(mode, count, GL_UNSIGNED_SHORT, shortIndices.data());
+            return;
+        }
+    }
     const GLboolean hadArray = glIsEnabled(GL_VERTEX_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
     wobWebBegin(mode);
