@@ -565,6 +565,16 @@ void DrawTextAt(const TypePoint& P, const AnsiString& Text, double wrapWidth);
 void DrawTextLeftOf(const TypePoint& P, const AnsiString& Text);    // ends at P
 void DrawTextCentredAt(const TypePoint& P, const AnsiString& Text); // centred on P's x
 void DrawTextAtCentreTop(const AnsiString& Text); // baseline 1.4 x MyTextSize below the top
+// One line of text as DrawTextAt draws it without wrapping, for a fraction
+// of the cost on a software renderer: every stroke of every character goes
+// out in one primitive of line segments (the characters' strokes are taken
+// from the font once, at their first use), where DrawTextAt spends a
+// primitive on each stroke and a matrix change on each character. The line
+// starts `alignment` of its widthOfText left of P: 0 starts at P (as
+// DrawTextAt), 0.5 centres it on P's x (as DrawTextCentredAt), 1 ends it at
+// P (as DrawTextLeftOf). The same pixels up to smoothing's rounding.
+//     DrawTextLineAt(TypePoint(xMax() / 2, 20), "Score: 1200", 0.5);
+void DrawTextLineAt(const TypePoint& P, const AnsiString& Text, double alignment);
 
 // ===========================================================================
 // Geometry queries

@@ -62,13 +62,13 @@ void drawHUD() {
         snprintf(text, sizeof text, "Score: %d", player.score);
         TextColor = GREEN;
         MyTextSize = 12;
-        DrawTextAt(TypePoint(5, yTop - 15), text, 0);
+        DrawTextLineAt(TypePoint(5, yTop - 15), text, 0);
 
         // With two players each line says whose it is, left of its bar.
         if (playerCount > 1) {
             char label[20];
             snprintf(label, sizeof label, "Player %d", i + 1);
-            DrawTextLeftOf(TypePoint(xmax - 215, yTop - 15), label);
+            DrawTextLineAt(TypePoint(xmax - 215, yTop - 15), label, 1);
         }
 
         if (player.lives <= 0)

@@ -150,9 +150,10 @@ void drawPlayers() {
 void drawDemoBanner(double xmax, double ymax) {
     TextColor = demoBannerColour;
     MyTextSize = 20;
-    DrawTextAtCentreTop("D E M O   M O D E");
+    // At the top centre, as DrawTextAtCentreTop places it.
+    DrawTextLineAt(TypePoint(CentrePoint().x, ymax - 1.4 * MyTextSize), "D E M O   M O D E", 0.5);
     MyTextSize = 16;
-    DrawTextCentredAt(TypePoint(xmax / 2, ymax - 50), "Press Escape to Exit");
+    DrawTextLineAt(TypePoint(xmax / 2, ymax - 50), "Press Escape to Exit", 0.5);
 }
 
 void drawPlay(double xmax, double ymax) {

@@ -5,7 +5,8 @@
 // rounding. The scene holds particles of several colours and alphas at many
 // sub-pixel places over black and over grey, a campaign enemy's frame as
 // drawn (filled polys), the same frame as outlines, as smooth filled shapes
-// with their outlines and as open lines, turned copies, and a line of text.
+// with their outlines and as open lines, turned copies, and lines of text
+// (DrawTextLineAt for DrawTextAt, DrawTextCentredAt and DrawTextLeftOf).
 // Points drawn as squares or not at all, missing outlines or shifted colours
 // all make the two differ.
 #include "tests/support/gl_harness.h"
@@ -110,7 +111,15 @@ void drawScene(bool batched, const Particles& p, const std::vector<TypePolyList*
         DrawPixelsAt(at.data(), colour.data(), unsigned(at.size()));
     TextColor = 0xFFFF00C0;
     MyTextSize = 20;
-    DrawTextAt(TypePoint(20, 470), "Wave 12: the blizzard", 0);
+    if (batched) {
+        DrawTextLineAt(TypePoint(20, 470), "Wave 12: the blizzard", 0);
+        DrawTextLineAt(TypePoint(256, 440), "D E M O   M O D E", 0.5);
+        DrawTextLineAt(TypePoint(500, 410), "Player 2\tScore", 1);
+    } else {
+        DrawTextAt(TypePoint(20, 470), "Wave 12: the blizzard", 0);
+        DrawTextCentredAt(TypePoint(256, 440), "D E M O   M O D E");
+        DrawTextLeftOf(TypePoint(500, 410), "Player 2\tScore");
+    }
 }
 
 class BatchedLook : public wobtest::GLFixture {};
