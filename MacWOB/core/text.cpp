@@ -134,6 +134,17 @@ void DrawTextAtCentreTop(const AnsiString& Text) {
     DrawTextCentredAt(TypePoint(CentrePoint().x, yMax() - below), Text);
 }
 
+#ifdef __EMSCRIPTEN__
+
+// The browser's GL has no feedback mode to take the characters' strokes
+// from: there the line is drawn as DrawTextAt draws it.
+void DrawTextLineAt(const TypePoint& P, const AnsiString& Text, double alignment) {
+    const double width = alignment != 0.0 ? widthOfText(GLUT_STROKE_ROMAN, Text.c_str()) : 0.0;
+    DrawTextAt(TypePoint(P.x - alignment * width, P.y), Text, 0.0);
+}
+
+#else
+
 // The strokes of one character of the font as line segments in font units
 // (x0, y0, x1, y1 each), and the pen's advance after it, taken from the font
 // once through OpenGL's feedback mode: the font's own drawing, with the font
@@ -243,3 +254,5 @@ void DrawTextLineAt(const TypePoint& P, const AnsiString& Text, double alignment
     glPopClientAttrib();
     glPopMatrix();
 }
+
+#endif
