@@ -6,6 +6,7 @@
 // the game plays on; pad input is journalled and played back. Journals are
 // verified by the real binary (--replay FILE --verify) from the source root.
 
+#include "tests/game/virtual_pad.h"
 #include "tests/game/world_reset.h"
 #include "tests/support/commands.h"
 #include "tests/support/gl_harness.h"
@@ -13,8 +14,6 @@
 #include "MacWOB/core/internal.h"
 #include "Source/DirectoryServices.h"
 #include "Source/Journal.h"
-
-#include <SDL2/SDL.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -93,13 +92,12 @@ class Session : public ::testing::Test {
         done = 0;
     }
 
-    // One firing of the timer after `periods` periods: the ticks it ran.
-    int fire(int periods) {
+    // One firing of the timer after `periods` periods, which runs as many
+    // ticks up to the catch-up limit.
+    void fire(int periods) {
         clockNow += periods * periodMs;
         timerEvent(0);
-        int ran = std::min(periods, catchUpLimit);
-        done += ran;
-        return ran;
+        done += std::min(periods, catchUpLimit);
     }
 
     // Plays `ticks` ticks, the keys going to the window's handlers before
@@ -139,11 +137,12 @@ int verify(const std::string& path, std::string* output = nullptr) {
     return status;
 }
 
-std::string linesOf(const std::string& text, char kind) {
+// The journal's lines of one kind, or (keep false) all the others.
+std::string linesOf(const std::string& text, char kind, bool keep = true) {
     std::istringstream lines(text);
     std::string line, kept;
     while (std::getline(lines, line))
-        if (line.size() > 1 && line[0] == kind && line[1] == ' ')
+        if ((line.size() > 1 && line[0] == kind && line[1] == ' ') == keep)
             kept += line + "\n";
     return kept;
 }
@@ -223,49 +222,6 @@ INSTANTIATE_TEST_SUITE_P(Writes, FullDisk, ::testing::Bool(),
                              return std::string(row.param ? "FlushedElsewhere" : "BufferFull");
                          });
 
-// A virtual pad that SDL maps as a game controller (see the gamepad tests).
-class VirtualPad {
-  public:
-    VirtualPad() {
-        SDL_VirtualJoystickDesc desc;
-        SDL_zero(desc);
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-        desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
-        desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
-        desc.name = "journal pad";
-        int index = SDL_JoystickAttachVirtualEx(&desc);
-        if (index >= 0)
-            joystick = SDL_JoystickOpen(index);
-    }
-    ~VirtualPad() {
-        if (!joystick)
-            return;
-        SDL_JoystickID id = SDL_JoystickInstanceID(joystick);
-        SDL_JoystickClose(joystick);
-        for (int i = 0; i < SDL_NumJoysticks(); i++)
-            if (SDL_JoystickGetDeviceInstanceID(i) == id)
-                SDL_JoystickDetachVirtual(i);
-    }
-    void button(SDL_GameControllerButton b, bool down) {
-        SDL_JoystickSetVirtualButton(joystick, b, down ? 1 : 0);
-    }
-
-    SDL_Joystick* joystick = nullptr;
-};
-
-// Erases every line of one kind.
-std::string without(const std::string& text, char kind) {
-    std::istringstream lines(text);
-    std::string line, kept;
-    while (std::getline(lines, line))
-        if (!(line.size() > 1 && line[0] == kind && line[1] == ' '))
-            kept += line + "\n";
-    return kept;
-}
-
 TEST_F(Session, PadInputIsJournalledAndPlayedBack) {
     ASSERT_TRUE(openGamepads()) << SDL_GetError();
     std::string path = temporaryPath("pad");
@@ -331,7 +287,7 @@ TEST_F(Session, PadInputIsJournalledAndPlayedBack) {
     std::string output;
     EXPECT_EQ(0, verify(path, &output)) << output;
     // Without the pad's lines the replay cannot play the same.
-    std::string stripped = without(without(journal, 'p'), 'q');
+    std::string stripped = linesOf(linesOf(journal, 'p', false), 'q', false);
     FILE* file = fopen(path.c_str(), "w");
     ASSERT_NE(file, nullptr);
     fputs(stripped.c_str(), file);
