@@ -184,7 +184,10 @@ int main(int argc, char** argv) {
     SetButtonUpFunction(buttonUp);
     SetMouseMovedFunction(mouseMoved);
     SetMouseDraggedFunction(mouseMoved);
-    SetRegularTimerFunction(update, updatePeriod);
+    // A journal sets a timer function of its own: a second setting would
+    // start a second chain of firings, every other one with nothing due.
+    if (!journal.replay && !journal.record)
+        SetRegularTimerFunction(update, updatePeriod);
 
     if (journal.replay)
         startPlayback(recorded);

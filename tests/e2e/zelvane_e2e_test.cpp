@@ -79,7 +79,7 @@ void sleepMs(int ms) {
 // One running game.
 class Game {
   public:
-    std::string home, errors;
+    std::string home, errors, printed; // the files of its standard error and output
     pid_t pid = -1;
     std::string window;
     Screen screen;
@@ -91,12 +91,13 @@ class Game {
             return false;
         home = pattern;
         errors = home + "/stderr.txt";
+        printed = home + "/stdout.txt";
         pid = fork();
         if (pid == 0) {
             int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            int nul = open("/dev/null", O_WRONLY);
+            int out = open(printed.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             dup2(err, 2);
-            dup2(nul, 1);
+            dup2(out, 1);
             setenv("HOME", home.c_str(), 1);
             setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
             setenv("ALSOFT_DRIVERS", "null", 1);
@@ -377,6 +378,11 @@ TEST_P(ReplayInTheWindow, EndsWithItsStatus) {
     EXPECT_EQ(replay.status, game.exitStatus()) << fileText(game.errors);
     EXPECT_NE(fileText(game.errors).find(replay.message), std::string::npos)
         << fileText(game.errors);
+    // One chain of timer firings: a second one fires between the first's
+    // due times and finds nothing to do (GLUT's own rounding stays within
+    // the millisecond the timer lets pass without a word).
+    EXPECT_EQ(fileText(game.printed).find("no updates performed"), std::string::npos)
+        << fileText(game.printed);
     unlink(path);
 }
 
