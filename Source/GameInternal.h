@@ -5,9 +5,11 @@
 #ifndef ZELVANE_GAMEINTERNAL_H
 #define ZELVANE_GAMEINTERNAL_H
 
+#include "Source/Journal.h"
 #include "Source/Zelvane.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <ctime>
 #include <istream>
 #include <random>
@@ -92,7 +94,6 @@ struct PadInput {
     void (*hold)(char gameKey);
     void (*release)(char gameKey);
 };
-extern PadInput padInput;
 extern const PadInput gamePadInput; // the game's own handlers
 
 // The window's size in pixels from "--window WxH" (removed from the
@@ -153,6 +154,24 @@ struct GameLocals {
     // gamepadStep finds them.
     GamepadSubsystem gamepadSubsystem = GamepadSubsystem::Unopened; // openGamepads, closeGamepads
     Gamepad pads[2];                                                // gamepadStep, closeGamepads
+    PadInput padInput = gamePadInput; // installRecordingHandlers, finishRecording
+
+    // The journal being recorded (--record, Replay.cpp): openRecording,
+    // startRecording, the recording's handlers, finishRecording.
+    FILE* journalOut = nullptr; // null when none is, or after a write failed
+    std::string journalOutPath; // its name, for the messages
+    long recordedTicks = 0;     // the ticks done since it started
+    // Level changes and game ends, which a recording or a playback takes a
+    // digest of (recordUpdate, playTick); restarted by each.
+    DigestTracker digestTracker;
+
+    // The journal being played back (--replay, Replay.cpp): beginPlayback,
+    // then every played tick.
+    Journal playing;
+    size_t nextEvent = 0;      // its first event not yet delivered
+    size_t nextDigest = 0;     // its first digest not yet compared
+    long playedTicks = 0;      // the ticks played so far
+    long firstDifference = -1; // the tick of the first digest that differed; -1 none
 };
 
 extern GameLocals game;

@@ -41,9 +41,9 @@ void feed(Gamepad& pad, int player, Control control, bool held) {
         return;
     pad.held[control] = held;
     if (held)
-        padInput.hold(playerKeys[player][control]);
+        game.padInput.hold(playerKeys[player][control]);
     else
-        padInput.release(playerKeys[player][control]);
+        game.padInput.release(playerKeys[player][control]);
 }
 
 void releaseAll(Gamepad& pad, int player) {
@@ -179,8 +179,8 @@ void gamepadStep() {
             // Menus and pause take a key; the held controls are read below.
             // Pressed and released at once: a pad leaves no key held.
             if (char key = keyForButton(event.cbutton.button)) {
-                padInput.keyDown(key);
-                padInput.keyUp(key);
+                game.padInput.keyDown(key);
+                game.padInput.keyUp(key);
             }
         }
     }

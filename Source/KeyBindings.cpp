@@ -51,4 +51,3 @@ void releaseHeldGameKey(char gameKey) {
 // without pads leaves out.
 const PadInput gamePadInput = {keyDownFunction, keyUpFunction, pressHeldGameKey,
                                releaseHeldGameKey};
-PadInput padInput = gamePadInput;

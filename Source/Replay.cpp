@@ -24,31 +24,26 @@ namespace {
 
 const char ESCAPE = 27;
 
-FILE* out = nullptr;
-std::string outPath;
-long ticks = 0;
-DigestTracker tracker;
-
 void stopRecording(const char* why) {
-    fprintf(stderr, "Recording to %s stopped: %s.\n", outPath.c_str(), why);
-    fclose(out);
-    out = nullptr;
+    fprintf(stderr, "Recording to %s stopped: %s.\n", game.journalOutPath.c_str(), why);
+    fclose(game.journalOut);
+    game.journalOut = nullptr;
 }
 
 void writeLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void writeLine(const char* format, ...) {
-    if (!out)
+    if (!game.journalOut)
         return;
     va_list args;
     va_start(args, format);
-    int n = vfprintf(out, format, args);
+    int n = vfprintf(game.journalOut, format, args);
     int error = errno;
     va_end(args);
-    if (n >= 0 && !ferror(out))
+    if (n >= 0 && !ferror(game.journalOut))
         return;
     // A flush of every stream elsewhere (fflush(NULL)) may have failed on
     // this one and left errno to later calls: a flush now says why.
-    if (n >= 0 && fflush(out) != 0)
+    if (n >= 0 && fflush(game.journalOut) != 0)
         error = errno;
     stopRecording(strerror(error ? error : EIO));
 }
@@ -59,38 +54,38 @@ void writeDigest(const WorldDigest& d) {
 }
 
 void recordKeyDown(char key) {
-    writeLine("k %ld %d\n", ticks, static_cast<unsigned char>(key));
+    writeLine("k %ld %d\n", game.recordedTicks, static_cast<unsigned char>(key));
     keyDownFunction(key);
 }
 void recordKeyUp(char key) {
-    writeLine("u %ld %d\n", ticks, static_cast<unsigned char>(key));
+    writeLine("u %ld %d\n", game.recordedTicks, static_cast<unsigned char>(key));
     keyUpFunction(key);
 }
 void recordButtonDown(int button, double x, double y) {
-    writeLine("b %ld %d %a %a\n", ticks, button, x, y);
+    writeLine("b %ld %d %a %a\n", game.recordedTicks, button, x, y);
     buttonDown(button, x, y);
 }
 void recordButtonUp(int button, double x, double y) {
-    writeLine("r %ld %d %a %a\n", ticks, button, x, y);
+    writeLine("r %ld %d %a %a\n", game.recordedTicks, button, x, y);
     buttonUp(button, x, y);
 }
 void recordMouseMoved(double x, double y) {
-    writeLine("m %ld %a %a\n", ticks, x, y);
+    writeLine("m %ld %a %a\n", game.recordedTicks, x, y);
     mouseMoved(x, y);
 }
 void recordPadHold(char gameKey) {
-    writeLine("p %ld %d\n", ticks, static_cast<unsigned char>(gameKey));
+    writeLine("p %ld %d\n", game.recordedTicks, static_cast<unsigned char>(gameKey));
     pressHeldGameKey(gameKey);
 }
 void recordPadRelease(char gameKey) {
-    writeLine("q %ld %d\n", ticks, static_cast<unsigned char>(gameKey));
+    writeLine("q %ld %d\n", game.recordedTicks, static_cast<unsigned char>(gameKey));
     releaseHeldGameKey(gameKey);
 }
 bool recordUpdate() {
     bool keepGoing = update();
-    ticks++;
-    if (tracker.due())
-        writeDigest(currentWorldDigest(ticks));
+    game.recordedTicks++;
+    if (game.digestTracker.due())
+        writeDigest(currentWorldDigest(game.recordedTicks));
     return keepGoing;
 }
 
@@ -154,25 +149,20 @@ bool loadJournal(const char* path, const std::string& here, const char* gameVers
 
 namespace {
 
-// Playback state shared by the windowed and the verifying run.
-Journal playing;
-size_t nextEvent = 0, nextDigest = 0;
-long playedTicks = 0;
-long firstDifference = -1;
-
 void beginPlayback(const Journal& journal) {
-    playing = journal;
-    nextEvent = nextDigest = 0;
-    playedTicks = 0;
-    firstDifference = -1;
-    tracker = DigestTracker();
-    adoptSession(playing);
+    game.playing = journal;
+    game.nextEvent = game.nextDigest = 0;
+    game.playedTicks = 0;
+    game.firstDifference = -1;
+    game.digestTracker = DigestTracker();
+    adoptSession(game.playing);
 }
 
 void deliverEvents() {
-    for (; nextEvent < playing.events.size() && playing.events[nextEvent].tick <= playedTicks;
-         nextEvent++) {
-        const JournalEvent& e = playing.events[nextEvent];
+    for (; game.nextEvent < game.playing.events.size() &&
+           game.playing.events[game.nextEvent].tick <= game.playedTicks;
+         game.nextEvent++) {
+        const JournalEvent& e = game.playing.events[game.nextEvent];
         switch (e.kind) {
         case 'k':
             keyDownFunction(static_cast<char>(e.code));
@@ -202,16 +192,18 @@ void deliverEvents() {
 // The world now against the next recorded digest; the first difference is
 // reported.
 void checkDigest() {
-    if (firstDifference >= 0)
+    if (game.firstDifference >= 0)
         return;
-    WorldDigest now = currentWorldDigest(playedTicks);
-    const WorldDigest* expected =
-        nextDigest < playing.digests.size() ? &playing.digests[nextDigest] : nullptr;
-    nextDigest++;
+    WorldDigest now = currentWorldDigest(game.playedTicks);
+    const WorldDigest* expected = game.nextDigest < game.playing.digests.size()
+                                      ? &game.playing.digests[game.nextDigest]
+                                      : nullptr;
+    game.nextDigest++;
     if (expected && *expected == now)
         return;
-    firstDifference = playedTicks;
-    fprintf(stderr, "The replay differs first at tick %ld: recorded %s, played %s.\n", playedTicks,
+    game.firstDifference = game.playedTicks;
+    fprintf(stderr, "The replay differs first at tick %ld: recorded %s, played %s.\n",
+            game.playedTicks,
             expected
                 ? (describeDigest(*expected) + " at tick " + std::to_string(expected->tick)).c_str()
                 : "nothing",
@@ -220,12 +212,12 @@ void checkDigest() {
 
 // One played tick and its digest check; false once the journal has ended.
 bool playTick() {
-    if (playedTicks >= playing.endTick)
+    if (game.playedTicks >= game.playing.endTick)
         return false;
     deliverEvents();
     update();
-    playedTicks++;
-    if (tracker.due())
+    game.playedTicks++;
+    if (game.digestTracker.due())
         checkDigest();
     return true;
 }
@@ -233,16 +225,16 @@ bool playTick() {
 // Once the journal has ended: its closing digest (since format 2) checked,
 // and the exit status, 0 when everything matched.
 int playbackStatus() {
-    if (playing.formatVersion >= 2)
+    if (game.playing.formatVersion >= 2)
         checkDigest();
-    if (firstDifference >= 0)
+    if (game.firstDifference >= 0)
         return 1;
-    if (nextDigest != playing.digests.size()) {
+    if (game.nextDigest != game.playing.digests.size()) {
         fprintf(stderr,
                 "The replay differs first at tick %ld: the recording has %zu digests, the replay "
                 "%zu (%s).\n",
-                playedTicks, playing.digests.size(), nextDigest,
-                describeDigest(currentWorldDigest(playedTicks)).c_str());
+                game.playedTicks, game.playing.digests.size(), game.nextDigest,
+                describeDigest(currentWorldDigest(game.playedTicks)).c_str());
         return 1;
     }
     return 0;
@@ -264,21 +256,21 @@ void ignoreMotion(double, double) {}
 } // namespace
 
 bool openRecording(const char* path) {
-    out = fopen(path, "w");
-    if (!out) {
+    game.journalOut = fopen(path, "w");
+    if (!game.journalOut) {
         fprintf(stderr, "Cannot record to %s: %s.\n", path, strerror(errno));
         return false;
     }
-    outPath = path;
+    game.journalOutPath = path;
     static char buffer[1 << 16];
-    setvbuf(out, buffer, _IOFBF, sizeof buffer);
+    setvbuf(game.journalOut, buffer, _IOFBF, sizeof buffer);
     return true;
 }
 
 void startRecording(const char* gameVersion, const std::string& data, unsigned long seed,
                     bool demo) {
-    ticks = 0;
-    tracker = DigestTracker();
+    game.recordedTicks = 0;
+    game.digestTracker = DigestTracker();
     writeLine("zelvane-journal %d\ngame %s\ndata %s\nseed %lu\nkeys%s\n", journalFormatVersion,
               gameVersion, data.c_str(), seed, keyTranslationText().c_str());
     if (demo)
@@ -301,16 +293,17 @@ void installRecordingHandlers() {
     SetMouseMovedFunction(recordMouseMoved);
     SetMouseDraggedFunction(recordMouseMoved);
     SetRegularTimerFunction(recordUpdate, updatePeriod);
-    padInput = {recordKeyDown, recordKeyUp, recordPadHold, recordPadRelease};
+    game.padInput = {recordKeyDown, recordKeyUp, recordPadHold, recordPadRelease};
 }
 
 void finishRecording() {
-    padInput = gamePadInput;
-    writeDigest(currentWorldDigest(ticks));
-    writeLine("end %ld\n", ticks);
-    if (out && fclose(out) != 0)
-        fprintf(stderr, "Recording to %s stopped: %s.\n", outPath.c_str(), strerror(errno));
-    out = nullptr;
+    game.padInput = gamePadInput;
+    writeDigest(currentWorldDigest(game.recordedTicks));
+    writeLine("end %ld\n", game.recordedTicks);
+    if (game.journalOut && fclose(game.journalOut) != 0)
+        fprintf(stderr, "Recording to %s stopped: %s.\n", game.journalOutPath.c_str(),
+                strerror(errno));
+    game.journalOut = nullptr;
 }
 
 int runVerification(const Journal& journal, const char* name) {
@@ -318,10 +311,10 @@ int runVerification(const Journal& journal, const char* name) {
     while (playTick()) {
     }
     int status = playbackStatus();
-    resetGameState(); // releases what the verification loaded: what is left at exit is a leak
     if (status == 0)
-        printf("%s: %zu digests over %ld ticks match.\n", name, playing.digests.size(),
-               playedTicks);
+        printf("%s: %zu digests over %ld game.recordedTicks match.\n", name,
+               game.playing.digests.size(), game.playedTicks);
+    resetGameState(); // releases what the verification loaded: what is left at exit is a leak
     return status;
 }
 

@@ -86,6 +86,8 @@ void resetGameState() {
     if (game.menuMusic)
         closeSoundFile(game.menuMusic);
     closeGamepads();
+    if (game.journalOut)
+        fclose(game.journalOut);
     game = GameLocals();
 }
 

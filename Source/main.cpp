@@ -122,13 +122,13 @@ int main(int argc, char** argv) {
         return 2;
     if (journal.verify)
         return verifyJournal(recorded, journal.replay);
+    resetGameState();
     if (journal.record && !openRecording(journal.record))
         return 2;
 
     // Only the animation of a Shot is built here; the loader fills the rest.
     Shot* firstShot = new Shot;
 
-    resetGameState();
     int width, height;
     windowSizeFromCommandLine(argc, argv, width, height);
     InitGraphics(argc, argv);

@@ -296,4 +296,23 @@ TEST_F(Session, PadInputIsJournalledAndPlayedBack) {
     unlink(path.c_str());
 }
 
+// A reset in the middle of a recording (a test that stopped half-way) ends
+// it: the journal is closed with what was written so far, and the pads feed
+// the game's own handlers again, not the next session's journal.
+TEST_F(Session, AResetClosesTheRecordingAndGivesThePadsBack) {
+    std::string path = temporaryPath("reset");
+    startSession(path, 3);
+    keyPressed('x', 0, 0);
+    fire(1);
+    ASSERT_NE(game.padInput.hold, gamePadInput.hold);
+    resetGameState();
+    EXPECT_EQ(game.journalOut, nullptr);
+    EXPECT_EQ(game.padInput.hold, gamePadInput.hold);
+    EXPECT_EQ(game.padInput.keyDown, gamePadInput.keyDown);
+    std::string journal = wobtest::fileText(path);
+    EXPECT_NE(journal.find("\nbegin\nk 0 120\n"), std::string::npos) << journal;
+    EXPECT_EQ(journal.find("\nend "), std::string::npos) << journal;
+    unlink(path.c_str());
+}
+
 } // namespace
