@@ -36,8 +36,9 @@ const moments = [
   { name: "difficulty menu", keys: ["1"], settle: 1500, blocks: 0.1 },
   { name: "level intro", keys: ["2"], settle: 3000, blocks: 0.08 },
   // The grid sways from side to side: a block may match one up to 64
-  // pixels aside.
-  { name: "in play", keys: ["space"], settle: 2000, blocks: 0.15, shift: 8 },
+  // pixels aside. Soon after the start, before enemy fire can have hit a
+  // craft in one program and not in the other.
+  { name: "in play", keys: ["space"], settle: 1000, blocks: 0.15, shift: 8 },
 ];
 
 let failures = 0, checks = 0;
@@ -228,7 +229,16 @@ try {
       await sleep(300);
     }
     await sleep(moment.settle);
-    const web = await pageScreen(page), desktop = native.screen();
+    // The page's picture closest to the window's of three taken 200 ms
+    // apart: play moves on at each program's own pace.
+    const desktop = native.screen();
+    let web, result;
+    for (let n = 0; n < 3; n++) {
+      const picture = await pageScreen(page);
+      const r = compare(picture, desktop, moment.shift);
+      if (!result || r.differing < result.differing) [web, result] = [picture, r];
+      await sleep(200);
+    }
     if (process.env.WEB_TEST_PICTURES) {
       // Both pictures as PPM files, to look at.
       const save = (picture, who) => writeFileSync(join(process.env.WEB_TEST_PICTURES, `${moment.name.replace(/ /g, "-")}-${who}.ppm`),
@@ -236,7 +246,7 @@ try {
       save(web, "web");
       save(desktop, "native");
     }
-    const { differing, inked, why } = compare(web, desktop, moment.shift);
+    const { differing, inked, why } = result;
     check(!why && inked > 0 && differing <= moment.blocks,
       `${moment.name}: ${(100 * differing).toFixed(1)}% of ${inked} blocks with ink differ (at most ${100 * moment.blocks}%)${why ? ", " + why : ""}`);
   }
