@@ -154,7 +154,9 @@ struct GameLocals {
     // gamepadStep finds them.
     GamepadSubsystem gamepadSubsystem = GamepadSubsystem::Unopened; // openGamepads, closeGamepads
     Gamepad pads[2];                                                // gamepadStep, closeGamepads
-    PadInput padInput = gamePadInput; // installRecordingHandlers, finishRecording
+    // Where the pads' input goes: the game's handlers, or a recording's on
+    // the way to them. installRecordingHandlers, finishRecording.
+    PadInput padInput = gamePadInput;
 
     // The journal being recorded (--record, Replay.cpp): openRecording,
     // startRecording, the recording's handlers, finishRecording.
@@ -178,9 +180,9 @@ extern GameLocals game;
 
 // Releases every record the game-wide globals and `game` hold (level, grid,
 // players, shot types, shots in flight, particles, bindings, high scores,
-// backgrounds, the title music) and gives each of them its start-up value
-// again (World.cpp): the first step of start-up, and how each test begins
-// from a fresh world.
+// backgrounds, the title music, the pads, a recording left open) and gives
+// each of them its start-up value again (World.cpp): the first step of
+// start-up, and how each test begins from a fresh world.
 void resetGameState();
 
 // The shot record of a type number, or null when none was loaded.

@@ -83,6 +83,7 @@ void resetGameState() {
     askingForHighScore = false;
     scoreDifficultyDisplay = 4;
     timeTillScoreChange = 0;
+    // The game's own record: what it holds let go, then all of it afresh.
     if (game.menuMusic)
         closeSoundFile(game.menuMusic);
     closeGamepads();
