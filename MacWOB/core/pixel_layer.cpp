@@ -126,6 +126,41 @@ const LayerTexture& ensureTexture(int width, int height) {
     return texture;
 }
 
+// The first and last touched tile of row ty of tiles (first > last when
+// none is).
+void touchedSpan(int ty, int& first, int& last) {
+    const uint8_t* row = &layer.touched[size_t(ty) * size_t(layer.tilesAcross)];
+    first = 0, last = layer.tilesAcross - 1;
+    while (first <= last && !row[first])
+        ++first;
+    while (last >= first && !row[last])
+        --last;
+}
+
+// Uploads, row of tiles by row of tiles, the stretch from the first touched
+// tile to the last (the untouched ones are never laid, and most of a layer
+// of scattered points is empty), then clears it again in memory: between
+// calls the whole of layer.rgba is transparent, so a call clears only what
+// its points touched instead of the whole box.
+void uploadTouchedSpans(int w, int h) {
+    const int tilesUp = int(layer.touched.size()) / layer.tilesAcross;
+    for (int ty = 0; ty < tilesUp; ++ty) {
+        int first, last;
+        touchedSpan(ty, first, last);
+        if (first > last)
+            continue;
+        const int xa = first * tileSize, xb = std::min(w, (last + 1) * tileSize);
+        const int ya = ty * tileSize, yb = std::min(h, ya + tileSize);
+        glPixelStorei(GL_UNPACK_SKIP_PIXELS, xa);
+        glPixelStorei(GL_UNPACK_SKIP_ROWS, ya);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, xa, ya, xb - xa, yb - ya, GL_RGBA, GL_UNSIGNED_BYTE,
+                        layer.rgba.data());
+        for (int y = ya; y < yb; ++y)
+            std::memset(&layer.rgba[(size_t(y) * size_t(w) + size_t(xa)) * 4], 0,
+                        size_t(xb - xa) * 4);
+    }
+}
+
 // Lays the box's pixels (window coordinates x0..x1, y0..y1, exclusive
 // ends) over the frame, one texel per pixel, leaving every state it
 // changes as it was.
@@ -136,10 +171,8 @@ void compose(int x0, int y0, int x1, int y1) {
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     const LayerTexture& texture = ensureTexture(w, h);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
-    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, layer.rgba.data());
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, w);
+    uploadTouchedSpans(w, h);
     glEnable(GL_TEXTURE_2D);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
     glEnable(GL_BLEND);
@@ -220,7 +253,10 @@ void DrawPixelLayerAt(const TypePoint* P, const long* Colors, unsigned int numbe
     if (x0 >= x1 || y0 >= y1)
         return;
     const int w = x1 - x0;
-    layer.rgba.assign(size_t(w) * size_t(y1 - y0) * 4, 0);
+    // Transparent already (see uploadTouchedSpans); only its size may grow.
+    const size_t bytes = size_t(w) * size_t(y1 - y0) * 4;
+    if (layer.rgba.size() < bytes)
+        layer.rgba.resize(bytes, 0);
     layer.tilesAcross = (w + tileSize - 1) / tileSize;
     layer.touched.assign(size_t(layer.tilesAcross) * size_t((y1 - y0 + tileSize - 1) / tileSize),
                          0);

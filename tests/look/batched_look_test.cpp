@@ -134,6 +134,13 @@ TEST_F(BatchedLook, SceneMatchesTheOneByOneCalls) {
 
     drawScene(false, p, lists);
     const std::vector<unsigned char> old = readWindow();
+    // A layer of the frame before, among the particles: erased with that
+    // frame, it must leave nothing in the next layer.
+    std::vector<TypePoint> before = p.at;
+    std::vector<long> beforeColours(before.size(), 0x00FFFFFF);
+    for (TypePoint& point : before)
+        point += TypePoint(3.5, 2.5);
+    DrawPixelLayerAt(before.data(), beforeColours.data(), unsigned(before.size()));
     drawScene(true, p, lists);
     const std::vector<unsigned char> batched = readWindow();
     for (TypePolyList* list : lists)
