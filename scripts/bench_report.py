@@ -59,6 +59,9 @@ def read_program(path):
         else:
             keys = set.intersection(*(set(r) for r in runs))
             program[bench] = {k: statistics.median(r[k] for r in runs) for k in keys}
+    # Runs with --benchmark_report_aggregates_only leave the medians alone.
+    for bench, figures in medians.items():
+        program.setdefault(bench, figures)
     return program
 
 
