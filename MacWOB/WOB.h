@@ -231,7 +231,10 @@ void InitGraphics(const char* title, int width, int height, int argc, char** arg
 // Ends the event loop once the current handler returns: RunGraphics then
 // returns (the one way it does), with the window closed and the window
 // system's state released, so that main can tidy up and return. Nothing
-// that needs the window may be called after that.
+// that needs the window may be called after that. From the call on, no
+// function of the program is called (not for events already queued, timers
+// already due or a repaint already asked for), so the handler that leaves
+// may release what paint and the timers use while the window still exists.
 void LeaveGraphics();
 // Asks for one repaint from a handler (keys, mouse, a once-off timer): the
 // paint function runs from the event loop after the handler returns, once

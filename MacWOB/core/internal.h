@@ -56,6 +56,9 @@ extern bool useCustomCoordinates;
 extern double timerPeriod;       // seconds
 extern double nextTimerFire;     // seconds of the timer's clock, on the grid of periods
 extern int windowedX, windowedY; // window size saved by RunFullScreen; 0 before
+// From LeaveGraphics until the next RunGraphics: the handlers call none of
+// the program's functions.
+extern bool leavingEventLoop;
 
 // --- drawing ---------------------------------------------------------------
 

@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <vector>
 
 static bool (*regularTimerFunction)() = nullptr;
 double timerPeriod = 0;
@@ -105,8 +106,35 @@ void SetRegularTimerFunction(bool (*func)(), double periodInSeconds) {
     scheduleOneShotTimer(delayUntilDue(periodInSeconds), timerEvent, 0);
 }
 
+// Once-off timers waiting to fire; GLUT hands back only an int, the index
+// of the slot, so that a firing after LeaveGraphics can be dropped.
+struct OnceOffTimer {
+    void (*func)(int);
+    int uniqueID;
+};
+static std::vector<OnceOffTimer> onceOffTimers; // func null: a free slot
+
+static void onceOffTimerEvent(int slot) {
+    OnceOffTimer timer = onceOffTimers[static_cast<size_t>(slot)];
+    onceOffTimers[static_cast<size_t>(slot)].func = nullptr;
+    if (!leavingEventLoop) {
+        timer.func(timer.uniqueID);
+    }
+}
+
 void SetOnceOffTimerFunction(void (*func)(int), double periodInSeconds, int uniqueID) {
-    glutTimerFunc(timerMilliseconds(periodInSeconds), func, uniqueID);
+    if (!func) {
+        return;
+    }
+    size_t slot = 0;
+    while (slot < onceOffTimers.size() && onceOffTimers[slot].func) {
+        ++slot;
+    }
+    if (slot == onceOffTimers.size()) {
+        onceOffTimers.push_back({});
+    }
+    onceOffTimers[slot] = {func, uniqueID};
+    glutTimerFunc(timerMilliseconds(periodInSeconds), onceOffTimerEvent, static_cast<int>(slot));
 }
 
 // Periods made up for in one firing: a few, and never fewer than a quarter
@@ -131,7 +159,7 @@ static void skipTo(double timeNow, int calls, double firstDue) {
 }
 
 void timerEvent(int) {
-    if (!regularTimerFunction) {
+    if (!regularTimerFunction || leavingEventLoop) {
         return;
     }
     double timeNow = timerSeconds();
@@ -151,7 +179,7 @@ void timerEvent(int) {
     bool repaint = false;
     // One call for every period fully elapsed. The function may clear itself
     // (SetRegularTimerFunction(nullptr, ...)): then the catch-up stops there.
-    while (timeNow > nextTimerFire && regularTimerFunction && calls < limit) {
+    while (timeNow > nextTimerFire && regularTimerFunction && calls < limit && !leavingEventLoop) {
         if (regularTimerFunction()) {
             repaint = true;
         }

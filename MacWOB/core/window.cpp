@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 bool WOBClosed = false;
+bool leavingEventLoop = false;
 
 static int glutWindow = 0;
 static int nextMenuIdentifier = 0; // the last menu item identifier handed out
@@ -24,6 +25,7 @@ static void (*buttonUpFunction)(int, double, double) = nullptr;
 static void (*mouseMovedFunction)(double, double) = nullptr;
 static void (*mouseDraggedFunction)(double, double) = nullptr;
 static void (*menuFunction)(int) = nullptr;
+static void (*idleFunction)() = nullptr;
 
 // The size RunWindowed falls back to when it has no saved size.
 static const int defaultWindowedWidth = 640, defaultWindowedHeight = 480;
@@ -83,12 +85,14 @@ void InitGraphics(long BackColor, int argc, char** argv) {
 }
 
 void RunGraphics() {
+    leavingEventLoop = false;
     glutMainLoop();
 }
 
 // freeglut leaves its loop either way; without the option it then ends the
 // process itself, as when the window is closed.
 void LeaveGraphics() {
+    leavingEventLoop = true;
     glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_GLUTMAINLOOP_RETURNS);
     glutLeaveMainLoop();
 }
@@ -176,8 +180,15 @@ void SetMouseDraggedFunction(void (*func)(double, double)) {
     glutMotionFunc(func ? mouseDragged : nullptr);
 }
 
+static void idleEvent() {
+    if (idleFunction && !leavingEventLoop) {
+        idleFunction();
+    }
+}
+
 void SetIdleFunction(void (*func)()) {
-    glutIdleFunc(func);
+    idleFunction = func;
+    glutIdleFunc(func ? idleEvent : nullptr);
 }
 
 void SetMenuActionFunction(void (*func)(int)) {
@@ -212,7 +223,14 @@ void SetMenuBar(int menu) {
     glutAttachMenu(GLUT_MIDDLE_BUTTON);
 }
 
+// The rest of the loop's round after LeaveGraphics (the events already
+// queued, due timers, a pending repaint) reaches none of the program's
+// functions: a program tidies up in the handler that leaves, and a repaint
+// after that would draw with what it has just released.
 void redisplayEvent() {
+    if (leavingEventLoop) {
+        return;
+    }
     if (paintFunction) {
         paintFunction();
     } else {
@@ -224,13 +242,13 @@ void redisplayEvent() {
 }
 
 void keyPressed(unsigned char key, int, int) {
-    if (keyPressFunction) {
+    if (!leavingEventLoop && keyPressFunction) {
         keyPressFunction(static_cast<char>(key));
     }
 }
 
 void keyReleased(unsigned char key, int, int) {
-    if (keyReleaseFunction) {
+    if (!leavingEventLoop && keyReleaseFunction) {
         keyReleaseFunction(static_cast<char>(key));
     }
 }
@@ -246,18 +264,21 @@ static bool isModifierKey(int key) {
 // Special keys reach the application as the low byte of their code, so
 // they share chars with ordinary keys (Left is 'd').
 void specialEvent(int key, int, int) {
-    if (keyPressFunction && !isModifierKey(key)) {
+    if (!leavingEventLoop && keyPressFunction && !isModifierKey(key)) {
         keyPressFunction(static_cast<char>(key & 0xFF));
     }
 }
 
 void specialEventUp(int key, int, int) {
-    if (keyReleaseFunction && !isModifierKey(key)) {
+    if (!leavingEventLoop && keyReleaseFunction && !isModifierKey(key)) {
         keyReleaseFunction(static_cast<char>(key & 0xFF));
     }
 }
 
 void mouseEvent(int button, int state, int x, int y) {
+    if (leavingEventLoop) {
+        return;
+    }
     TypePoint P = HCToTypePoint(x, y);
     if (state == GLUT_DOWN) {
         if (buttonDownFunction) {
@@ -273,14 +294,14 @@ void mouseEvent(int button, int state, int x, int y) {
 }
 
 void mouseMoved(int x, int y) {
-    if (mouseMovedFunction) {
+    if (mouseMovedFunction && !leavingEventLoop) {
         TypePoint P = HCToTypePoint(x, y);
         mouseMovedFunction(P.x, P.y);
     }
 }
 
 void mouseDragged(int x, int y) {
-    if (mouseDraggedFunction) {
+    if (mouseDraggedFunction && !leavingEventLoop) {
         TypePoint P = HCToTypePoint(x, y);
         mouseDraggedFunction(P.x, P.y);
     }

@@ -30,8 +30,11 @@ void recordSchedule(unsigned int ms, void (*)(int), int) {
 
 int updateCalls = 0, paints = 0;
 bool updateResult = true;
+int leaveOnCall = 0; // the call that leaves the event loop; 0 for none
 bool update() {
     ++updateCalls;
+    if (updateCalls == leaveOnCall)
+        LeaveGraphics();
     return updateResult;
 }
 void paint() {
@@ -51,10 +54,12 @@ class RegularTimer : public wobtest::GLFixture {
         clockMs = wallMs = start;
         updateCalls = paints = 0;
         updateResult = true;
+        leaveOnCall = 0;
         SetPaintFunction(paint);
         SetRegularTimerFunction(update, 0.04);
     }
     void TearDown() override {
+        leavingEventLoop = false; // as RunGraphics does
         SetRegularTimerFunction(nullptr, 0.04);
         SetPaintFunction(nullptr);
         scheduleOneShotTimer = glutTimerFunc;
@@ -111,6 +116,17 @@ TEST_F(RegularTimer, LateFiringCatchesUpAndKeepsTheGrid) {
                    "waits for its time.\n");
     EXPECT_EQ(scheduled.back(), 1u);
     EXPECT_EQ(paints, 1);
+}
+
+// Left from within the function: the rest of the catch-up, its repaint and
+// every later firing are dropped.
+TEST_F(RegularTimer, LeavingEndsTheCatchUpAndTheRepaint) {
+    leaveOnCall = 2;
+    fireAt(start + 40 + 130); // four periods due
+    EXPECT_EQ(updateCalls, 2);
+    EXPECT_EQ(paints, 0);
+    fireAt(start + 40 + 250);
+    EXPECT_EQ(updateCalls, 2);
 }
 
 TEST_F(RegularTimer, SlightlyLateFiringCallsOnceQuietly) {

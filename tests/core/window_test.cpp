@@ -107,6 +107,65 @@ TEST_F(Input, ButtonUpStillFlowsWithoutButtonDown) {
     EXPECT_EQ(events, want);
 }
 
+// The handler that leaves may release what the others use: events still
+// queued, due timers and a pending repaint in the same round of the loop
+// must not reach the program any more.
+int paints = 0;
+void countPaint() {
+    ++paints;
+}
+void leaveOnQ(char c) {
+    keyDown(c);
+    if (c == 'q')
+        LeaveGraphics();
+}
+void onceOff(int id) {
+    events.push_back("timer " + std::to_string(id));
+}
+// One round of the event loop, with a repaint asked for, once a 0 ms timer
+// is surely due.
+void roundOfTheLoop() {
+    Delay(5);
+    glutPostRedisplay();
+    glutMainLoopEvent();
+}
+
+TEST_F(Input, NothingReachesTheProgramOnceItLeaves) {
+    paints = 0;
+    SetKeyPressFunction(leaveOnQ);
+    SetKeyReleaseFunction(keyUp);
+    SetButtonDownFunction(buttonDown);
+    SetMouseMovedFunction(moved);
+    SetMouseDraggedFunction(dragged);
+    SetPaintFunction(countPaint);
+    SetOnceOffTimerFunction(onceOff, 0, 7);
+    roundOfTheLoop();
+    keyPressed('a', 0, 0);
+    redisplayEvent();
+    std::vector<std::string> want = {"timer 7", "down 97"};
+    EXPECT_EQ(events, want);
+    const int paintsBefore = paints; // the one asked for, and the loop's own
+    EXPECT_GE(paintsBefore, 1);
+
+    SetOnceOffTimerFunction(onceOff, 0, 8);
+    keyPressed('q', 0, 0);
+    keyPressed('b', 0, 0);
+    keyReleased('b', 0, 0);
+    specialEvent(GLUT_KEY_LEFT, 0, 0);
+    specialEventUp(GLUT_KEY_LEFT, 0, 0);
+    mouseEvent(GLUT_LEFT_BUTTON, GLUT_DOWN, 1, 1);
+    mouseMoved(2, 2);
+    mouseDragged(3, 3);
+    redisplayEvent();
+    roundOfTheLoop();
+    want.push_back("down 113");
+    EXPECT_EQ(events, want);
+    EXPECT_EQ(paints, paintsBefore);
+
+    leavingEventLoop = false; // as RunGraphics does
+    SetPaintFunction(nullptr);
+}
+
 // --- menus, repaint, full screen ------------------------------------------------
 
 int chosen = 0;
