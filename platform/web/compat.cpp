@@ -8,6 +8,7 @@
 #include <GL/glu.h>
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -30,6 +31,8 @@ GLfloat lineWidth = 1.0f;
 // The last vertex array given, when it is of the one kind WOB gives: pairs
 // of floats, packed.
 const GLfloat* vertexArray = nullptr;
+GLint viewport[4] = {0, 0, 0, 0}; // as last set through the layer
+bool uploadUnchecked = false;     // a texture upload whose error is not yet read
 
 bool isLineMode(GLenum mode) {
     return mode == GL_LINES || mode == GL_LINE_STRIP || mode == GL_LINE_LOOP;
@@ -50,10 +53,10 @@ struct PlaneToWindow {
 
 PlaneToWindow planeToWindow() {
     GLfloat m[16], p[16];
-    GLint viewport[4];
     glGetFloatv(GL_MODELVIEW_MATRIX, m);
     glGetFloatv(GL_PROJECTION_MATRIX, p);
-    glGetIntegerv(GL_VIEWPORT, viewport);
+    if (viewport[2] == 0)
+        glGetIntegerv(GL_VIEWPORT, viewport);
     // Column-major: element (row r, column c) at [c * 4 + r].
     auto pm = [&](int r, int c) {
         double s = 0;
@@ -111,12 +114,15 @@ void drawHeldLine() {
 // --- Attribute stacks: what WOB's pixel layer changes and restores -----
 
 struct Attributes {
-    GLbitfield mask;
-    GLboolean blend, texture2D;
-    GLint blendSource, blendDestination, boundTexture;
+    GLbitfield mask = 0;
+    bool blend = false, texture2D = false;
+    GLenum blendSource = GL_ONE, blendDestination = GL_ZERO; // OpenGL's defaults
+    GLuint boundTexture = 0;
 };
+Attributes current; // as last set through the layer
 std::vector<Attributes> attributeStack;
 std::vector<GLint> unpackAlignmentStack;
+GLint unpackAlignment = 4; // OpenGL's default, then as last set
 
 } // namespace
 
@@ -167,9 +173,8 @@ void wobWebVertexPointer(GLint size, GLenum type, GLsizei stride, const void* po
 // they fit; otherwise, and for wide lines, the same primitives are drawn
 // vertex by vertex.
 void wobWebDrawElements(GLenum mode, GLsizei count, GLenum type, const void* indices) {
-    GLint elementBuffer = 0;
-    glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &elementBuffer);
-    if (type != GL_UNSIGNED_INT || !vertexArray || elementBuffer != 0) {
+    // WOB binds no buffer objects: the indices are in memory.
+    if (type != GL_UNSIGNED_INT || !vertexArray) {
         glDrawElements(mode, count, type, indices);
         return;
     }
@@ -195,6 +200,45 @@ void wobWebDrawElements(GLenum mode, GLsizei count, GLenum type, const void* ind
         glEnableClientState(GL_VERTEX_ARRAY);
 }
 
+GLenum wobWebGetError() {
+    if (!uploadUnchecked)
+        return GL_NO_ERROR;
+    uploadUnchecked = false;
+    return glGetError();
+}
+
+// Errors of earlier calls are read (and dropped: the browser's console has
+// shown them) first, so that the next check sees the upload's alone.
+void wobWebTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width,
+                      GLsizei height, GLint border, GLenum format, GLenum type,
+                      const void* pixels) {
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    glTexImage2D(target, level, internalFormat, width, height, border, format, type, pixels);
+    uploadUnchecked = true;
+}
+
+void wobWebViewport(GLint x, GLint y, GLsizei width, GLsizei height) {
+    viewport[0] = x, viewport[1] = y, viewport[2] = width, viewport[3] = height;
+    glViewport(x, y, width, height);
+}
+
+void wobWebGetIntegerv(GLenum name, GLint* values) {
+    if (name == GL_VIEWPORT && viewport[2] != 0)
+        std::copy(viewport, viewport + 4, values);
+    else
+        glGetIntegerv(name, values);
+}
+
+void wobWebPixelStorei(GLenum name, GLint value) {
+    const bool unpackLayout = name == GL_UNPACK_ROW_LENGTH || name == GL_UNPACK_SKIP_ROWS ||
+                              name == GL_UNPACK_SKIP_PIXELS;
+    if (name == GL_UNPACK_ALIGNMENT)
+        unpackAlignment = value;
+    if (!(unpackLayout && value == 0))
+        glPixelStorei(name, value);
+}
+
 void wobWebLineWidth(GLfloat width) {
     lineWidth = width;
 }
@@ -216,12 +260,33 @@ void wobWebGetDoublev(GLenum name, GLdouble* values) {
         values[i] = f[i];
 }
 
+void wobWebEnable(GLenum capability) {
+    current.blend = current.blend || capability == GL_BLEND;
+    current.texture2D = current.texture2D || capability == GL_TEXTURE_2D;
+    glEnable(capability);
+}
+
+void wobWebDisable(GLenum capability) {
+    current.blend = current.blend && capability != GL_BLEND;
+    current.texture2D = current.texture2D && capability != GL_TEXTURE_2D;
+    glDisable(capability);
+}
+
+void wobWebBlendFunc(GLenum source, GLenum destination) {
+    current.blendSource = source;
+    current.blendDestination = destination;
+    glBlendFunc(source, destination);
+}
+
+void wobWebBindTexture(GLenum target, GLuint texture) {
+    if (target == GL_TEXTURE_2D)
+        current.boundTexture = texture;
+    glBindTexture(target, texture);
+}
+
 void wobWebPushAttrib(GLbitfield mask) {
-    Attributes a{mask, glIsEnabled(GL_BLEND), glIsEnabled(GL_TEXTURE_2D), 0, 0, 0};
-    glGetIntegerv(GL_BLEND_SRC_RGB, &a.blendSource);
-    glGetIntegerv(GL_BLEND_DST_RGB, &a.blendDestination);
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &a.boundTexture);
-    attributeStack.push_back(a);
+    current.mask = mask;
+    attributeStack.push_back(current);
 }
 
 void wobWebPopAttrib() {
@@ -229,10 +294,10 @@ void wobWebPopAttrib() {
         return;
     const Attributes a = attributeStack.back();
     attributeStack.pop_back();
-    (a.blend ? glEnable : glDisable)(GL_BLEND);
-    (a.texture2D ? glEnable : glDisable)(GL_TEXTURE_2D);
-    glBlendFunc(GLenum(a.blendSource), GLenum(a.blendDestination));
-    glBindTexture(GL_TEXTURE_2D, GLuint(a.boundTexture));
+    (a.blend ? wobWebEnable : wobWebDisable)(GL_BLEND);
+    (a.texture2D ? wobWebEnable : wobWebDisable)(GL_TEXTURE_2D);
+    wobWebBlendFunc(a.blendSource, a.blendDestination);
+    wobWebBindTexture(GL_TEXTURE_2D, a.boundTexture);
     if (a.mask & GL_TEXTURE_BIT)
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     // WOB draws in the model-view matrix between its own changes.
@@ -241,15 +306,13 @@ void wobWebPopAttrib() {
 }
 
 void wobWebPushClientAttrib(GLbitfield) {
-    GLint alignment = 4;
-    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
-    unpackAlignmentStack.push_back(alignment);
+    unpackAlignmentStack.push_back(unpackAlignment);
 }
 
 void wobWebPopClientAttrib() {
     if (unpackAlignmentStack.empty())
         return;
-    glPixelStorei(GL_UNPACK_ALIGNMENT, unpackAlignmentStack.back());
+    wobWebPixelStorei(GL_UNPACK_ALIGNMENT, unpackAlignmentStack.back());
     unpackAlignmentStack.pop_back();
 }
 

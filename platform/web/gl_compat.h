@@ -20,6 +20,21 @@
 // WebGL refuses a clear that names the accumulation buffer as a whole.
 #define glClear wobWebClear
 #define glFinish wobWebFinish
+// WebGL answers glGetError and most queries through a round trip to the
+// browser's GPU process: the layer asks only where WOB's checks can meet an
+// error of their own (texture uploads), and keeps the viewport itself.
+#define glGetError wobWebGetError
+#define glTexImage2D wobWebTexImage2D
+#define glViewport wobWebViewport
+#define glGetIntegerv wobWebGetIntegerv
+// What glPushAttrib saves, kept as it is set rather than asked for.
+#define glEnable wobWebEnable
+#define glDisable wobWebDisable
+#define glBlendFunc wobWebBlendFunc
+#define glBindTexture wobWebBindTexture
+// WebGL 1 has no row length or skips for unpacking: their defaults (0),
+// all WOB sets, are what it does anyway.
+#define glPixelStorei wobWebPixelStorei
 #define glGetDoublev wobWebGetDoublev
 #define glPushAttrib wobWebPushAttrib
 #define glPopAttrib wobWebPopAttrib

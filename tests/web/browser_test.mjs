@@ -37,8 +37,10 @@ const moments = [
   { name: "level intro", keys: ["2"], settle: 3000, blocks: 0.08 },
   // The grid sways from side to side: a block may match one up to 64
   // pixels aside. Soon after the start, before enemy fire can have hit a
-  // craft in one program and not in the other.
-  { name: "in play", keys: ["space"], settle: 1000, blocks: 0.15, shift: 8 },
+  // craft in one program and not in the other; the shots and the charge
+  // bars still differ with each program's pace (a grid drawn wrong differs
+  // in most of its blocks).
+  { name: "in play", keys: ["space"], settle: 1000, blocks: 0.35, shift: 8 },
 ];
 
 let failures = 0, checks = 0;
