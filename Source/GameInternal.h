@@ -100,6 +100,9 @@ extern const PadInput gamePadInput; // the game's own handlers
 // arguments) or GLUT's "-geometry WxH"; 512 x 512 without either, and after
 // a message on standard error for a size that does not read.
 void windowSizeFromCommandLine(int& argc, char** argv, int& width, int& height);
+// Before the window opens: unless the player chose (LP_NUM_THREADS), Mesa's
+// software renderer draws with at most four threads (WindowSize.cpp).
+void chooseRendererThreads();
 
 // ---------------------------------------------------------------------------
 // The game's own state

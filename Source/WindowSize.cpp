@@ -7,7 +7,9 @@
 #include "Source/GameInternal.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 
 namespace {
 
@@ -58,4 +60,18 @@ void windowSizeFromCommandLine(int& argc, char** argv, int& width, int& height) 
         argc -= taken;
         i--;
     }
+}
+
+// The software renderer starts a rasterising thread for every processor,
+// and each frame waits for the last of them. On a machine of many busy
+// processors one of them is often kept waiting for its turn: measured at
+// 1024 x 768 beside other work on 15 processors, the demo printed 27
+// catch-up warnings in 150 s with 15 threads and none with 4, at a fifth
+// less processor time a frame, while a frame of this game takes a few
+// milliseconds on 4. A machine of 4 processors or fewer keeps the default.
+void chooseRendererThreads() {
+    const long processors = sysconf(_SC_NPROCESSORS_ONLN);
+    if (processors <= 4 || getenv("LP_NUM_THREADS"))
+        return;
+    setenv("LP_NUM_THREADS", "4", 0);
 }

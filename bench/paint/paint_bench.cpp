@@ -4,9 +4,10 @@
 // the star field, with 0, 2,500, 20,000 or 50,000 particles. Each iteration
 // restores the world (a frame ages the particles) and ends with glFinish, so
 // the time is the whole frame's drawing; the CPU column is the process's,
-// the renderer's threads included. Targets on a software renderer: the
-// peak frame (20,000 particles) in at most 10 ms, with 2,500 (one player's
-// death) in at most 5 ms. The scenery alone, the enemies and shots alone and
+// the renderer's threads included (as many as the game lets the software
+// renderer start). Targets on a software renderer: the peak frame (20,000
+// particles) in at most 10 ms, with 2,500 (one player's death) in at most
+// 5 ms. The scenery alone, the enemies and shots alone and
 // the particles alone are timed too, for the share of each. Needs an X
 // display and the generated pictures in Data/.
 
@@ -103,6 +104,7 @@ BENCHMARK(Particles)
 int main(int argc, char** argv) {
     if (getenv("DISPLAY") == nullptr)
         fail("it draws into a window: set DISPLAY");
+    chooseRendererThreads(); // as the game draws
     InitGraphics(argc, argv);
     glutReshapeWindow(1024, 768);
     for (int i = 0;
