@@ -44,6 +44,7 @@ struct Layer {
     LayerTexture textures[textureCount];
     int next = 0;
     std::vector<uint8_t> rgba; // premultiplied, rows from the bottom
+    std::vector<uint8_t> span; // one stretch of it, packed for its upload
     std::vector<float> windowXY;
     // Which tiles of tileSize x tileSize pixels of the box hold a point: only
     // those are laid over the frame, since the renderer pays for every pixel
@@ -141,7 +142,8 @@ void touchedSpan(int ty, int& first, int& last) {
 // tile to the last (the untouched ones are never laid, and most of a layer
 // of scattered points is empty), then clears it again in memory: between
 // calls the whole of layer.rgba is transparent, so a call clears only what
-// its points touched instead of the whole box.
+// its points touched instead of the whole box. Each stretch goes up from a
+// packed copy, in the default unpack layout (which is all some GLs have).
 void uploadTouchedSpans(int w, int h) {
     const int tilesUp = int(layer.touched.size()) / layer.tilesAcross;
     for (int ty = 0; ty < tilesUp; ++ty) {
@@ -151,13 +153,15 @@ void uploadTouchedSpans(int w, int h) {
             continue;
         const int xa = first * tileSize, xb = std::min(w, (last + 1) * tileSize);
         const int ya = ty * tileSize, yb = std::min(h, ya + tileSize);
-        glPixelStorei(GL_UNPACK_SKIP_PIXELS, xa);
-        glPixelStorei(GL_UNPACK_SKIP_ROWS, ya);
+        const size_t rowBytes = size_t(xb - xa) * 4;
+        layer.span.resize(rowBytes * size_t(yb - ya));
+        for (int y = ya; y < yb; ++y) {
+            uint8_t* row = &layer.rgba[(size_t(y) * size_t(w) + size_t(xa)) * 4];
+            std::memcpy(&layer.span[rowBytes * size_t(y - ya)], row, rowBytes);
+            std::memset(row, 0, rowBytes);
+        }
         glTexSubImage2D(GL_TEXTURE_2D, 0, xa, ya, xb - xa, yb - ya, GL_RGBA, GL_UNSIGNED_BYTE,
-                        layer.rgba.data());
-        for (int y = ya; y < yb; ++y)
-            std::memset(&layer.rgba[(size_t(y) * size_t(w) + size_t(xa)) * 4], 0,
-                        size_t(xb - xa) * 4);
+                        layer.span.data());
     }
 }
 
@@ -171,7 +175,9 @@ void compose(int x0, int y0, int x1, int y1) {
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     const LayerTexture& texture = ensureTexture(w, h);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, w);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
     uploadTouchedSpans(w, h);
     glEnable(GL_TEXTURE_2D);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
