@@ -23,13 +23,14 @@ const url = await new Promise((resolve, reject) => {
   });
   server.on("exit", () => reject(new Error("the server did not start")));
 });
-const browser = await puppeteer.launch({
-  executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
-  headless: true,
-  args: ["--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist"],
-});
 let status = 0;
+let browser;
 try {
+  browser = await puppeteer.launch({
+    executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
+    headless: true,
+    args: ["--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist"],
+  });
   const page = await browser.newPage();
   await page.setViewport({ width: 1100, height: 800 });
   page.on("pageerror", (error) => {
@@ -43,7 +44,7 @@ try {
   console.error(String(error));
   status = 1;
 } finally {
-  await browser.close();
+  if (browser) await browser.close();
   server.kill();
 }
 process.exit(status);

@@ -194,13 +194,14 @@ function compare(a, b, shift = 0) {
 
 const { server, url } = await serve();
 const native = new NativeGame();
-const browser = await puppeteer.launch({
-  executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
-  headless: true,
-  args: ["--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist"],
-});
 const pageErrors = [];
+let browser;
 try {
+  browser = await puppeteer.launch({
+    executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
+    headless: true,
+    args: ["--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist"],
+  });
   const page = await browser.newPage();
   await page.setViewport({ width: 800, height: 700 });
   page.on("pageerror", (error) => pageErrors.push(String(error)));
@@ -282,7 +283,7 @@ try {
 } catch (error) {
   check(false, String(error));
 } finally {
-  await browser.close();
+  if (browser) await browser.close();
   native.stop();
   server.kill();
 }
