@@ -119,6 +119,23 @@ void buildPeakWorld(const char* root) {
     restorePeakWorld(0, true);
 }
 
+void buildPeakScene(const char* root) {
+    buildPeakWorld(root);
+    setupStars();
+    changeToRelativeDirectory(backgroundsDir);
+    const TypePoint corners[5] = {TypePoint(0, 700), TypePoint(300, 500), TypePoint(600, 650),
+                                  TypePoint(100, 300), TypePoint(650, 250)};
+    for (int n = 1; n <= 5; n++) {
+        char name[20];
+        snprintf(name, sizeof name, backgroundsFormat, n);
+        TypeBMPPointer picture = LoadBMPImage(name);
+        if (!picture)
+            fail("a background picture does not load: build the data first");
+        backgrounds.push_back(std::make_pair(picture, corners[n - 1]));
+    }
+    returnToBaseDirectory();
+}
+
 void restorePeakWorld(size_t particleCount, bool playerDies) {
     if (particleCount > built.particles.size())
         fail("more particles asked for than were built");

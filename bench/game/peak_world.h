@@ -27,6 +27,12 @@ const size_t peakParticleLimit = 50000;
 // ends the program with a message. Call once.
 void buildPeakWorld(const char* root);
 
+// buildPeakWorld, then the scenery of the frame benchmarks behind it: the
+// star field and five of the campaign's background pictures in view (a
+// window must be open for the pictures). A picture that does not load ends
+// the program with a message.
+void buildPeakScene(const char* root);
+
 // Puts the world back as built, with the first `particleCount` particles
 // (at most peakParticleLimit), and with the shot that kills player 2 in the
 // next tick when `playerDies`: every iteration of a benchmark starts from

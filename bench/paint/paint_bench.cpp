@@ -28,23 +28,6 @@ void fail(const char* what) {
     exit(1);
 }
 
-void buildScene() {
-    buildPeakWorld(ZELVANE_ROOT);
-    setupStars();
-    changeToRelativeDirectory(backgroundsDir);
-    const TypePoint corners[5] = {TypePoint(0, 700), TypePoint(300, 500), TypePoint(600, 650),
-                                  TypePoint(100, 300), TypePoint(650, 250)};
-    for (int n = 1; n <= 5; n++) {
-        char name[20];
-        snprintf(name, sizeof name, backgroundsFormat, n);
-        TypeBMPPointer picture = LoadBMPImage(name);
-        if (!picture)
-            fail("a background picture does not load: build the data first");
-        backgrounds.push_back(std::make_pair(picture, corners[n - 1]));
-    }
-    returnToBaseDirectory();
-}
-
 // Each frame starts from the restored world with state.range(0) particles.
 template <typename Frame>
 void timeFrames(benchmark::State& state, GameStateValue gameState, Frame frame) {
@@ -115,7 +98,7 @@ int main(int argc, char** argv) {
     }
     DefineUserCoordinates(0, 0, 1024, 768);
     MarkerColor = 0x0000FF5A;
-    buildScene();
+    buildPeakScene(ZELVANE_ROOT);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -34,26 +34,6 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-// The scenery paint_bench puts behind the world: five background pictures.
-void buildScene() {
-    buildPeakWorld("/");
-    setupStars();
-    changeToRelativeDirectory(backgroundsDir);
-    const TypePoint corners[5] = {TypePoint(0, 700), TypePoint(300, 500), TypePoint(600, 650),
-                                  TypePoint(100, 300), TypePoint(650, 250)};
-    for (int n = 1; n <= 5; n++) {
-        char name[20];
-        snprintf(name, sizeof name, backgroundsFormat, n);
-        TypeBMPPointer picture = LoadBMPImage(name);
-        if (!picture) {
-            fprintf(stderr, "peak_frame: a background picture does not load\n");
-            exit(1);
-        }
-        backgrounds.push_back(std::make_pair(picture, corners[n - 1]));
-    }
-    returnToBaseDirectory();
-}
-
 void frame() {
     restorePeakWorld(peakParticles, false);
     for (int i = 0; i < 2; i++) // the markers show
@@ -80,7 +60,7 @@ int main(int argc, char** argv) {
     InitGraphics("Peak frame", 1024, 768, argc, argv);
     DefineUserCoordinates(0, 0, 1024, 768);
     MarkerColor = 0x0000FF5A;
-    buildScene();
+    buildPeakScene("/");
     SetPaintFunction(frame);
     RunGraphics();
     return 0;
