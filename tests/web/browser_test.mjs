@@ -10,14 +10,10 @@
 import { spawn, execFileSync } from "node:child_process";
 import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { join, dirname } from "node:path";
-import { fileURLToPath } from "node:url";
-import { createRequire } from "node:module";
+import { join } from "node:path";
+import { serve, launchBrowser } from "../../platform/web/driver.mjs";
 
-const require = createRequire(import.meta.url);
-const puppeteer = require("puppeteer-core");
 const [siteDir, nativeGame, sourceRoot] = process.argv.slice(2);
-const here = dirname(fileURLToPath(import.meta.url));
 const size = 512; // both windows, in pixels
 
 // The moments: the keys that lead to each from the one before, how long
@@ -125,18 +121,6 @@ class NativeGame {
 
 // --- The page ----------------------------------------------------------------
 
-function serve() {
-  const server = spawn("python3", [join(here, "../../platform/web/serve.py"), siteDir, "0"], {
-    stdio: ["ignore", "pipe", "inherit"],
-  });
-  return new Promise((resolve, reject) => {
-    server.stdout.on("data", (chunk) => {
-      const match = /Serving (\S+)/.exec(chunk.toString());
-      if (match) resolve({ server, url: match[1] });
-    });
-    server.on("exit", () => reject(new Error("the server did not start")));
-  });
-}
 
 async function pageScreen(page) {
   const rgba = await page.evaluate(() => {
@@ -192,16 +176,12 @@ function compare(a, b, shift = 0) {
   return { differing: inked ? differing / inked : 0, inked };
 }
 
-const { server, url } = await serve();
+const { server, url } = await serve(siteDir);
 const native = new NativeGame();
 const pageErrors = [];
 let browser;
 try {
-  browser = await puppeteer.launch({
-    executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
-    headless: true,
-    args: ["--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist"],
-  });
+  browser = await launchBrowser();
   const page = await browser.newPage();
   await page.setViewport({ width: 800, height: 700 });
   page.on("pageerror", (error) => pageErrors.push(String(error)));
