@@ -2,7 +2,9 @@
 // (or the silent back end with WOB_BENCH_SILENT set in the environment).
 //
 // Opening an effect decodes it whole; opening music only queues its first
-// chunks, so its cost must not grow with its length: compare the two.
+// chunks, so its cost must not grow with its length: compare the two, and
+// the campaign's own level music (about 40 s each), which the game opens
+// in the tick that loads a level.
 #include "MacWOB/audio/audio_internal.h"
 #include "platform/media/media.h"
 #include "tests/audio/sound_files.h"
@@ -51,6 +53,9 @@ void BM_LoadEffect3s(benchmark::State& state) {
 void BM_LoadMusic3min(benchmark::State& state) {
     load(state, files().music);
 }
+void BM_LoadCampaignMusic(benchmark::State& state) {
+    load(state, std::string(ZELVANE_ROOT "/Data/Music/Swarm.mp3"));
+}
 
 // One pass with 20 sounds: ten looping, ten fading out slowly.
 void BM_PlayerPass20Sounds(benchmark::State& state) {
@@ -73,6 +78,7 @@ void BM_PlayerPass20Sounds(benchmark::State& state) {
 
 BENCHMARK(BM_LoadEffect3s)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadMusic3min)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadCampaignMusic)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlayerPass20Sounds)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -110,8 +110,10 @@ void DisposeMovie(Movie movie);
 long LiveMovieCount();
 
 // Sounds of more samples than this (all channels) stream rather than being
-// decoded whole when prerolled; about 47 s of stereo at 44.1 kHz unless a
-// test lowers it to stream short files.
+// decoded whole when prerolled; about 12 s of stereo at 44.1 kHz unless a
+// test lowers it to stream short files. Decoding whole holds the caller for
+// about 1.3 ms a second of compressed stereo, so a level's music (40 s) would
+// stall the frame that loads it; a stream decodes on the player thread.
 void SetWholeDecodeLimit(int64_t samples);
 
 } // namespace wobmedia

@@ -20,7 +20,7 @@ namespace wobmedia {
 
 namespace {
 
-std::atomic<int64_t> wholeSamples{4 * 1024 * 1024}; // 8 MB decoded
+std::atomic<int64_t> wholeSamples{1024 * 1024}; // 2 MB decoded
 const int64_t kChunkFrames = 8192;
 const int kStreamBuffers = 4;
 

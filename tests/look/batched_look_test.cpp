@@ -55,6 +55,11 @@ Particles particles() {
         p.at.push_back(lone[i]);
         p.colour.push_back(colours[i]);
     }
+    // A cluster of them on top of one another, which must blend in order.
+    for (int i = 0; i < 12; ++i) {
+        p.at.push_back(TypePoint(430 + 0.37 * (i % 4), 120 + 0.61 * (i / 4)));
+        p.colour.push_back(colours[(i * 5) % 6]);
+    }
     return p;
 }
 
