@@ -62,6 +62,11 @@ extern bool leavingEventLoop;
 
 // --- drawing ---------------------------------------------------------------
 
+// DrawPixelLayerAt's textures at most `rows` tall, as on a renderer of small
+// textures: the layer then goes over the frame in several goes (0: as tall
+// as the renderer allows). For tests.
+void SetPixelLayerTextureLimit(int rows);
+
 // Hands a 0xRRGGBBAA colour (low 32 bits) to OpenGL as four bytes, as the
 // current colour or as the clear colour.
 void setGLColor(long colour);

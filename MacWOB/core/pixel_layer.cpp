@@ -1,6 +1,6 @@
 // DrawPixelLayerAt: many smoothed pixels, each of its own colour, laid into
-// one layer in memory and laid over the frame as textured quads (over the
-// tiles of the layer that hold a point).
+// a layer in memory and laid over the frame as textured quads, one for each
+// run of the frame's small tiles that hold a point.
 //
 // A software renderer spends far longer on each smoothed point primitive
 // than on the few pixels it covers, so thousands of them (a burst of
@@ -30,30 +30,47 @@
 
 namespace {
 
+// The layer holds only the tiles of the frame (tileSize x tileSize pixels,
+// counted from the corner of the points' box) that a point touches: each
+// run of touched tiles along a row of tiles is packed into an atlas, runs
+// side by side in shelves one tile tall, and laid over the frame as one
+// quad. A star field scattered over the whole frame touches a small part of
+// its tiles, a burst of particles a few long runs; the renderer pays for
+// every byte uploaded, every quad and every pixel of a quad.
+const int tileShift = 2;
+const int tileSize = 1 << tileShift;
+const int tileMask = tileSize - 1;
+
 // A texture the layer is laid from. The renderer may still be reading the
 // last one uploaded when the next layer of the frame comes: each call takes
 // the next of a few, so that an upload never waits for the drawing queued
 // before it.
 struct LayerTexture {
     GLuint name = 0;
-    int width = 0, height = 0;
+    int height = 0;
 };
 const int textureCount = 4;
+
+// Tiles tx .. tx + length - 1 of row ty of tiles, at (ax, ay) in the atlas.
+struct Run {
+    int tx, ty, length;
+    int ax, ay;
+};
 
 struct Layer {
     LayerTexture textures[textureCount];
     int next = 0;
-    std::vector<uint8_t> rgba; // premultiplied, rows from the bottom
-    std::vector<uint8_t> span; // one stretch of it, packed for its upload
-    std::vector<float> windowXY;
-    // Which tiles of tileSize x tileSize pixels of the box hold a point: only
-    // those are laid over the frame, since the renderer pays for every pixel
-    // of the quad, and most of a layer of scattered points is empty.
-    std::vector<uint8_t> touched;
+    int atlasWidth = 0;           // pixels a row of the atlas (0 until the first call)
+    int atlasHeight = 0;          // the most rows one texture may have
+    std::vector<uint8_t> atlas;   // premultiplied, rows from the bottom;
+                                  // transparent between calls
+    std::vector<uint8_t> touched; // each tile of the box: does a point touch it
+    std::vector<int> origin;      // each touched tile's first texel in the atlas
+    std::vector<Run> runs;
     int tilesAcross = 0;
+    std::vector<float> windowXY;
+    std::vector<GLfloat> corners; // x, y, s, t of each quad corner
 };
-
-const int tileSize = 16;
 
 Layer layer;
 
@@ -107,78 +124,138 @@ inline void blendInto(uint8_t* p, unsigned r, unsigned g, unsigned b, unsigned a
     p[3] = static_cast<uint8_t>(a + scale(p[3], keep));
 }
 
-// Binds the next texture, at least width x height, and returns it.
-const LayerTexture& ensureTexture(int width, int height) {
+// The atlas is as wide as a texture may be, up to 1024 pixels; a texture is
+// as tall as the rows of a call need, rounded up to a power of two (so that
+// every texel's coordinate is exact), and at most as tall as any may be.
+void sizeAtlasOnce() {
+    if (layer.atlasWidth != 0)
+        return;
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    largest = std::max(largest, 64); // the least any OpenGL has
+    layer.atlasWidth = std::min(largest, 1024);
+    layer.atlasHeight = largest;
+}
+
+int roundUpToPowerOfTwo(int n) {
+    int p = 1;
+    while (p < n)
+        p *= 2;
+    return p;
+}
+
+// Binds the next texture, at least `rows` tall, and returns it.
+const LayerTexture& ensureTexture(int rows) {
     LayerTexture& texture = layer.textures[layer.next];
     layer.next = (layer.next + 1) % textureCount;
     if (texture.name == 0)
         glGenTextures(1, &texture.name);
     glBindTexture(GL_TEXTURE_2D, texture.name);
-    if (width <= texture.width && height <= texture.height)
+    if (rows <= texture.height)
         return texture;
-    texture.width = std::max(width, texture.width);
-    texture.height = std::max(height, texture.height);
+    texture.height = roundUpToPowerOfTwo(rows);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture.width, texture.height, 0, GL_RGBA,
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, layer.atlasWidth, texture.height, 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, nullptr);
     return texture;
 }
 
-// The first and last touched tile of row ty of tiles (first > last when
-// none is).
-void touchedSpan(int ty, int& first, int& last) {
-    const uint8_t* row = &layer.touched[size_t(ty) * size_t(layer.tilesAcross)];
-    first = 0, last = layer.tilesAcross - 1;
-    while (first <= last && !row[first])
-        ++first;
-    while (last >= first && !row[last])
-        --last;
-}
+// The pixels of a point: centres (x + 0.5, y + 0.5) within the radius,
+// inclusive bounds clipped to the box x0 .. x1 - 1, y0 .. y1 - 1.
+struct Footprint {
+    int px0, px1, py0, py1;
+    Footprint(float wx, float wy, float radius, int x0, int y0, int x1, int y1)
+        : px0(std::max(x0, int(std::ceil(wx - radius - 0.5f)))),
+          px1(std::min(x1 - 1, int(std::floor(wx + radius - 0.5f)))),
+          py0(std::max(y0, int(std::ceil(wy - radius - 0.5f)))),
+          py1(std::min(y1 - 1, int(std::floor(wy + radius - 0.5f)))) {}
+};
 
-// Uploads, row of tiles by row of tiles, the stretch from the first touched
-// tile to the last (the untouched ones are never laid, and most of a layer
-// of scattered points is empty), then clears it again in memory: between
-// calls the whole of layer.rgba is transparent, so a call clears only what
-// its points touched instead of the whole box. Each stretch goes up from a
-// packed copy, in the default unpack layout (which is all some GLs have).
-void uploadTouchedSpans(int w, int h) {
-    const int tilesUp = int(layer.touched.size()) / layer.tilesAcross;
-    for (int ty = 0; ty < tilesUp; ++ty) {
-        int first, last;
-        touchedSpan(ty, first, last);
-        if (first > last)
-            continue;
-        const int xa = first * tileSize, xb = std::min(w, (last + 1) * tileSize);
-        const int ya = ty * tileSize, yb = std::min(h, ya + tileSize);
-        const size_t rowBytes = size_t(xb - xa) * 4;
-        layer.span.resize(rowBytes * size_t(yb - ya));
-        for (int y = ya; y < yb; ++y) {
-            uint8_t* row = &layer.rgba[(size_t(y) * size_t(w) + size_t(xa)) * 4];
-            std::memcpy(&layer.span[rowBytes * size_t(y - ya)], row, rowBytes);
-            std::memset(row, 0, rowBytes);
+// Places the runs of touched tiles of the rows of tiles from `firstRow` on
+// in the atlas, as many rows as fit, and returns the row after the last
+// placed; `rows` becomes the atlas rows used.
+int placeRuns(int firstRow, int tilesUp, int& rows) {
+    layer.runs.clear();
+    int ax = 0, ay = 0; // the next free place: shelf ay, from ax on
+    int ty = firstRow;
+    for (; ty < tilesUp; ++ty) {
+        // A run longer than what is left of a shelf goes on in the next.
+        const int rowStart = int(layer.runs.size());
+        const int startX = ax, startY = ay;
+        const uint8_t* row = &layer.touched[size_t(ty) * size_t(layer.tilesAcross)];
+        bool fits = true;
+        for (int tx = 0; tx < layer.tilesAcross && fits;) {
+            if (!row[tx]) {
+                ++tx;
+                continue;
+            }
+            int end = tx;
+            while (end < layer.tilesAcross && row[end])
+                ++end;
+            while (tx < end) {
+                if (ax == layer.atlasWidth) {
+                    ax = 0, ay += tileSize;
+                }
+                if (ay + tileSize > layer.atlasHeight) {
+                    fits = false;
+                    break;
+                }
+                const int length = std::min(end - tx, (layer.atlasWidth - ax) / tileSize);
+                layer.runs.push_back({tx, ty, length, ax, ay});
+                for (int k = 0; k < length; ++k)
+                    layer.origin[size_t(ty) * size_t(layer.tilesAcross) + size_t(tx + k)] =
+                        ay * layer.atlasWidth + ax + k * tileSize;
+                ax += length * tileSize;
+                tx += length;
+            }
         }
-        glTexSubImage2D(GL_TEXTURE_2D, 0, xa, ya, xb - xa, yb - ya, GL_RGBA, GL_UNSIGNED_BYTE,
-                        layer.span.data());
+        if (!fits) {
+            // This row goes in the next batch, whole.
+            layer.runs.resize(size_t(rowStart));
+            ax = startX, ay = startY;
+            break;
+        }
     }
+    rows = layer.runs.empty() ? 0 : (ax == 0 ? ay : ay + tileSize);
+    return ty;
 }
 
-// Lays the box's pixels (window coordinates x0..x1, y0..y1, exclusive
-// ends) over the frame, one texel per pixel, leaving every state it
-// changes as it was.
-void compose(int x0, int y0, int x1, int y1) {
-    const int w = x1 - x0, h = y1 - y0;
+// Uploads the atlas rows in use, clears them again, and lays the runs over
+// the frame (the box's origin x0, y0, size w x h), one texel per pixel,
+// leaving every state it changes as it was.
+void compose(int x0, int y0, int w, int h, int rows) {
+    if (layer.runs.empty())
+        return;
     glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_COLOR_BUFFER_BIT | GL_TRANSFORM_BIT |
                  GL_CURRENT_BIT);
-    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-    const LayerTexture& texture = ensureTexture(w, h);
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT | GL_CLIENT_VERTEX_ARRAY_BIT);
+    const LayerTexture& texture = ensureTexture(rows);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
     glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
-    uploadTouchedSpans(w, h);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, layer.atlasWidth, rows, GL_RGBA, GL_UNSIGNED_BYTE,
+                    layer.atlas.data());
+    std::memset(layer.atlas.data(), 0, size_t(rows) * size_t(layer.atlasWidth) * 4);
+
+    const float sUnit = 1.0f / float(layer.atlasWidth), tUnit = 1.0f / float(texture.height);
+    std::vector<GLfloat>& out = layer.corners;
+    out.clear();
+    for (const Run& run : layer.runs) {
+        const int xa = run.tx * tileSize, ya = run.ty * tileSize;
+        const int xb = std::min(w, xa + run.length * tileSize), yb = std::min(h, ya + tileSize);
+        const float sa = float(run.ax) * sUnit, sb = float(run.ax + xb - xa) * sUnit;
+        const float ta = float(run.ay) * tUnit, tb = float(run.ay + yb - ya) * tUnit;
+        const GLfloat quad[16] = {
+            GLfloat(x0 + xa), GLfloat(y0 + ya), sa, ta, GLfloat(x0 + xb), GLfloat(y0 + ya), sb, ta,
+            GLfloat(x0 + xb), GLfloat(y0 + yb), sb, tb, GLfloat(x0 + xa), GLfloat(y0 + yb), sa, tb,
+        };
+        out.insert(out.end(), quad, quad + 16);
+    }
+
     glEnable(GL_TEXTURE_2D);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
     glEnable(GL_BLEND);
@@ -192,33 +269,14 @@ void compose(int x0, int y0, int x1, int y1) {
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
-    // One quad per run of touched tiles in a row of tiles.
-    const float s = 1.0f / texture.width, t = 1.0f / texture.height;
-    const int tilesUp = int(layer.touched.size()) / layer.tilesAcross;
-    glBegin(GL_QUADS);
-    for (int ty = 0; ty < tilesUp; ++ty) {
-        const uint8_t* row = &layer.touched[size_t(ty) * size_t(layer.tilesAcross)];
-        const int ya = ty * tileSize, yb = std::min(h, ya + tileSize);
-        for (int tx = 0; tx < layer.tilesAcross;) {
-            if (!row[tx]) {
-                ++tx;
-                continue;
-            }
-            const int xa = tx * tileSize;
-            while (tx < layer.tilesAcross && row[tx])
-                ++tx;
-            const int xb = std::min(w, tx * tileSize);
-            glTexCoord2f(xa * s, ya * t);
-            glVertex2i(x0 + xa, y0 + ya);
-            glTexCoord2f(xb * s, ya * t);
-            glVertex2i(x0 + xb, y0 + ya);
-            glTexCoord2f(xb * s, yb * t);
-            glVertex2i(x0 + xb, y0 + yb);
-            glTexCoord2f(xa * s, yb * t);
-            glVertex2i(x0 + xa, y0 + yb);
-        }
-    }
-    glEnd();
+    const GLsizei stride = 4 * sizeof(GLfloat);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glVertexPointer(2, GL_FLOAT, stride, out.data());
+    glTexCoordPointer(2, GL_FLOAT, stride, out.data() + 2);
+    glDrawArrays(GL_QUADS, 0, GLsizei(out.size() / 4));
     glPopMatrix();
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
@@ -227,6 +285,13 @@ void compose(int x0, int y0, int x1, int y1) {
 }
 
 } // namespace
+
+void SetPixelLayerTextureLimit(int rows) {
+    layer.atlasWidth = 0; // sized again at the next call
+    sizeAtlasOnce();
+    if (rows > 0)
+        layer.atlasHeight = std::min(layer.atlasHeight, std::max(rows, tileSize));
+}
 
 void DrawPixelLayerAt(const TypePoint* P, const long* Colors, unsigned int number) {
     if (number == 0)
@@ -243,8 +308,8 @@ void DrawPixelLayerAt(const TypePoint* P, const long* Colors, unsigned int numbe
     for (unsigned int i = 0; i < number; ++i) {
         float& wx = xy[2 * i];
         float& wy = xy[2 * i + 1];
-        if (!projection.toWindow(P[i], wx, wy)) {
-            wx = NAN;
+        if (!projection.toWindow(P[i], wx, wy) || (Colors[i] & 0xFF) == 0) {
+            wx = NAN; // not drawn: outside, or wholly transparent
             continue;
         }
         xmin = std::min(xmin, wx), xmax = std::max(xmax, wx);
@@ -258,45 +323,67 @@ void DrawPixelLayerAt(const TypePoint* P, const long* Colors, unsigned int numbe
     const int y1 = std::min(vp[1] + vp[3], int(std::ceil(ymax + radius)) + 1);
     if (x0 >= x1 || y0 >= y1)
         return;
-    const int w = x1 - x0;
-    // Transparent already (see uploadTouchedSpans); only its size may grow.
-    const size_t bytes = size_t(w) * size_t(y1 - y0) * 4;
-    if (layer.rgba.size() < bytes)
-        layer.rgba.resize(bytes, 0);
+    const int w = x1 - x0, h = y1 - y0;
+    sizeAtlasOnce();
     layer.tilesAcross = (w + tileSize - 1) / tileSize;
-    layer.touched.assign(size_t(layer.tilesAcross) * size_t((y1 - y0 + tileSize - 1) / tileSize),
-                         0);
+    const int tilesUp = (h + tileSize - 1) / tileSize;
+    const size_t tiles = size_t(layer.tilesAcross) * size_t(tilesUp);
+    layer.touched.assign(tiles, 0);
+    if (layer.origin.size() < tiles)
+        layer.origin.resize(tiles);
 
+    // Which tiles the points' pixels fall in (a point's pixels lie in the
+    // tiles of its footprint's corners and between them).
     for (unsigned int i = 0; i < number; ++i) {
         const float wx = xy[2 * i], wy = xy[2 * i + 1];
         if (std::isnan(wx))
             continue;
-        const unsigned long c = static_cast<unsigned long>(Colors[i]) & 0xFFFFFFFFul;
-        const unsigned a = c & 0xFF;
-        if (a == 0)
-            continue;
-        const unsigned r = (c >> 24) & 0xFF, g = (c >> 16) & 0xFF, b = (c >> 8) & 0xFF;
-        // Pixel centres (x + 0.5, y + 0.5) within the radius.
-        const int px0 = std::max(x0, int(std::ceil(wx - radius - 0.5f)));
-        const int px1 = std::min(x1 - 1, int(std::floor(wx + radius - 0.5f)));
-        const int py0 = std::max(y0, int(std::ceil(wy - radius - 0.5f)));
-        const int py1 = std::min(y1 - 1, int(std::floor(wy + radius - 0.5f)));
-        for (int y = py0; y <= py1; ++y) {
-            const float dy = y + 0.5f - wy;
-            uint8_t* row = layer.rgba.data() + size_t(y - y0) * size_t(w) * 4;
-            uint8_t* tiles =
-                &layer.touched[size_t((y - y0) / tileSize) * size_t(layer.tilesAcross)];
-            for (int x = px0; x <= px1; ++x) {
-                const float dx = x + 0.5f - wx;
-                const float d2 = dx * dx + dy * dy;
-                // On the rim, as the renderer has it, only the pixels left
-                // of or below the point.
-                if (d2 < radius2 || (d2 == radius2 && (dx < 0 || dy < 0))) {
-                    blendInto(row + 4 * (x - x0), r, g, b, a);
-                    tiles[(x - x0) / tileSize] = 1;
+        const Footprint f(wx, wy, radius, x0, y0, x1, y1);
+        for (int ty = (f.py0 - y0) >> tileShift; ty <= (f.py1 - y0) >> tileShift; ++ty)
+            for (int tx = (f.px0 - x0) >> tileShift; tx <= (f.px1 - x0) >> tileShift; ++tx)
+                layer.touched[size_t(ty) * size_t(layer.tilesAcross) + size_t(tx)] = 1;
+    }
+
+    // Batches of rows of tiles, as many as the atlas holds (all of them but
+    // on a renderer of small textures): laying the layer in goes gives the
+    // colours of laying it whole, up to a rounding.
+    for (int firstRow = 0; firstRow < tilesUp;) {
+        int rows = 0;
+        const int endRow = placeRuns(firstRow, tilesUp, rows);
+        if (endRow == firstRow)
+            return; // not one row of tiles fits: nothing can be drawn
+        const size_t bytes = size_t(rows) * size_t(layer.atlasWidth) * 4;
+        if (layer.atlas.size() < bytes)
+            layer.atlas.resize(bytes, 0);
+        const int bandY0 = y0 + firstRow * tileSize;
+        const int bandY1 = std::min(y1, y0 + endRow * tileSize);
+        for (unsigned int i = 0; i < number; ++i) {
+            const float wx = xy[2 * i], wy = xy[2 * i + 1];
+            if (std::isnan(wx))
+                continue;
+            const Footprint f(wx, wy, radius, x0, bandY0, x1, bandY1);
+            const unsigned long c = static_cast<unsigned long>(Colors[i]) & 0xFFFFFFFFul;
+            const unsigned r = (c >> 24) & 0xFF, g = (c >> 16) & 0xFF, b = (c >> 8) & 0xFF,
+                           a = c & 0xFF;
+            for (int y = f.py0; y <= f.py1; ++y) {
+                const float dy = y + 0.5f - wy;
+                const int ly = y - y0;
+                const size_t tileRow = size_t(ly >> tileShift) * size_t(layer.tilesAcross);
+                for (int x = f.px0; x <= f.px1; ++x) {
+                    const float dx = x + 0.5f - wx;
+                    const float d2 = dx * dx + dy * dy;
+                    // On the rim, as the renderer has it, only the pixels
+                    // left of or below the point.
+                    if (!(d2 < radius2 || (d2 == radius2 && (dx < 0 || dy < 0))))
+                        continue;
+                    const int lx = x - x0;
+                    const int texel = layer.origin[tileRow + size_t(lx >> tileShift)] +
+                                      (ly & tileMask) * layer.atlasWidth + (lx & tileMask);
+                    blendInto(&layer.atlas[size_t(texel) * 4], r, g, b, a);
                 }
             }
         }
+        compose(x0, y0, w, h, rows);
+        firstRow = endRow;
     }
-    compose(x0, y0, x1, y1);
 }

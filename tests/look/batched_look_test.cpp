@@ -11,6 +11,8 @@
 // all make the two differ.
 #include "tests/support/gl_harness.h"
 
+#include "MacWOB/core/internal.h"
+
 #include <GL/gl.h>
 
 #include <algorithm>
@@ -139,17 +141,6 @@ TEST_F(BatchedLook, SceneMatchesTheOneByOneCalls) {
 
     drawScene(false, p, lists);
     const std::vector<unsigned char> old = readWindow();
-    // A layer of the frame before, among the particles: erased with that
-    // frame, it must leave nothing in the next layer.
-    std::vector<TypePoint> before = p.at;
-    std::vector<long> beforeColours(before.size(), 0x00FFFFFF);
-    for (TypePoint& point : before)
-        point += TypePoint(3.5, 2.5);
-    DrawPixelLayerAt(before.data(), beforeColours.data(), unsigned(before.size()));
-    drawScene(true, p, lists);
-    const std::vector<unsigned char> batched = readWindow();
-    for (TypePolyList* list : lists)
-        delete list;
 
     // The reference holds what is compared: every particle's own pixel
     // differs from what lies under it, and the outlined copies are white.
@@ -167,19 +158,38 @@ TEST_F(BatchedLook, SceneMatchesTheOneByOneCalls) {
     }
     EXPECT_LT(1000, whitish);
 
-    int differing = 0, worst = 0, firstX = -1, firstY = -1;
-    for (int i = 0; i < size * size; ++i)
-        for (int ch = 0; ch < 3; ++ch) {
-            const int d = std::abs(int(old[4 * i + ch]) - int(batched[4 * i + ch]));
-            if (d > 2) {
-                if (differing == 0)
-                    firstX = i % size, firstY = i / size;
-                ++differing;
+    // Textures as tall as the renderer allows, and so small that the
+    // particles go over the frame in many goes.
+    for (int textureRows : {0, 8}) {
+        SCOPED_TRACE(testing::Message() << "texture rows " << textureRows);
+        SetPixelLayerTextureLimit(textureRows);
+        // A layer of the frame before, among the particles: erased with that
+        // frame, it must leave nothing in the next layer.
+        std::vector<TypePoint> before = p.at;
+        std::vector<long> beforeColours(before.size(), 0x00FFFFFF);
+        for (TypePoint& point : before)
+            point += TypePoint(3.5, 2.5);
+        DrawPixelLayerAt(before.data(), beforeColours.data(), unsigned(before.size()));
+        drawScene(true, p, lists);
+        const std::vector<unsigned char> batched = readWindow();
+
+        int differing = 0, worst = 0, firstX = -1, firstY = -1;
+        for (int i = 0; i < size * size; ++i)
+            for (int ch = 0; ch < 3; ++ch) {
+                const int d = std::abs(int(old[4 * i + ch]) - int(batched[4 * i + ch]));
+                if (d > 2) {
+                    if (differing == 0)
+                        firstX = i % size, firstY = i / size;
+                    ++differing;
+                }
+                worst = std::max(worst, d);
             }
-            worst = std::max(worst, d);
-        }
-    EXPECT_EQ(0, differing) << "worst difference " << worst << ", first at window pixel (" << firstX
-                            << ", " << firstY << ") from the bottom";
+        EXPECT_EQ(0, differing) << "worst difference " << worst << ", first at window pixel ("
+                                << firstX << ", " << firstY << ") from the bottom";
+    }
+    SetPixelLayerTextureLimit(0);
+    for (TypePolyList* list : lists)
+        delete list;
 }
 
 } // namespace
