@@ -103,6 +103,9 @@ void windowSizeFromCommandLine(int& argc, char** argv, int& width, int& height);
 // Before the window opens: unless the player chose (LP_NUM_THREADS), Mesa's
 // software renderer draws with at most four threads (WindowSize.cpp).
 void chooseRendererThreads();
+// Draws (and erases) one of everything play draws, for the renderer to
+// prepare before the clock starts.
+void warmUpDrawing();
 
 // ---------------------------------------------------------------------------
 // The game's own state

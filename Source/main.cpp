@@ -177,6 +177,7 @@ int main(int argc, char** argv) {
     }
 
     MarkerColor = 0x0000FF5A;
+    warmUpDrawing();
 
     SetPaintFunction(paint);
     SetKeyPressFunction(keyDownFunction);
