@@ -66,12 +66,14 @@ void windowSizeFromCommandLine(int& argc, char** argv, int& width, int& height) 
 // and each frame waits for the last of them. On a machine of many busy
 // processors one of them is often kept waiting for its turn: measured at
 // 1024 x 768 beside other work on 15 processors, the demo printed 27
-// catch-up warnings in 150 s with 15 threads and none with 4, at a fifth
-// less processor time a frame, while a frame of this game takes a few
-// milliseconds on 4. A machine of 4 processors or fewer keeps the default.
+// catch-up warnings in 150 s with 15 threads and none with 4. Fewer still
+// cost less: replaying one demo journal on an idle machine took 12.2 CPU ms
+// a frame with 4 threads and 10.3-10.5 with none, 1 or 2; two still share
+// a frame's rasterising. A machine of 2 processors or fewer keeps the
+// default.
 void chooseRendererThreads() {
     const long processors = sysconf(_SC_NPROCESSORS_ONLN);
-    if (processors <= 4 || getenv("LP_NUM_THREADS"))
+    if (processors <= 2 || getenv("LP_NUM_THREADS"))
         return;
-    setenv("LP_NUM_THREADS", "4", 0);
+    setenv("LP_NUM_THREADS", "2", 0);
 }
