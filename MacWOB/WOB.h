@@ -253,6 +253,15 @@ void SetMenuActionFunction(void (*func)(int));
 void SetRegularTimerFunction(bool (*func)(), double periodInSeconds);
 // Calls func(uniqueID) once, periodInSeconds from now (whole milliseconds).
 void SetOnceOffTimerFunction(void (*func)(int), double periodInSeconds, int uniqueID);
+// Bracket a long piece of work of the program's own within one handler or
+// call of the timer's function (loading a level, say): the time between
+// HoldRegularTimer and ReleaseRegularTimer is taken off the regular timer's
+// grid of due times, so that it is not made up for with a burst of calls and
+// a catch-up warning; lateness from before the hold counts as ever. Holds
+// nest: the outermost release ends them. Without a regular timer the time is
+// not kept.
+void HoldRegularTimer();
+void ReleaseRegularTimer();
 
 // Pop-up menus. Without a menu action function CreateMenu and AddMenuItem
 // create nothing and return 0. Item identifiers count 1, 2, 3, ... across
@@ -375,7 +384,10 @@ void DrawPixelsAt(TypePoint* P, long* Colors, unsigned int number);
 // renderer draws, the colours are those of DrawPixelsAt up to one rounding
 // of blending; the destination alpha left behind is the layer's laid over
 // it. Only the viewport is drawn into; a point outside the view is dropped,
-// as OpenGL drops it. Costs a pass over the box of the points' pixels.
+// as OpenGL drops it. Costs two passes over the points and one over the
+// 4 x 4 pixel tiles of their box; only the tiles a point touches are
+// uploaded and drawn, so points scattered over the whole frame (a star
+// field) cost by the tiles they touch, not by the area of their box.
 void DrawPixelLayerAt(const TypePoint* P, const long* Colors, unsigned int number);
 
 void DrawLineSeg(double P1x, double P1y, double P2x, double P2y);

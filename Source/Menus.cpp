@@ -35,6 +35,7 @@ static void createPlayers(int count) {
 }
 
 static void startGame(int difficulty) {
+    HoldRegularTimer(); // the players' pictures and the level load
     for (int i = 0; i < playerCount; i++)
         setupPlayer(players[i], difficulty);
     if (difficulty == 4) {
@@ -48,6 +49,7 @@ static void startGame(int difficulty) {
         fprintf(stderr, "Unable to load first level.\n");
         doExit(-18);
     }
+    ReleaseRegularTimer();
     GameState = Initialising;
 }
 

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <fstream>
 
-bool performLoadLevel() {
+static bool loadLevelAndShots() {
     if (!loadLevel(currentLevelIndex, currentLevel))
         return false;
     for (int i = 0; i < playerCount; i++)
@@ -30,6 +30,16 @@ bool performLoadLevel() {
     }
     applyVolumes();
     return true;
+}
+
+// Loading takes a few frames' time (pictures, sounds, the music's first
+// chunks): the clock is held meanwhile instead of making up for it with
+// several ticks at once.
+bool performLoadLevel() {
+    HoldRegularTimer();
+    const bool loaded = loadLevelAndShots();
+    ReleaseRegularTimer();
+    return loaded;
 }
 
 void setupPlayer(Player& player, int difficulty) {

@@ -106,6 +106,30 @@ void SetRegularTimerFunction(bool (*func)(), double periodInSeconds) {
     scheduleOneShotTimer(delayUntilDue(periodInSeconds), timerEvent, 0);
 }
 
+// Holds in force, the time of the timer's clock when the first began, and
+// the time held during the firing under way (its reading of the clock is
+// that much behind).
+static int holdDepth = 0;
+static double heldSince = 0;
+static double heldInFiring = 0;
+
+void HoldRegularTimer() {
+    if (holdDepth++ == 0)
+        heldSince = timerSeconds();
+}
+
+// The grid moves on by the time held: the calls due before the hold are
+// still made, none for the time it lasted.
+void ReleaseRegularTimer() {
+    if (holdDepth == 0 || --holdDepth > 0)
+        return;
+    const double held = timerSeconds() - heldSince;
+    if (regularTimerFunction && held > 0) {
+        nextTimerFire += held;
+        heldInFiring += held;
+    }
+}
+
 // Once-off timers waiting to fire; GLUT hands back only an int, the index
 // of the slot, so that a firing after LeaveGraphics can be dropped.
 struct OnceOffTimer {
@@ -174,18 +198,24 @@ void timerEvent(int) {
         scheduleOneShotTimer(delayUntilDue(timerPeriod), timerEvent, 0);
         return;
     }
+    heldInFiring = 0;
     int limit = catchUpLimit();
     int calls = 0;
     bool repaint = false;
     // One call for every period fully elapsed. The function may clear itself
     // (SetRegularTimerFunction(nullptr, ...)): then the catch-up stops there.
-    while (timeNow > nextTimerFire && regularTimerFunction && calls < limit && !leavingEventLoop) {
+    // A hold within a call moves the grid on: the clock read above moves on
+    // with it.
+    while (timeNow + heldInFiring > nextTimerFire && regularTimerFunction && calls < limit &&
+           !leavingEventLoop) {
         if (regularTimerFunction()) {
             repaint = true;
         }
         nextTimerFire += timerPeriod;
         ++calls;
     }
+    timeNow += heldInFiring;
+    firstDue += heldInFiring;
     if (calls == limit && timeNow > nextTimerFire) {
         skipTo(timeNow, calls, firstDue);
     } else if (calls > 1) {

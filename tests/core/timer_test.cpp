@@ -31,10 +31,19 @@ void recordSchedule(unsigned int ms, void (*)(int), int) {
 int updateCalls = 0, paints = 0;
 bool updateResult = true;
 int leaveOnCall = 0; // the call that leaves the event loop; 0 for none
+int loadOnCall = 0;  // the call that holds the timer through 200 ms of loading
 bool update() {
     ++updateCalls;
     if (updateCalls == leaveOnCall)
         LeaveGraphics();
+    if (updateCalls == loadOnCall) {
+        HoldRegularTimer();
+        HoldRegularTimer(); // nested: the outer release ends it
+        clockMs += 100;
+        ReleaseRegularTimer();
+        clockMs += 100;
+        ReleaseRegularTimer();
+    }
     return updateResult;
 }
 void paint() {
@@ -54,7 +63,7 @@ class RegularTimer : public wobtest::GLFixture {
         clockMs = wallMs = start;
         updateCalls = paints = 0;
         updateResult = true;
-        leaveOnCall = 0;
+        leaveOnCall = loadOnCall = 0;
         SetPaintFunction(paint);
         SetRegularTimerFunction(update, 0.04);
     }
@@ -116,6 +125,36 @@ TEST_F(RegularTimer, LateFiringCatchesUpAndKeepsTheGrid) {
                    "waits for its time.\n");
     EXPECT_EQ(scheduled.back(), 1u);
     EXPECT_EQ(paints, 1);
+}
+
+// 200 ms of loading held in a handler, 10 ms after a due time: the firing
+// that was due calls once and quietly, and the grid moves on by the hold.
+TEST_F(RegularTimer, AHeldLoadInAHandlerMakesNothingUp) {
+    clockMs = start + 50;
+    HoldRegularTimer();
+    clockMs = start + 250;
+    ReleaseRegularTimer();
+    EXPECT_EQ(fireAt(start + 251), "");
+    EXPECT_EQ(updateCalls, 1);
+    EXPECT_EQ(paints, 1);
+    EXPECT_NEAR(nextTimerFire, 1000.28, 1e-9);
+    EXPECT_EQ(scheduled.back(), 29u);
+}
+
+// The same load within the function, in a firing already two periods late:
+// both late calls are made, none for the load, and the next comes on the
+// grid moved by the load.
+TEST_F(RegularTimer, AHeldLoadInTheFunctionKeepsEarlierLateness) {
+    loadOnCall = 1;
+    std::string out = fireAt(start + 40 + 50);
+    EXPECT_EQ(updateCalls, 2);
+    EXPECT_EQ(out, "Warning: 2 updates performed at once, due to GLUT being a slow-ass. The timer "
+                   "fired 50.0 ms late, so the function ran once for each period that had "
+                   "passed.\n");
+    EXPECT_NEAR(nextTimerFire, 1000.32, 1e-9);
+    EXPECT_EQ(scheduled.back(), 30u); // from the end of the load, not from the firing
+    EXPECT_EQ(fireAt(start + 321), "");
+    EXPECT_EQ(updateCalls, 3);
 }
 
 // Left from within the function: the rest of the catch-up, its repaint and
