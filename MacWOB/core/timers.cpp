@@ -112,6 +112,8 @@ void SetRegularTimerFunction(bool (*func)(), double periodInSeconds) {
 static int holdDepth = 0;
 static double heldSince = 0;
 static double heldInFiring = 0;
+// The firing armed before a hold moved the grid comes early, as expected.
+static bool gridMovedByHold = false;
 
 void HoldRegularTimer() {
     if (holdDepth++ == 0)
@@ -127,6 +129,7 @@ void ReleaseRegularTimer() {
     if (regularTimerFunction && held > 0) {
         nextTimerFire += held;
         heldInFiring += held;
+        gridMovedByHold = true;
     }
 }
 
@@ -222,11 +225,13 @@ void timerEvent(int) {
         printf("Warning: %d updates performed at once, due to GLUT being a slow-ass. The timer "
                "fired %.1f ms late, so the function ran once for each period that had passed.\n",
                calls, (timeNow - firstDue) * 1000);
-    } else if (calls == 0 && firstDue - timeNow >= timerResolution - roundingAllowance) {
+    } else if (calls == 0 && !gridMovedByHold &&
+               firstDue - timeNow >= timerResolution - roundingAllowance) {
         printf("Warning: no updates performed - nextTimerFire = %f, timeNow = %f. The timer "
                "fired %.1f ms before it was due; the next update waits for its time.\n",
                firstDue, timeNow, (firstDue - timeNow) * 1000);
     }
+    gridMovedByHold = false;
     if (repaint) {
         redisplayEvent();
     }

@@ -129,6 +129,7 @@ TEST_F(RegularTimer, LateFiringCatchesUpAndKeepsTheGrid) {
 
 // 200 ms of loading held in a handler, 10 ms after a due time: the firing
 // that was due calls once and quietly, and the grid moves on by the hold.
+// Then 10 ms held before a due time.
 TEST_F(RegularTimer, AHeldLoadInAHandlerMakesNothingUp) {
     clockMs = start + 50;
     HoldRegularTimer();
@@ -139,6 +140,18 @@ TEST_F(RegularTimer, AHeldLoadInAHandlerMakesNothingUp) {
     EXPECT_EQ(paints, 1);
     EXPECT_NEAR(nextTimerFire, 1000.28, 1e-9);
     EXPECT_EQ(scheduled.back(), 29u);
+
+    // Held before the due time, the firing armed for it comes early for the
+    // moved grid, and says nothing of it; later early firings still do.
+    clockMs = start + 260;
+    HoldRegularTimer();
+    clockMs = start + 270;
+    ReleaseRegularTimer();
+    EXPECT_EQ(fireAt(start + 280), "");
+    EXPECT_EQ(updateCalls, 1);
+    EXPECT_EQ(scheduled.back(), 10u);
+    EXPECT_NE(fireAt(start + 288), "");
+    EXPECT_EQ(updateCalls, 1);
 }
 
 // The same load within the function, in a firing already two periods late:
