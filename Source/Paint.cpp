@@ -180,6 +180,8 @@ void drawPlay(double xmax, double ymax) {
 // particle layer's textures have grown to a field full of particles (each
 // of the few it takes in turn; growing one in play held a frame too).
 void warmUpDrawing() {
+    const double textSize = MyTextSize;
+    const long textColour = TextColor, fillColour = FillColor, rectangleColour = RectangleColor;
     std::vector<TypePoint> field;
     for (double y = 2; y < yMax(); y += 4)
         for (double x = 2; x < xMax(); x += 4)
@@ -220,6 +222,10 @@ void warmUpDrawing() {
     DrawRectangle(400, 400, 500, 410);
     glFinish();
     EraseGraphics(BLACK);
+    MyTextSize = textSize;
+    TextColor = textColour;
+    FillColor = fillColour;
+    RectangleColor = rectangleColour;
 }
 
 void paint() {

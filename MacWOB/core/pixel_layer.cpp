@@ -219,7 +219,7 @@ int placeRuns(int firstRow, int tilesUp, int& rows) {
             break;
         }
     }
-    rows = layer.runs.empty() ? 0 : (ax == 0 ? ay : ay + tileSize);
+    rows = layer.runs.empty() ? 0 : ay + tileSize;
     return ty;
 }
 
