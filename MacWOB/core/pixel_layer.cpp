@@ -69,7 +69,6 @@ struct Layer {
     std::vector<Run> runs;
     int tilesAcross = 0;
     std::vector<float> windowXY;
-    std::vector<GLfloat> corners; // x, y, s, t of each quad corner
 };
 
 Layer layer;
@@ -231,7 +230,7 @@ void compose(int x0, int y0, int w, int h, int rows) {
         return;
     glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_COLOR_BUFFER_BIT | GL_TRANSFORM_BIT |
                  GL_CURRENT_BIT);
-    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT | GL_CLIENT_VERTEX_ARRAY_BIT);
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     const LayerTexture& texture = ensureTexture(rows);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
@@ -240,21 +239,6 @@ void compose(int x0, int y0, int w, int h, int rows) {
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, layer.atlasWidth, rows, GL_RGBA, GL_UNSIGNED_BYTE,
                     layer.atlas.data());
     std::memset(layer.atlas.data(), 0, size_t(rows) * size_t(layer.atlasWidth) * 4);
-
-    const float sUnit = 1.0f / float(layer.atlasWidth), tUnit = 1.0f / float(texture.height);
-    std::vector<GLfloat>& out = layer.corners;
-    out.clear();
-    for (const Run& run : layer.runs) {
-        const int xa = run.tx * tileSize, ya = run.ty * tileSize;
-        const int xb = std::min(w, xa + run.length * tileSize), yb = std::min(h, ya + tileSize);
-        const float sa = float(run.ax) * sUnit, sb = float(run.ax + xb - xa) * sUnit;
-        const float ta = float(run.ay) * tUnit, tb = float(run.ay + yb - ya) * tUnit;
-        const GLfloat quad[16] = {
-            GLfloat(x0 + xa), GLfloat(y0 + ya), sa, ta, GLfloat(x0 + xb), GLfloat(y0 + ya), sb, ta,
-            GLfloat(x0 + xb), GLfloat(y0 + yb), sb, tb, GLfloat(x0 + xa), GLfloat(y0 + yb), sa, tb,
-        };
-        out.insert(out.end(), quad, quad + 16);
-    }
 
     glEnable(GL_TEXTURE_2D);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
@@ -269,14 +253,23 @@ void compose(int x0, int y0, int w, int h, int rows) {
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
-    const GLsizei stride = 4 * sizeof(GLfloat);
-    glDisableClientState(GL_COLOR_ARRAY);
-    glDisableClientState(GL_NORMAL_ARRAY);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glVertexPointer(2, GL_FLOAT, stride, out.data());
-    glTexCoordPointer(2, GL_FLOAT, stride, out.data() + 2);
-    glDrawArrays(GL_QUADS, 0, GLsizei(out.size() / 4));
+    const float sUnit = 1.0f / float(layer.atlasWidth), tUnit = 1.0f / float(texture.height);
+    glBegin(GL_QUADS);
+    for (const Run& run : layer.runs) {
+        const int xa = run.tx * tileSize, ya = run.ty * tileSize;
+        const int xb = std::min(w, xa + run.length * tileSize), yb = std::min(h, ya + tileSize);
+        const float sa = float(run.ax) * sUnit, sb = float(run.ax + xb - xa) * sUnit;
+        const float ta = float(run.ay) * tUnit, tb = float(run.ay + yb - ya) * tUnit;
+        glTexCoord2f(sa, ta);
+        glVertex2i(x0 + xa, y0 + ya);
+        glTexCoord2f(sb, ta);
+        glVertex2i(x0 + xb, y0 + ya);
+        glTexCoord2f(sb, tb);
+        glVertex2i(x0 + xb, y0 + yb);
+        glTexCoord2f(sa, tb);
+        glVertex2i(x0 + xa, y0 + yb);
+    }
+    glEnd();
     glPopMatrix();
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
