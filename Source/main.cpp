@@ -177,7 +177,11 @@ int main(int argc, char** argv) {
     }
 
     MarkerColor = 0x0000FF5A;
+#ifndef __EMSCRIPTEN__
+    // For the software renderer's code; the browser's drawing is its own,
+    // and there the warm-up kept the page from showing its first frame.
     warmUpDrawing();
+#endif
 
     SetPaintFunction(paint);
     SetKeyPressFunction(keyDownFunction);
