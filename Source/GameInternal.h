@@ -101,7 +101,7 @@ extern const PadInput gamePadInput; // the game's own handlers
 // a message on standard error for a size that does not read.
 void windowSizeFromCommandLine(int& argc, char** argv, int& width, int& height);
 // Before the window opens: unless the player chose (LP_NUM_THREADS), Mesa's
-// software renderer draws with at most four threads (WindowSize.cpp).
+// software renderer draws with at most two threads (WindowSize.cpp).
 void chooseRendererThreads();
 // Draws (and erases) one of everything play draws, for the renderer to
 // prepare before the clock starts.

@@ -176,19 +176,10 @@ void drawPlay(double xmax, double ymax) {
 // The software renderer compiles code of its own for each new way of
 // drawing the first time it meets one: 50-90 ms on the first frames of a
 // game, each a late tick. Drawn here once before the clock starts (and
-// erased before it shows), everything play draws has been met, and the
-// particle layer's textures have grown to a field full of particles (each
-// of the few it takes in turn; growing one in play held a frame too).
+// erased before it shows), everything play draws has been met.
 void warmUpDrawing() {
     const double textSize = MyTextSize;
     const long textColour = TextColor, fillColour = FillColor, rectangleColour = RectangleColor;
-    std::vector<TypePoint> field;
-    for (double y = 2; y < yMax(); y += 4)
-        for (double x = 2; x < xMax(); x += 4)
-            field.push_back(TypePoint(x, y));
-    const std::vector<long> fieldColours(field.size(), 0xFFFFFF80);
-    for (int i = 0; i < 4; i++)
-        DrawPixelLayerAt(field.data(), fieldColours.data(), unsigned(field.size()));
     for (TypeBMPPointer picture : freeBackgrounds)
         if (picture) {
             ShowBMPAt(picture, TypePoint(0, 300));

@@ -173,6 +173,32 @@ struct Footprint {
           py1(std::min(y1 - 1, int(std::floor(wy + radius - 0.5f)))) {}
 };
 
+// Blends one point (window position wx, wy) into the atlas over the pixels
+// of its footprint, whose tiles have their places; (x0, y0) is the box's
+// corner.
+void blendPoint(float wx, float wy, long colour, float radius, const Footprint& f, int x0, int y0) {
+    const float radius2 = radius * radius;
+    const unsigned long c = static_cast<unsigned long>(colour) & 0xFFFFFFFFul;
+    const unsigned r = (c >> 24) & 0xFF, g = (c >> 16) & 0xFF, b = (c >> 8) & 0xFF, a = c & 0xFF;
+    for (int y = f.py0; y <= f.py1; ++y) {
+        const float dy = y + 0.5f - wy;
+        const int ly = y - y0;
+        const size_t tileRow = size_t(ly >> tileShift) * size_t(layer.tilesAcross);
+        for (int x = f.px0; x <= f.px1; ++x) {
+            const float dx = x + 0.5f - wx;
+            const float d2 = dx * dx + dy * dy;
+            // On the rim, as the renderer has it, only the pixels left of or
+            // below the point.
+            if (!(d2 < radius2 || (d2 == radius2 && (dx < 0 || dy < 0))))
+                continue;
+            const int lx = x - x0;
+            const int texel = layer.origin[tileRow + size_t(lx >> tileShift)] +
+                              (ly & tileMask) * layer.atlasWidth + (lx & tileMask);
+            blendInto(&layer.atlas[size_t(texel) * 4], r, g, b, a);
+        }
+    }
+}
+
 // Places the runs of touched tiles of the rows of tiles from `firstRow` on
 // in the atlas, as many rows as fit, and returns the row after the last
 // placed; `rows` becomes the atlas rows used.
@@ -292,7 +318,6 @@ void DrawPixelLayerAt(const TypePoint* P, const long* Colors, unsigned int numbe
     const Projection projection;
     const GLint* vp = projection.viewport;
     const float radius = std::max(1.0f, static_cast<float>(PixelThickness) / 2);
-    const float radius2 = radius * radius;
 
     // Window positions, and the box of the pixels they can reach.
     std::vector<float>& xy = layer.windowXY;
@@ -352,29 +377,9 @@ void DrawPixelLayerAt(const TypePoint* P, const long* Colors, unsigned int numbe
         const int bandY1 = std::min(y1, y0 + endRow * tileSize);
         for (unsigned int i = 0; i < number; ++i) {
             const float wx = xy[2 * i], wy = xy[2 * i + 1];
-            if (std::isnan(wx))
-                continue;
-            const Footprint f(wx, wy, radius, x0, bandY0, x1, bandY1);
-            const unsigned long c = static_cast<unsigned long>(Colors[i]) & 0xFFFFFFFFul;
-            const unsigned r = (c >> 24) & 0xFF, g = (c >> 16) & 0xFF, b = (c >> 8) & 0xFF,
-                           a = c & 0xFF;
-            for (int y = f.py0; y <= f.py1; ++y) {
-                const float dy = y + 0.5f - wy;
-                const int ly = y - y0;
-                const size_t tileRow = size_t(ly >> tileShift) * size_t(layer.tilesAcross);
-                for (int x = f.px0; x <= f.px1; ++x) {
-                    const float dx = x + 0.5f - wx;
-                    const float d2 = dx * dx + dy * dy;
-                    // On the rim, as the renderer has it, only the pixels
-                    // left of or below the point.
-                    if (!(d2 < radius2 || (d2 == radius2 && (dx < 0 || dy < 0))))
-                        continue;
-                    const int lx = x - x0;
-                    const int texel = layer.origin[tileRow + size_t(lx >> tileShift)] +
-                                      (ly & tileMask) * layer.atlasWidth + (lx & tileMask);
-                    blendInto(&layer.atlas[size_t(texel) * 4], r, g, b, a);
-                }
-            }
+            if (!std::isnan(wx))
+                blendPoint(wx, wy, Colors[i], radius,
+                           Footprint(wx, wy, radius, x0, bandY0, x1, bandY1), x0, y0);
         }
         compose(x0, y0, w, h, rows);
         firstRow = endRow;

@@ -82,6 +82,13 @@ class RegularTimer : public wobtest::GLFixture {
         timerEvent(0);
         return testing::internal::GetCapturedStdout();
     }
+    // A hold from `fromMs` to `toMs` of the timer's clock, in a handler.
+    void holdBetween(double fromMs, double toMs) {
+        clockMs = fromMs;
+        HoldRegularTimer();
+        clockMs = toMs;
+        ReleaseRegularTimer();
+    }
     // The timer run as freeglut runs it for `ms`: a timer armed for d ms
     // fires when the whole milliseconds elapsed reach the whole millisecond
     // it was armed in plus d (so up to a millisecond before d has passed),
@@ -131,10 +138,7 @@ TEST_F(RegularTimer, LateFiringCatchesUpAndKeepsTheGrid) {
 // that was due calls once and quietly, and the grid moves on by the hold.
 // Then 10 ms held before a due time.
 TEST_F(RegularTimer, AHeldLoadInAHandlerMakesNothingUp) {
-    clockMs = start + 50;
-    HoldRegularTimer();
-    clockMs = start + 250;
-    ReleaseRegularTimer();
+    holdBetween(start + 50, start + 250);
     EXPECT_EQ(fireAt(start + 251), "");
     EXPECT_EQ(updateCalls, 1);
     EXPECT_EQ(paints, 1);
@@ -143,10 +147,7 @@ TEST_F(RegularTimer, AHeldLoadInAHandlerMakesNothingUp) {
 
     // Held before the due time, the firing armed for it comes early for the
     // moved grid, and says nothing of it; later early firings still do.
-    clockMs = start + 260;
-    HoldRegularTimer();
-    clockMs = start + 270;
-    ReleaseRegularTimer();
+    holdBetween(start + 260, start + 270);
     EXPECT_EQ(fireAt(start + 280), "");
     EXPECT_EQ(updateCalls, 1);
     EXPECT_EQ(scheduled.back(), 10u);
