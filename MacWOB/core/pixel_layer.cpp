@@ -57,18 +57,41 @@ struct Run {
     int ax, ay;
 };
 
+// The pixels of a point: centres (x + 0.5, y + 0.5) within the radius,
+// inclusive bounds clipped to the box x0 .. x1 - 1, y0 .. y1 - 1.
+// Empty (px0 > px1) for a point not drawn.
+struct Footprint {
+    int px0, px1, py0, py1;
+    Footprint() : px0(1), px1(0), py0(1), py1(0) {}
+    Footprint(float wx, float wy, float radius, int x0, int y0, int x1, int y1)
+        : px0(std::max(x0, int(std::ceil(wx - radius - 0.5f)))),
+          px1(std::min(x1 - 1, int(std::floor(wx + radius - 0.5f)))),
+          py0(std::max(y0, int(std::ceil(wy - radius - 0.5f)))),
+          py1(std::min(y1 - 1, int(std::floor(wy + radius - 0.5f)))) {}
+    bool empty() const { return px0 > px1 || py0 > py1; }
+};
+
+// Points blend into the touched tiles one after another in `blended`, a
+// tile's 16 pixels side by side (one cache line), rather than in the atlas,
+// where a tile's rows lie a row of the atlas apart: points scattered over the
+// frame would touch four lines of memory for each tile, all of them missed
+// at the first layer of a frame. The tiles go into the atlas as it is filled.
+const int tileBytes = tileSize * tileSize * 4;
+
 struct Layer {
     LayerTexture textures[textureCount];
     int next = 0;
     int atlasWidth = 0;           // pixels a row of the atlas (0 until the first call)
     int atlasHeight = 0;          // the most rows one texture may have
-    std::vector<uint8_t> atlas;   // premultiplied, rows from the bottom;
-                                  // transparent between calls
+    std::vector<uint8_t> atlas;   // rows from the bottom; only the runs' texels are drawn
+    std::vector<uint8_t> blended; // premultiplied, tile by tile in the order
+                                  // placed; transparent between calls
     std::vector<uint8_t> touched; // each tile of the box: does a point touch it
-    std::vector<int> origin;      // each touched tile's first texel in the atlas
+    std::vector<int> slot;        // each touched tile's place in `blended`
     std::vector<Run> runs;
     int tilesAcross = 0;
     std::vector<float> windowXY;
+    std::vector<Footprint> footprints;
 };
 
 Layer layer;
@@ -162,20 +185,9 @@ const LayerTexture& ensureTexture(int rows) {
     return texture;
 }
 
-// The pixels of a point: centres (x + 0.5, y + 0.5) within the radius,
-// inclusive bounds clipped to the box x0 .. x1 - 1, y0 .. y1 - 1.
-struct Footprint {
-    int px0, px1, py0, py1;
-    Footprint(float wx, float wy, float radius, int x0, int y0, int x1, int y1)
-        : px0(std::max(x0, int(std::ceil(wx - radius - 0.5f)))),
-          px1(std::min(x1 - 1, int(std::floor(wx + radius - 0.5f)))),
-          py0(std::max(y0, int(std::ceil(wy - radius - 0.5f)))),
-          py1(std::min(y1 - 1, int(std::floor(wy + radius - 0.5f)))) {}
-};
-
-// Blends one point (window position wx, wy) into the atlas over the pixels
-// of its footprint, whose tiles have their places; (x0, y0) is the box's
-// corner.
+// Blends one point (window position wx, wy) into its tiles in `blended` over
+// the pixels of its footprint, whose tiles have their slots; (x0, y0) is the
+// corner of the box's tiles.
 void blendPoint(float wx, float wy, long colour, float radius, const Footprint& f, int x0, int y0) {
     const float radius2 = radius * radius;
     const unsigned long c = static_cast<unsigned long>(colour) & 0xFFFFFFFFul;
@@ -192,24 +204,66 @@ void blendPoint(float wx, float wy, long colour, float radius, const Footprint& 
             if (!(d2 < radius2 || (d2 == radius2 && (dx < 0 || dy < 0))))
                 continue;
             const int lx = x - x0;
-            const int texel = layer.origin[tileRow + size_t(lx >> tileShift)] +
-                              (ly & tileMask) * layer.atlasWidth + (lx & tileMask);
-            blendInto(&layer.atlas[size_t(texel) * 4], r, g, b, a);
+            const size_t texel = size_t(layer.slot[tileRow + size_t(lx >> tileShift)]) *
+                                     size_t(tileSize * tileSize) +
+                                 size_t((ly & tileMask) * tileSize + (lx & tileMask));
+            blendInto(&layer.blended[texel * 4], r, g, b, a);
         }
+    }
+}
+
+// The first tile of point i's footprint, when the point is drawn in the
+// band of rows bandY0 .. bandY1 - 1, else -1.
+long firstTileOf(unsigned int i, int bandY0, int bandY1, int x0, int y0) {
+    const Footprint& f = layer.footprints[i];
+    if (f.empty() || f.py1 < bandY0 || f.py0 >= bandY1)
+        return -1;
+    const int py = std::max(f.py0, bandY0);
+    return long((py - y0) >> tileShift) * layer.tilesAcross + ((f.px0 - x0) >> tileShift);
+}
+
+// A hint to fetch the line at p. GCC 12 at -O2 drops the builtin's
+// prefetches here as dead code, hence the instruction itself on x86.
+inline void prefetch(const void* p) {
+#if defined(__x86_64__) || defined(__i386__)
+    asm volatile("prefetcht0 %0" : : "m"(*static_cast<const char*>(p)));
+#else
+    __builtin_prefetch(p);
+#endif
+}
+
+// The tiles points touch are scattered over memory that the rest of a frame
+// has pushed out of the cache, and a point's pixels are found only through
+// its tile's slot: each point would wait for two misses in turn. The slot of
+// a point some way ahead, and the tile of a nearer one, are fetched while
+// the points before them blend.
+void prefetchAhead(unsigned int i, unsigned int number, int bandY0, int bandY1, int x0, int y0) {
+    const unsigned int slotAhead = 16, tileAhead = 8;
+    if (i + slotAhead < number) {
+        const long tile = firstTileOf(i + slotAhead, bandY0, bandY1, x0, y0);
+        if (tile >= 0)
+            prefetch(&layer.slot[size_t(tile)]);
+    }
+    if (i + tileAhead < number) {
+        const long tile = firstTileOf(i + tileAhead, bandY0, bandY1, x0, y0);
+        if (tile >= 0)
+            prefetch(&layer.blended[size_t(layer.slot[size_t(tile)]) * tileBytes]);
     }
 }
 
 // Places the runs of touched tiles of the rows of tiles from `firstRow` on
 // in the atlas, as many rows as fit, and returns the row after the last
-// placed; `rows` becomes the atlas rows used.
+// placed; `rows` becomes the atlas rows used. Tiles take their slots in
+// `blended` in the order they are placed.
 int placeRuns(int firstRow, int tilesUp, int& rows) {
     layer.runs.clear();
     int ax = 0, ay = 0; // the next free place: shelf ay, from ax on
+    int slots = 0;
     int ty = firstRow;
     for (; ty < tilesUp; ++ty) {
         // A run longer than what is left of a shelf goes on in the next.
         const int rowStart = int(layer.runs.size());
-        const int startX = ax, startY = ay;
+        const int startX = ax, startY = ay, startSlots = slots;
         const uint8_t* row = &layer.touched[size_t(ty) * size_t(layer.tilesAcross)];
         bool fits = true;
         for (int tx = 0; tx < layer.tilesAcross && fits;) {
@@ -231,8 +285,7 @@ int placeRuns(int firstRow, int tilesUp, int& rows) {
                 const int length = std::min(end - tx, (layer.atlasWidth - ax) / tileSize);
                 layer.runs.push_back({tx, ty, length, ax, ay});
                 for (int k = 0; k < length; ++k)
-                    layer.origin[size_t(ty) * size_t(layer.tilesAcross) + size_t(tx + k)] =
-                        ay * layer.atlasWidth + ax + k * tileSize;
+                    layer.slot[size_t(ty) * size_t(layer.tilesAcross) + size_t(tx + k)] = slots++;
                 ax += length * tileSize;
                 tx += length;
             }
@@ -240,7 +293,7 @@ int placeRuns(int firstRow, int tilesUp, int& rows) {
         if (!fits) {
             // This row goes in the next batch, whole.
             layer.runs.resize(size_t(rowStart));
-            ax = startX, ay = startY;
+            ax = startX, ay = startY, slots = startSlots;
             break;
         }
     }
@@ -248,12 +301,29 @@ int placeRuns(int firstRow, int tilesUp, int& rows) {
     return ty;
 }
 
-// Uploads the atlas rows in use, clears them again, and lays the runs over
-// the frame (the box's origin x0, y0, size w x h), one texel per pixel,
-// leaving every state it changes as it was.
+// Copies the blended tiles to their runs' places in the atlas, clearing
+// them again, in the order placeRuns gave them their slots.
+void fillAtlas() {
+    uint8_t* tile = layer.blended.data();
+    const size_t rowBytes = size_t(tileSize) * 4, atlasRowBytes = size_t(layer.atlasWidth) * 4;
+    for (const Run& run : layer.runs)
+        for (int k = 0; k < run.length; ++k, tile += tileBytes) {
+            uint8_t* to = &layer.atlas[(size_t(run.ay) * size_t(layer.atlasWidth) +
+                                        size_t(run.ax + k * tileSize)) *
+                                       4];
+            for (int row = 0; row < tileSize; ++row, to += atlasRowBytes)
+                std::memcpy(to, tile + size_t(row) * rowBytes, rowBytes);
+            std::memset(tile, 0, tileBytes);
+        }
+}
+
+// Uploads the atlas rows in use and lays the runs over the frame (the box's
+// origin x0, y0, size w x h), one texel per pixel, leaving every state it
+// changes as it was.
 void compose(int x0, int y0, int w, int h, int rows) {
     if (layer.runs.empty())
         return;
+    fillAtlas();
     glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_COLOR_BUFFER_BIT | GL_TRANSFORM_BIT |
                  GL_CURRENT_BIT);
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
@@ -264,7 +334,6 @@ void compose(int x0, int y0, int w, int h, int rows) {
     glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, layer.atlasWidth, rows, GL_RGBA, GL_UNSIGNED_BYTE,
                     layer.atlas.data());
-    std::memset(layer.atlas.data(), 0, size_t(rows) * size_t(layer.atlasWidth) * 4);
 
     glEnable(GL_TEXTURE_2D);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
@@ -335,28 +404,36 @@ void DrawPixelLayerAt(const TypePoint* P, const long* Colors, unsigned int numbe
     }
     if (!(xmin <= xmax))
         return;
-    const int x0 = std::max(vp[0], int(std::floor(xmin - radius)));
-    const int y0 = std::max(vp[1], int(std::floor(ymin - radius)));
+    // The pixels drawn lie in cx0 .. x1 - 1, cy0 .. y1 - 1. The tiles are
+    // counted from (x0, y0), on the window's own grid of 4 x 4 pixels, the
+    // blocks the software renderer shades at once: a tile's quad then covers
+    // whole blocks rather than parts of four.
+    const int cx0 = std::max(vp[0], int(std::floor(xmin - radius)));
+    const int cy0 = std::max(vp[1], int(std::floor(ymin - radius)));
     const int x1 = std::min(vp[0] + vp[2], int(std::ceil(xmax + radius)) + 1);
     const int y1 = std::min(vp[1] + vp[3], int(std::ceil(ymax + radius)) + 1);
-    if (x0 >= x1 || y0 >= y1)
+    if (cx0 >= x1 || cy0 >= y1)
         return;
+    const int x0 = cx0 - (cx0 & tileMask), y0 = cy0 - (cy0 & tileMask);
     const int w = x1 - x0, h = y1 - y0;
     sizeAtlasOnce();
     layer.tilesAcross = (w + tileSize - 1) / tileSize;
     const int tilesUp = (h + tileSize - 1) / tileSize;
     const size_t tiles = size_t(layer.tilesAcross) * size_t(tilesUp);
     layer.touched.assign(tiles, 0);
-    if (layer.origin.size() < tiles)
-        layer.origin.resize(tiles);
+    if (layer.slot.size() < tiles)
+        layer.slot.resize(tiles);
 
     // Which tiles the points' pixels fall in (a point's pixels lie in the
     // tiles of its footprint's corners and between them).
+    std::vector<Footprint>& footprints = layer.footprints;
+    footprints.resize(number);
     for (unsigned int i = 0; i < number; ++i) {
         const float wx = xy[2 * i], wy = xy[2 * i + 1];
-        if (std::isnan(wx))
+        Footprint& f = footprints[i];
+        f = std::isnan(wx) ? Footprint() : Footprint(wx, wy, radius, cx0, cy0, x1, y1);
+        if (f.empty())
             continue;
-        const Footprint f(wx, wy, radius, x0, y0, x1, y1);
         for (int ty = (f.py0 - y0) >> tileShift; ty <= (f.py1 - y0) >> tileShift; ++ty)
             for (int tx = (f.px0 - x0) >> tileShift; tx <= (f.px1 - x0) >> tileShift; ++tx)
                 layer.touched[size_t(ty) * size_t(layer.tilesAcross) + size_t(tx)] = 1;
@@ -372,14 +449,21 @@ void DrawPixelLayerAt(const TypePoint* P, const long* Colors, unsigned int numbe
             return; // not one row of tiles fits: nothing can be drawn
         const size_t bytes = size_t(rows) * size_t(layer.atlasWidth) * 4;
         if (layer.atlas.size() < bytes)
-            layer.atlas.resize(bytes, 0);
-        const int bandY0 = y0 + firstRow * tileSize;
+            layer.atlas.resize(bytes);
+        size_t placed = 0;
+        for (const Run& run : layer.runs)
+            placed += size_t(run.length);
+        if (layer.blended.size() < placed * tileBytes)
+            layer.blended.resize(placed * tileBytes, 0);
+        const int bandY0 = std::max(cy0, y0 + firstRow * tileSize);
         const int bandY1 = std::min(y1, y0 + endRow * tileSize);
         for (unsigned int i = 0; i < number; ++i) {
-            const float wx = xy[2 * i], wy = xy[2 * i + 1];
-            if (!std::isnan(wx))
-                blendPoint(wx, wy, Colors[i], radius,
-                           Footprint(wx, wy, radius, x0, bandY0, x1, bandY1), x0, y0);
+            prefetchAhead(i, number, bandY0, bandY1, x0, y0);
+            Footprint f = footprints[i];
+            f.py0 = std::max(f.py0, bandY0);
+            f.py1 = std::min(f.py1, bandY1 - 1);
+            if (!f.empty())
+                blendPoint(xy[2 * i], xy[2 * i + 1], Colors[i], radius, f, x0, y0);
         }
         compose(x0, y0, w, h, rows);
         firstRow = endRow;
