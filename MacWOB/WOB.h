@@ -385,8 +385,8 @@ void DrawPixelsAt(TypePoint* P, long* Colors, unsigned int number);
 // of blending; the destination alpha left behind is the layer's laid over
 // it. Only the viewport is drawn into; a point outside the view is dropped,
 // as OpenGL drops it. Costs two passes over the points and one over the
-// 4 x 4 pixel tiles of their box; only the tiles a point touches are
-// uploaded and drawn, so points scattered over the whole frame (a star
+// window's 4 x 4 pixel tiles under their box; only the tiles a point touches
+// are uploaded and drawn, so points scattered over the whole frame (a star
 // field) cost by the tiles they touch, not by the area of their box.
 void DrawPixelLayerAt(const TypePoint* P, const long* Colors, unsigned int number);
 
