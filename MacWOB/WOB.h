@@ -1021,9 +1021,11 @@ class TypePolyList {
     // turned by angles[k] radians counter-clockwise about the centre (no
     // turn when angles is null). The copies go out poly by poly, the first
     // poly of every copy, then the second, ..., each straight poly of all
-    // copies as one primitive from vertex arrays (smooth polys are drawn
-    // copy by copy): a picture costs a few primitives however many copies
-    // there are. Where copies do not overlap this looks as CentreOn and
+    // copies as one primitive from vertex arrays, and each run of straight
+    // filled polys as one primitive with a colour for each vertex (smooth
+    // polys are drawn copy by copy): a picture costs a few primitives however
+    // many copies there are. The current colour is left as drawing the polys
+    // one by one leaves it. Where copies do not overlap this looks as CentreOn and
     // Display of each copy in turn; where they do, a later poly of one copy
     // lies over an earlier poly of the next. Nothing without polys or for
     // count <= 0; both arrays stay the caller's.
