@@ -69,6 +69,13 @@ struct Footprint {
           py0(std::max(y0, int(std::ceil(wy - radius - 0.5f)))),
           py1(std::min(y1 - 1, int(std::floor(wy + radius - 0.5f)))) {}
     bool empty() const { return px0 > px1 || py0 > py1; }
+    // The part in the band of rows bandY0 .. bandY1 - 1.
+    Footprint inBand(int bandY0, int bandY1) const {
+        Footprint f = *this;
+        f.py0 = std::max(py0, bandY0);
+        f.py1 = std::min(py1, bandY1 - 1);
+        return f;
+    }
 };
 
 // Points blend into the touched tiles one after another in `blended`, a
@@ -215,11 +222,10 @@ void blendPoint(float wx, float wy, long colour, float radius, const Footprint& 
 // The first tile of point i's footprint, when the point is drawn in the
 // band of rows bandY0 .. bandY1 - 1, else -1.
 long firstTileOf(unsigned int i, int bandY0, int bandY1, int x0, int y0) {
-    const Footprint& f = layer.footprints[i];
-    if (f.empty() || f.py1 < bandY0 || f.py0 >= bandY1)
+    const Footprint f = layer.footprints[i].inBand(bandY0, bandY1);
+    if (f.empty())
         return -1;
-    const int py = std::max(f.py0, bandY0);
-    return long((py - y0) >> tileShift) * layer.tilesAcross + ((f.px0 - x0) >> tileShift);
+    return long((f.py0 - y0) >> tileShift) * layer.tilesAcross + ((f.px0 - x0) >> tileShift);
 }
 
 // A hint to fetch the line at p. GCC 12 at -O2 drops the builtin's
@@ -253,12 +259,12 @@ void prefetchAhead(unsigned int i, unsigned int number, int bandY0, int bandY1, 
 
 // Places the runs of touched tiles of the rows of tiles from `firstRow` on
 // in the atlas, as many rows as fit, and returns the row after the last
-// placed; `rows` becomes the atlas rows used. Tiles take their slots in
-// `blended` in the order they are placed.
-int placeRuns(int firstRow, int tilesUp, int& rows) {
+// placed; `rows` becomes the atlas rows used and `slots` the tiles placed,
+// which take their slots in `blended` in the order they are placed.
+int placeRuns(int firstRow, int tilesUp, int& rows, int& slots) {
     layer.runs.clear();
     int ax = 0, ay = 0; // the next free place: shelf ay, from ax on
-    int slots = 0;
+    slots = 0;
     int ty = firstRow;
     for (; ty < tilesUp; ++ty) {
         // A run longer than what is left of a shelf goes on in the next.
@@ -443,25 +449,20 @@ void DrawPixelLayerAt(const TypePoint* P, const long* Colors, unsigned int numbe
     // on a renderer of small textures): laying the layer in goes gives the
     // colours of laying it whole, up to a rounding.
     for (int firstRow = 0; firstRow < tilesUp;) {
-        int rows = 0;
-        const int endRow = placeRuns(firstRow, tilesUp, rows);
+        int rows = 0, placed = 0;
+        const int endRow = placeRuns(firstRow, tilesUp, rows, placed);
         if (endRow == firstRow)
             return; // not one row of tiles fits: nothing can be drawn
         const size_t bytes = size_t(rows) * size_t(layer.atlasWidth) * 4;
         if (layer.atlas.size() < bytes)
             layer.atlas.resize(bytes);
-        size_t placed = 0;
-        for (const Run& run : layer.runs)
-            placed += size_t(run.length);
-        if (layer.blended.size() < placed * tileBytes)
-            layer.blended.resize(placed * tileBytes, 0);
+        if (layer.blended.size() < size_t(placed) * tileBytes)
+            layer.blended.resize(size_t(placed) * tileBytes, 0);
         const int bandY0 = std::max(cy0, y0 + firstRow * tileSize);
         const int bandY1 = std::min(y1, y0 + endRow * tileSize);
         for (unsigned int i = 0; i < number; ++i) {
             prefetchAhead(i, number, bandY0, bandY1, x0, y0);
-            Footprint f = footprints[i];
-            f.py0 = std::max(f.py0, bandY0);
-            f.py1 = std::min(f.py1, bandY1 - 1);
+            const Footprint f = footprints[i].inBand(bandY0, bandY1);
             if (!f.empty())
                 blendPoint(xy[2 * i], xy[2 * i + 1], Colors[i], radius, f, x0, y0);
         }

@@ -95,11 +95,8 @@ void placeRings(const std::vector<TypePoint>& ring, const Placement& at) {
 // current colour the last fill's, as drawing the fills one by one leaves it
 // (after a primitive drawn from a colour array it would be undefined).
 void flushFills() {
-    if (scratch.indices.empty()) {
-        scratch.vertices.clear();
-        scratch.colours.clear();
-        return;
-    }
+    if (scratch.indices.empty())
+        return; // a run adds vertices only with their triangles
     glVertexPointer(2, GL_FLOAT, 0, scratch.vertices.data());
     glColorPointer(4, GL_UNSIGNED_BYTE, 0, scratch.colours.data());
     const GLboolean hadColours = glIsEnabled(GL_COLOR_ARRAY);
