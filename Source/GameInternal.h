@@ -101,7 +101,8 @@ extern const PadInput gamePadInput; // the game's own handlers
 // a message on standard error for a size that does not read.
 void windowSizeFromCommandLine(int& argc, char** argv, int& width, int& height);
 // Before the window opens: unless the player chose (LP_NUM_THREADS), Mesa's
-// software renderer draws with at most two threads (WindowSize.cpp).
+// software renderer rasterises in the drawing thread, with no threads of its
+// own (WindowSize.cpp).
 void chooseRendererThreads();
 // Draws (and erases) one of everything play draws, for the renderer to
 // prepare before the clock starts.
