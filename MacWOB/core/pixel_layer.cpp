@@ -82,7 +82,11 @@ struct Footprint {
 // tile's 16 pixels side by side (one cache line), rather than in the atlas,
 // where a tile's rows lie a row of the atlas apart: points scattered over the
 // frame would touch four lines of memory for each tile, all of them missed
-// at the first layer of a frame. The tiles go into the atlas as it is filled.
+// at the first layer of a frame. A tile's slot there is given when a point
+// first touches it, so that points blending in index order mostly go through
+// `blended` from start to end, as the processor fetches memory best, rather
+// than in the scattered order of the tiles over the frame. The tiles go into
+// the atlas as it is filled.
 const int tileBytes = tileSize * tileSize * 4;
 
 struct Layer {
@@ -92,7 +96,7 @@ struct Layer {
     int atlasHeight = 0;          // the most rows one texture may have
     std::vector<uint8_t> atlas;   // rows from the bottom; only the runs' texels are drawn
     std::vector<uint8_t> blended; // premultiplied, tile by tile in the order
-                                  // placed; transparent between calls
+                                  // first touched; transparent between calls
     std::vector<uint8_t> touched; // each tile of the box: does a point touch it
     std::vector<int> slot;        // each touched tile's place in `blended`
     std::vector<Run> runs;
@@ -259,20 +263,24 @@ void prefetchAhead(unsigned int i, unsigned int number, int bandY0, int bandY1, 
 
 // Places the runs of touched tiles of the rows of tiles from `firstRow` on
 // in the atlas, as many rows as fit, and returns the row after the last
-// placed; `rows` becomes the atlas rows used and `slots` the tiles placed,
-// which take their slots in `blended` in the order they are placed.
-int placeRuns(int firstRow, int tilesUp, int& rows, int& slots) {
+// placed; `rows` becomes the atlas rows used.
+int placeRuns(int firstRow, int tilesUp, int& rows) {
     layer.runs.clear();
     int ax = 0, ay = 0; // the next free place: shelf ay, from ax on
-    slots = 0;
     int ty = firstRow;
     for (; ty < tilesUp; ++ty) {
         // A run longer than what is left of a shelf goes on in the next.
         const int rowStart = int(layer.runs.size());
-        const int startX = ax, startY = ay, startSlots = slots;
+        const int startX = ax, startY = ay;
         const uint8_t* row = &layer.touched[size_t(ty) * size_t(layer.tilesAcross)];
         bool fits = true;
         for (int tx = 0; tx < layer.tilesAcross && fits;) {
+            // Most of a row is untouched: it is passed over eight tiles at once.
+            uint64_t eight;
+            if (tx + 8 <= layer.tilesAcross && (std::memcpy(&eight, row + tx, 8), eight == 0)) {
+                tx += 8;
+                continue;
+            }
             if (!row[tx]) {
                 ++tx;
                 continue;
@@ -290,8 +298,6 @@ int placeRuns(int firstRow, int tilesUp, int& rows, int& slots) {
                 }
                 const int length = std::min(end - tx, (layer.atlasWidth - ax) / tileSize);
                 layer.runs.push_back({tx, ty, length, ax, ay});
-                for (int k = 0; k < length; ++k)
-                    layer.slot[size_t(ty) * size_t(layer.tilesAcross) + size_t(tx + k)] = slots++;
                 ax += length * tileSize;
                 tx += length;
             }
@@ -299,7 +305,7 @@ int placeRuns(int firstRow, int tilesUp, int& rows, int& slots) {
         if (!fits) {
             // This row goes in the next batch, whole.
             layer.runs.resize(size_t(rowStart));
-            ax = startX, ay = startY, slots = startSlots;
+            ax = startX, ay = startY;
             break;
         }
     }
@@ -308,12 +314,15 @@ int placeRuns(int firstRow, int tilesUp, int& rows, int& slots) {
 }
 
 // Copies the blended tiles to their runs' places in the atlas, clearing
-// them again, in the order placeRuns gave them their slots.
+// them again.
 void fillAtlas() {
-    uint8_t* tile = layer.blended.data();
     const size_t rowBytes = size_t(tileSize) * 4, atlasRowBytes = size_t(layer.atlasWidth) * 4;
     for (const Run& run : layer.runs)
-        for (int k = 0; k < run.length; ++k, tile += tileBytes) {
+        for (int k = 0; k < run.length; ++k) {
+            uint8_t* tile =
+                &layer.blended[size_t(layer.slot[size_t(run.ty) * size_t(layer.tilesAcross) +
+                                                 size_t(run.tx + k)]) *
+                               tileBytes];
             uint8_t* to = &layer.atlas[(size_t(run.ay) * size_t(layer.atlasWidth) +
                                         size_t(run.ax + k * tileSize)) *
                                        4];
@@ -433,6 +442,7 @@ void DrawPixelLayerAt(const TypePoint* P, const long* Colors, unsigned int numbe
     // Which tiles the points' pixels fall in (a point's pixels lie in the
     // tiles of its footprint's corners and between them).
     std::vector<Footprint>& footprints = layer.footprints;
+    int touchedTiles = 0;
     footprints.resize(number);
     for (unsigned int i = 0; i < number; ++i) {
         const float wx = xy[2 * i], wy = xy[2 * i + 1];
@@ -441,23 +451,28 @@ void DrawPixelLayerAt(const TypePoint* P, const long* Colors, unsigned int numbe
         if (f.empty())
             continue;
         for (int ty = (f.py0 - y0) >> tileShift; ty <= (f.py1 - y0) >> tileShift; ++ty)
-            for (int tx = (f.px0 - x0) >> tileShift; tx <= (f.px1 - x0) >> tileShift; ++tx)
-                layer.touched[size_t(ty) * size_t(layer.tilesAcross) + size_t(tx)] = 1;
+            for (int tx = (f.px0 - x0) >> tileShift; tx <= (f.px1 - x0) >> tileShift; ++tx) {
+                const size_t t = size_t(ty) * size_t(layer.tilesAcross) + size_t(tx);
+                if (!layer.touched[t]) {
+                    layer.touched[t] = 1;
+                    layer.slot[t] = touchedTiles++;
+                }
+            }
     }
+    if (layer.blended.size() < size_t(touchedTiles) * tileBytes)
+        layer.blended.resize(size_t(touchedTiles) * tileBytes, 0);
 
     // Batches of rows of tiles, as many as the atlas holds (all of them but
     // on a renderer of small textures): laying the layer in goes gives the
     // colours of laying it whole, up to a rounding.
     for (int firstRow = 0; firstRow < tilesUp;) {
-        int rows = 0, placed = 0;
-        const int endRow = placeRuns(firstRow, tilesUp, rows, placed);
+        int rows = 0;
+        const int endRow = placeRuns(firstRow, tilesUp, rows);
         if (endRow == firstRow)
             return; // not one row of tiles fits: nothing can be drawn
         const size_t bytes = size_t(rows) * size_t(layer.atlasWidth) * 4;
         if (layer.atlas.size() < bytes)
             layer.atlas.resize(bytes);
-        if (layer.blended.size() < size_t(placed) * tileBytes)
-            layer.blended.resize(size_t(placed) * tileBytes, 0);
         const int bandY0 = std::max(cy0, y0 + firstRow * tileSize);
         const int bandY1 = std::min(y1, y0 + endRow * tileSize);
         for (unsigned int i = 0; i < number; ++i) {
