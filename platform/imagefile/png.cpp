@@ -22,16 +22,16 @@ namespace {
 
 constexpr long long maxDeflateRatio = 1032;
 
-// The bytes of filtered rows the header of `head` (its first 26 bytes or
-// more) promises: a filter byte per row, then the packed samples.
-long long filteredBytes(const unsigned char* head) {
-    auto word = [head](int at) {
-        return (long long)head[at] << 24 | head[at + 1] << 16 | head[at + 2] << 8 | head[at + 3];
-    };
+// The bytes of filtered rows a picture of width x height pixels promises: a
+// filter byte per row, then the packed samples, of the bit depth and colour
+// type the header `head` (the file's first 26 bytes) gives. The size is
+// libpng's, already held to the bounds: the bytes where a header should
+// stand may be another chunk's, and no bit depth exceeds 16.
+long long filteredBytes(long long width, long long height, const unsigned char* head) {
     static const int channels[7] = {1, 0, 3, 1, 2, 0, 4}; // by colour type
-    const int bitDepth = head[24], colourType = head[25] < 7 ? head[25] : 0;
-    const long long rowBits = word(16) * channels[colourType] * bitDepth;
-    return word(20) * (1 + (rowBits + 7) / 8);
+    const int bitDepth = head[24] < 16 ? head[24] : 16, colourType = head[25] < 7 ? head[25] : 0;
+    const long long rowBits = width * channels[colourType] * bitDepth;
+    return height * (1 + (rowBits + 7) / 8);
 }
 
 ImageFile readPng(const std::string& path) {
@@ -52,7 +52,7 @@ ImageFile readPng(const std::string& path) {
     }
     if (!AcceptableImageSize(png.width, png.height)) {
         image.whyNot = "its size is out of bounds";
-    } else if (filteredBytes(head) > info.st_size * maxDeflateRatio) {
+    } else if (filteredBytes(png.width, png.height, head) > info.st_size * maxDeflateRatio) {
         image.whyNot = "it claims " + std::to_string(png.width) + " x " +
                        std::to_string(png.height) + " pixels, more than its " +
                        std::to_string(info.st_size) + " bytes can hold";
