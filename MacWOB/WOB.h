@@ -588,6 +588,14 @@ void DrawTextAtCentreTop(const AnsiString& Text); // baseline 1.4 x MyTextSize b
 // starts `alignment` of its widthOfText left of P: 0 starts at P (as
 // DrawTextAt), 0.5 centres it on P's x (as DrawTextCentredAt), 1 ends it at
 // P (as DrawTextLeftOf). The same pixels up to smoothing's rounding.
+// A line drawn again as it was the last time (the same text, place,
+// alignment, MyTextSize, TextColor, TextStyleBold, matrices and viewport, a
+// heading or a score that has not changed) is drawn into a texture of its
+// own at its second drawing, through a framebuffer object, and laid as one
+// quad from then on; the last 32 lines are kept. This needs OpenGL 3.0 or
+// ARB_framebuffer_object and the library's blend function (else the line is
+// drawn directly every time), and leaves the destination alpha of the
+// texture laid over it rather than of the segments.
 //     DrawTextLineAt(TypePoint(xMax() / 2, 20), "Score: 1200", 0.5);
 void DrawTextLineAt(const TypePoint& P, const AnsiString& Text, double alignment);
 

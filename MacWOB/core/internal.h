@@ -67,6 +67,13 @@ extern bool leavingEventLoop;
 // as the renderer allows). For tests.
 void SetPixelLayerTextureLimit(int rows);
 
+// Between these, quads in window pixels (the viewport's) textured from the
+// texture bound after begin, with premultiplied colours, go over the frame
+// with (ONE, ONE_MINUS_SRC_ALPHA), one texel per pixel; end leaves every
+// state begin changed as it was.
+void beginWindowLayer();
+void endWindowLayer();
+
 // Hands a 0xRRGGBBAA colour (low 32 bits) to OpenGL as four bytes, as the
 // current colour or as the clear colour.
 void setGLColor(long colour);

@@ -339,8 +339,7 @@ void compose(int x0, int y0, int w, int h, int rows) {
     if (layer.runs.empty())
         return;
     fillAtlas();
-    glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_COLOR_BUFFER_BIT | GL_TRANSFORM_BIT |
-                 GL_CURRENT_BIT);
+    beginWindowLayer();
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     const LayerTexture& texture = ensureTexture(rows);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
@@ -349,20 +348,7 @@ void compose(int x0, int y0, int w, int h, int rows) {
     glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, layer.atlasWidth, rows, GL_RGBA, GL_UNSIGNED_BYTE,
                     layer.atlas.data());
-
-    glEnable(GL_TEXTURE_2D);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    GLint viewport[4];
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    glOrtho(viewport[0], viewport[0] + viewport[2], viewport[1], viewport[1] + viewport[3], -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
+    glPopClientAttrib();
     const float sUnit = 1.0f / float(layer.atlasWidth), tUnit = 1.0f / float(texture.height);
     glBegin(GL_QUADS);
     for (const Run& run : layer.runs) {
@@ -380,14 +366,35 @@ void compose(int x0, int y0, int w, int h, int rows) {
         glVertex2i(x0 + xa, y0 + yb);
     }
     glEnd();
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glPopClientAttrib();
-    glPopAttrib();
+    endWindowLayer();
 }
 
 } // namespace
+
+void beginWindowLayer() {
+    glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_COLOR_BUFFER_BIT | GL_TRANSFORM_BIT |
+                 GL_CURRENT_BIT);
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glOrtho(viewport[0], viewport[0] + viewport[2], viewport[1], viewport[1] + viewport[3], -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+}
+
+void endWindowLayer() {
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glPopAttrib();
+}
 
 void SetPixelLayerTextureLimit(int rows) {
     layer.atlasWidth = 0; // sized again at the next call

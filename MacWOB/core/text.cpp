@@ -2,12 +2,19 @@
 // window pixels), drawn at, left of, centred on a point or at the top
 // centre, with optional word wrapping, and measured. Needs the window: GLUT's stroke-font calls end
 // the process when made before InitGraphics.
+// Framebuffer objects (OpenGL 3.0) are looked for at run time.
+#define GL_GLEXT_PROTOTYPES 1
 #include "MacWOB/core/internal.h"
 
 #include <GL/gl.h>
+#include <GL/glext.h>
 #include <GL/glut.h>
 
 #include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 #include <vector>
 
 // Pen advance of one tab: the width of this many spaces.
@@ -208,6 +215,217 @@ const Glyph& glyphOf(unsigned char c) {
 // Where the segments of one text line go, kept from call to call.
 std::vector<GLfloat> lineVertices;
 
+// The line's segments under the matrices DrawTextAt draws under, each
+// character's move along the line in its vertices rather than in a matrix.
+void strokeLine(const TypePoint& P, const TextScale& s) {
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glTranslated(P.x, P.y, 0);
+    glScaled(s.x, s.y, 1.0);
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(2, GL_FLOAT, 0, lineVertices.data());
+    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(lineVertices.size() / 2));
+    glPopClientAttrib();
+    glPopMatrix();
+}
+
+// A line drawn again and again at one place (a score, a banner) costs the
+// software renderer its smoothed segments every frame. The second time a
+// line comes with the same text, attributes, place and matrices, its
+// segments are drawn once into a texture of their own (a framebuffer object,
+// blending premultiplied from transparent), which from then on goes over the
+// frame as one quad: the colours of blending the segments one by one, up to
+// a rounding. A line that moves is drawn directly every time. Only with the
+// library's blend function; the destination alpha left is the texture's
+// laid over it.
+struct LineKey {
+    double x, y, alignment, scaleX, scaleY;
+    double projection[16], modelview[16];
+    GLint viewport[4];
+    long colour;
+    int bold, smooth;
+};
+
+struct CachedLine {
+    std::string text;
+    LineKey key;
+    GLuint texture = 0;  // 0: seen once, not drawn into a texture yet
+    bool direct = false; // the renderer could not: drawn directly
+    int x0 = 0, y0 = 0, w = 0, h = 0;
+    unsigned long lastUse = 0;
+};
+
+const size_t cachedLines = 32;
+std::vector<CachedLine> lineCache;
+unsigned long lineUses = 0;
+GLuint lineFramebuffer = 0;
+
+bool framebuffersAvailable() {
+    static const bool available = [] {
+        const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        if (version && std::atoi(version) >= 3)
+            return true;
+        const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+        return extensions && std::strstr(extensions, "GL_ARB_framebuffer_object");
+    }();
+    return available;
+}
+
+bool libraryBlending() {
+    if (!glIsEnabled(GL_BLEND))
+        return false;
+    GLint funcs[4];
+    glGetIntegerv(GL_BLEND_SRC_RGB, &funcs[0]);
+    glGetIntegerv(GL_BLEND_DST_RGB, &funcs[1]);
+    glGetIntegerv(GL_BLEND_SRC_ALPHA, &funcs[2]);
+    glGetIntegerv(GL_BLEND_DST_ALPHA, &funcs[3]);
+    return funcs[0] == GL_SRC_ALPHA && funcs[1] == GL_ONE_MINUS_SRC_ALPHA &&
+           funcs[2] == GL_SRC_ALPHA && funcs[3] == GL_ONE_MINUS_SRC_ALPHA;
+}
+
+LineKey keyOf(const TypePoint& P, double alignment, const TextScale& s) {
+    LineKey key;
+    std::memset(&key, 0, sizeof key); // padding too: keys compare as bytes
+    key.x = P.x, key.y = P.y, key.alignment = alignment, key.scaleX = s.x, key.scaleY = s.y;
+    glGetDoublev(GL_PROJECTION_MATRIX, key.projection);
+    glGetDoublev(GL_MODELVIEW_MATRIX, key.modelview);
+    glGetIntegerv(GL_VIEWPORT, key.viewport);
+    key.colour = TextColor & 0xFFFFFFFFL;
+    key.bold = TextStyleBold ? 1 : 0;
+    key.smooth = glIsEnabled(GL_LINE_SMOOTH) ? 1 : 0;
+    return key;
+}
+
+// The window pixels the line's segments can reach, within the viewport;
+// false when none.
+bool boxOf(const LineKey& key, CachedLine& line) {
+    // Window position of font units (u, v): the projection moved to P and
+    // scaled, times the modelview, then the viewport.
+    const double* p = key.projection;
+    const double* m = key.modelview;
+    double xmin = INFINITY, xmax = -INFINITY, ymin = INFINITY, ymax = -INFINITY;
+    for (size_t i = 0; i + 1 < lineVertices.size(); i += 2) {
+        const double u = lineVertices[i], v = lineVertices[i + 1];
+        const double ex = m[0] * u + m[4] * v + m[12], ey = m[1] * u + m[5] * v + m[13];
+        const double ez = m[2] * u + m[6] * v + m[14], ew = m[3] * u + m[7] * v + m[15];
+        const double sx = key.x * ew + key.scaleX * ex, sy = key.y * ew + key.scaleY * ey;
+        const double cx = p[0] * sx + p[4] * sy + p[8] * ez + p[12] * ew;
+        const double cy = p[1] * sx + p[5] * sy + p[9] * ez + p[13] * ew;
+        const double cw = p[3] * sx + p[7] * sy + p[11] * ez + p[15] * ew;
+        if (!(cw > 0))
+            return false;
+        const double wx = key.viewport[0] + (cx / cw + 1) * 0.5 * key.viewport[2];
+        const double wy = key.viewport[1] + (cy / cw + 1) * 0.5 * key.viewport[3];
+        xmin = std::min(xmin, wx), xmax = std::max(xmax, wx);
+        ymin = std::min(ymin, wy), ymax = std::max(ymax, wy);
+    }
+    const double reach = (key.bold ? 1.0 : 0.5) + 2; // half the width and the smoothing
+    const int x0 = std::max(key.viewport[0], int(std::floor(xmin - reach)));
+    const int y0 = std::max(key.viewport[1], int(std::floor(ymin - reach)));
+    const int x1 = std::min(key.viewport[0] + key.viewport[2], int(std::ceil(xmax + reach)));
+    const int y1 = std::min(key.viewport[1] + key.viewport[3], int(std::ceil(ymax + reach)));
+    if (x0 >= x1 || y0 >= y1)
+        return false;
+    line.x0 = x0, line.y0 = y0, line.w = x1 - x0, line.h = y1 - y0;
+    return true;
+}
+
+// Draws the line's segments into a new texture of the line's box; false
+// (and no texture) when the renderer cannot.
+bool drawIntoTexture(CachedLine& line, const TypePoint& P, const TextScale& s) {
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glPushAttrib(GL_VIEWPORT_BIT | GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT | GL_TEXTURE_BIT);
+    glGenTextures(1, &line.texture);
+    glBindTexture(GL_TEXTURE_2D, line.texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, line.w, line.h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    if (lineFramebuffer == 0)
+        glGenFramebuffers(1, &lineFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, lineFramebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, line.texture, 0);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (complete) {
+        // The window's viewport, moved so that the box's corner is the
+        // texture's: every segment falls on the texels of the pixels it
+        // would cover.
+        const GLint* vp = line.key.viewport;
+        glViewport(vp[0] - line.x0, vp[1] - line.y0, vp[2], vp[3]);
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        strokeLine(P, s);
+    }
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+    glPopAttrib();
+    if (!complete) {
+        glDeleteTextures(1, &line.texture);
+        line.texture = 0;
+    }
+    return complete;
+}
+
+// Lays the line from its texture, after drawing it there when this is the
+// line's second time; false when the line is to be drawn directly.
+bool drawCachedLine(const char* text, const TypePoint& P, double alignment, const TextScale& s) {
+    if (!framebuffersAvailable() || !libraryBlending())
+        return false;
+    const LineKey key = keyOf(P, alignment, s);
+    CachedLine* line = nullptr;
+    for (CachedLine& entry : lineCache)
+        if (entry.text == text && std::memcmp(&entry.key, &key, sizeof key) == 0) {
+            line = &entry;
+            break;
+        }
+    ++lineUses;
+    if (line == nullptr) {
+        // Seen once: remembered in place of the line used longest ago.
+        if (lineCache.size() < cachedLines) {
+            lineCache.emplace_back();
+            line = &lineCache.back();
+        } else {
+            line = &lineCache.front();
+            for (CachedLine& entry : lineCache)
+                if (entry.lastUse < line->lastUse)
+                    line = &entry;
+            if (line->texture != 0)
+                glDeleteTextures(1, &line->texture);
+            *line = CachedLine();
+        }
+        line->text = text;
+        line->key = key;
+        line->lastUse = lineUses;
+        return false;
+    }
+    line->lastUse = lineUses;
+    if (line->direct)
+        return false;
+    if (line->texture == 0 && (!boxOf(key, *line) || !drawIntoTexture(*line, P, s))) {
+        line->direct = true;
+        return false;
+    }
+    beginWindowLayer();
+    glBindTexture(GL_TEXTURE_2D, line->texture);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0);
+    glVertex2i(line->x0, line->y0);
+    glTexCoord2f(1, 0);
+    glVertex2i(line->x0 + line->w, line->y0);
+    glTexCoord2f(1, 1);
+    glVertex2i(line->x0 + line->w, line->y0 + line->h);
+    glTexCoord2f(0, 1);
+    glVertex2i(line->x0, line->y0 + line->h);
+    glEnd();
+    endWindowLayer();
+    return true;
+}
+
 } // namespace
 
 void DrawTextLineAt(const TypePoint& P, const AnsiString& Text, double alignment) {
@@ -235,24 +453,14 @@ void DrawTextLineAt(const TypePoint& P, const AnsiString& Text, double alignment
             pen += glyph.advance;
         }
     }
-    // Under the same matrices as DrawTextAt's, with each character's move
-    // along the line in its vertices rather than in a matrix.
-    TextScale s = textScale();
+    const TextScale s = textScale();
     setGLColor(TextColor);
     glLineWidth(TextStyleBold ? 2.0f : 1.0f);
     glMatrixMode(GL_PROJECTION);
-    if (lineVertices.empty()) {
+    if (lineVertices.empty() || drawCachedLine(text, P, alignment, s)) {
         return;
     }
-    glPushMatrix();
-    glTranslated(P.x, P.y, 0);
-    glScaled(s.x, s.y, 1.0);
-    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(2, GL_FLOAT, 0, lineVertices.data());
-    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(lineVertices.size() / 2));
-    glPopClientAttrib();
-    glPopMatrix();
+    strokeLine(P, s);
 }
 
 #endif

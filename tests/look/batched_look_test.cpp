@@ -159,8 +159,10 @@ TEST_F(BatchedLook, SceneMatchesTheOneByOneCalls) {
     EXPECT_LT(1000, whitish);
 
     // Textures as tall as the renderer allows, and so small that the
-    // particles go over the frame in many goes.
-    for (int textureRows : {0, 8}) {
+    // particles go over the frame in many goes. The text lines, the same
+    // each time, are drawn directly the first time, drawn into their
+    // textures and laid from them the second, laid from them the third.
+    for (int textureRows : {0, 8, 0}) {
         SCOPED_TRACE(testing::Message() << "texture rows " << textureRows);
         SetPixelLayerTextureLimit(textureRows);
         // A layer of the frame before, among the particles: erased with that
