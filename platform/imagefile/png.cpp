@@ -22,11 +22,17 @@ namespace {
 
 constexpr long long maxDeflateRatio = 1032;
 
+// True when the file's first chunk, in `head` (its first 26 bytes), is its
+// header, as a PNG file's must be: libpng reads on past some chunks before
+// it, and the bit depth and colour type below are then another chunk's.
+bool headerFirst(const unsigned char* head) {
+    return std::memcmp(head + 12, "IHDR", 4) == 0;
+}
+
 // The bytes of filtered rows a picture of width x height pixels promises: a
 // filter byte per row, then the packed samples, of the bit depth and colour
-// type the header `head` (the file's first 26 bytes) gives. The size is
-// libpng's, already held to the bounds: the bytes where a header should
-// stand may be another chunk's, and no bit depth exceeds 16.
+// type of the header in `head`. The size is libpng's, already held to the
+// bounds, and no bit depth exceeds 16.
 long long filteredBytes(long long width, long long height, const unsigned char* head) {
     static const int channels[7] = {1, 0, 3, 1, 2, 0, 4}; // by colour type
     const int bitDepth = head[24] < 16 ? head[24] : 16, colourType = head[25] < 7 ? head[25] : 0;
@@ -52,6 +58,8 @@ ImageFile readPng(const std::string& path) {
     }
     if (!AcceptableImageSize(png.width, png.height)) {
         image.whyNot = "its size is out of bounds";
+    } else if (!headerFirst(head)) {
+        image.whyNot = "its first chunk is not its header";
     } else if (filteredBytes(png.width, png.height, head) > info.st_size * maxDeflateRatio) {
         image.whyNot = "it claims " + std::to_string(png.width) + " x " +
                        std::to_string(png.height) + " pixels, more than its " +
