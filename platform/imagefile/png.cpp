@@ -31,11 +31,11 @@ bool headerFirst(const unsigned char* head) {
 
 // The bytes of filtered rows a picture of width x height pixels promises: a
 // filter byte per row, then the packed samples, of the bit depth and colour
-// type of the header in `head`. The size is libpng's, already held to the
-// bounds, and no bit depth exceeds 16.
+// type of the header in `head`, which libpng has read and checked as the
+// header (headerFirst), with the size libpng gives, held to the bounds.
 long long filteredBytes(long long width, long long height, const unsigned char* head) {
     static const int channels[7] = {1, 0, 3, 1, 2, 0, 4}; // by colour type
-    const int bitDepth = head[24] < 16 ? head[24] : 16, colourType = head[25] < 7 ? head[25] : 0;
+    const int bitDepth = head[24], colourType = head[25] < 7 ? head[25] : 0;
     const long long rowBits = width * channels[colourType] * bitDepth;
     return height * (1 + (rowBits + 7) / 8);
 }
