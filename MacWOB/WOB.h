@@ -598,6 +598,11 @@ void DrawTextAtCentreTop(const AnsiString& Text); // baseline 1.4 x MyTextSize b
 // texture laid over it rather than of the segments.
 //     DrawTextLineAt(TypePoint(xMax() / 2, 20), "Score: 1200", 0.5);
 void DrawTextLineAt(const TypePoint& P, const AnsiString& Text, double alignment);
+// Text as DrawTextAt draws it with the same wrapWidth, each of its lines as
+// DrawTextLineAt draws it (one primitive a line, and from a texture when
+// drawn again unchanged): for a page of text shown frame after frame.
+//     DrawTextLinesAt(TypePoint(50, yMax() - 75), introduction, xMax() - 100);
+void DrawTextLinesAt(const TypePoint& P, const AnsiString& Text, double wrapWidth);
 
 // ===========================================================================
 // Geometry queries

@@ -280,12 +280,12 @@ void paint() {
         MyTextSize = 30;
         DrawTextAtCentreTop(textOf(currentLevel.name));
         MyTextSize = 20;
-        DrawTextAt(TypePoint(50, ymax - 75), textOf(currentLevel.introText), xmax - 100);
+        DrawTextLinesAt(TypePoint(50, ymax - 75), textOf(currentLevel.introText), xmax - 100);
         break;
     case FinishLevel:
         TextColor = GREEN;
         MyTextSize = 20;
-        DrawTextAt(TypePoint(50, ymax - 50), textOf(currentLevel.endText), xmax - 100);
+        DrawTextLinesAt(TypePoint(50, ymax - 50), textOf(currentLevel.endText), xmax - 100);
         break;
     case Paused:
         TextColor = WHITE;

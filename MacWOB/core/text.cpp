@@ -150,6 +150,10 @@ void DrawTextLineAt(const TypePoint& P, const AnsiString& Text, double alignment
     DrawTextAt(TypePoint(P.x - alignment * width, P.y), Text, 0.0);
 }
 
+void DrawTextLinesAt(const TypePoint& P, const AnsiString& Text, double wrapWidth) {
+    DrawTextAt(P, Text, wrapWidth);
+}
+
 #else
 
 // The strokes of one character of the font as line segments in font units
@@ -461,6 +465,24 @@ void DrawTextLineAt(const TypePoint& P, const AnsiString& Text, double alignment
         return;
     }
     strokeLine(P, s);
+}
+
+// Each wrapped line goes out as DrawTextLineAt draws it, at the baseline
+// DrawTextAt gives it.
+void DrawTextLinesAt(const TypePoint& P, const AnsiString& Text, double wrapWidth) {
+    if (!(wrapWidth > 0.0)) {
+        DrawTextLineAt(P, Text, 0);
+        return;
+    }
+    const TextScale s = textScale();
+    std::string line;
+    int lineNumber = 0;
+    for (const char* start = Text.c_str(); *start; ++lineNumber) {
+        const char* end = endOfWrappedLine(start, wrapWidth, Abs(s.x));
+        line.assign(start, end);
+        DrawTextLineAt(TypePoint(P.x, P.y - lineNumber * lineSpacingFontUnits * s.y), line, 0);
+        start = end;
+    }
 }
 
 #endif

@@ -6,7 +6,8 @@
 // sub-pixel places over black and over grey, a campaign enemy's frame as
 // drawn (filled polys), the same frame as outlines, as smooth filled shapes
 // with their outlines and as open lines, turned copies, and lines of text
-// (DrawTextLineAt for DrawTextAt, DrawTextCentredAt and DrawTextLeftOf).
+// (DrawTextLineAt for DrawTextAt, DrawTextCentredAt and DrawTextLeftOf;
+// DrawTextLinesAt for DrawTextAt wrapping a page).
 // Points drawn as squares or not at all, missing outlines or shifted colours
 // all make the two differ.
 #include "tests/support/gl_harness.h"
@@ -127,6 +128,13 @@ void drawScene(bool batched, const Particles& p, const std::vector<TypePolyList*
         DrawTextCentredAt(TypePoint(256, 440), "D E M O   M O D E");
         DrawTextLeftOf(TypePoint(500, 410), "Player 2\tScore");
     }
+    // Wrapped inside a word, after spaces and at a newline.
+    MyTextSize = 12;
+    const char* page = "Hold the line above Ithra's colony of miners.\nSpace to go on";
+    if (batched)
+        DrawTextLinesAt(TypePoint(290, 250), page, 190);
+    else
+        DrawTextAt(TypePoint(290, 250), page, 190);
 }
 
 class BatchedLook : public wobtest::GLFixture {};

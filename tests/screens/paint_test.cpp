@@ -295,7 +295,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      MyTextSize = 30;
                                      DrawTextCentredAt(TypePoint(512, 768 - 42), "Test Range");
                                      MyTextSize = 20;
-                                     DrawTextAt(TypePoint(50, 693), longIntro, 924);
+                                     DrawTextLinesAt(TypePoint(50, 693), longIntro, 924);
                                  }},
                       TextScreen{"LevelEnd",
                                  [] {
@@ -305,7 +305,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  [] {
                                      TextColor = GREEN;
                                      MyTextSize = 20;
-                                     DrawTextAt(TypePoint(50, 718), "Target down.", 924);
+                                     DrawTextLinesAt(TypePoint(50, 718), "Target down.", 924);
                                  }},
                       TextScreen{"GameOverBeforeTheSearch",
                                  [] {
