@@ -176,7 +176,9 @@ void drawPlay(double xmax, double ymax) {
 // The software renderer compiles code of its own for each new way of
 // drawing the first time it meets one: 50-90 ms on the first frames of a
 // game, each a late tick. Drawn here once before the clock starts (and
-// erased before it shows), everything play draws has been met.
+// erased before it shows), everything play draws has been met; the erased
+// frame is shown too, for what the first showing of a window costs (a
+// measurement's heads-up display of the renderer compiles its own then).
 void warmUpDrawing() {
     const double textSize = MyTextSize;
     const long textColour = TextColor, fillColour = FillColor, rectangleColour = RectangleColor;
@@ -211,8 +213,8 @@ void warmUpDrawing() {
     FillColor = RectangleColor = GREEN;
     FillRectangle(400, 400, 500, 410);
     DrawRectangle(400, 400, 500, 410);
-    glFinish();
     EraseGraphics(BLACK);
+    ShowGraphics();
     MyTextSize = textSize;
     TextColor = textColour;
     FillColor = fillColour;
