@@ -4,6 +4,7 @@
 //
 //     bench/bitmaps/bitmaps_bench --benchmark_repetitions=3
 #include "MacWOB/WOBBitmaps.h"
+#include "bench/bench_window.h"
 #include "platform/imagefile/imagefile.h"
 #include "tests/bitmaps/tiff_fixture.h"
 
@@ -102,15 +103,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "This benchmark draws into a window: set DISPLAY.\n");
         return 1;
     }
-    InitGraphics(argc, argv);
-    glutReshapeWindow(1024, 768);
-    for (int i = 0;
-         i < 300 && (glutGet(GLUT_WINDOW_WIDTH) != 1024 || glutGet(GLUT_WINDOW_HEIGHT) != 768);
-         ++i) {
-        glutMainLoopEvent();
-        Delay(10);
-    }
-    DefineUserCoordinates(0, 0, 1024, 768);
+    openBenchWindow("bitmaps_bench", argc, argv);
     char dir[] = "/tmp/wob-bitmaps-bench-XXXXXX";
     if (!mkdtemp(dir))
         return 1;

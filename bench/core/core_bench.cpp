@@ -4,6 +4,7 @@
 // iteration ends with glFinish, so the figures include the software
 // rasteriser's work, not only the calls. Needs an X display.
 #include "MacWOB/WOB.h"
+#include "bench/bench_window.h"
 
 #include <GL/freeglut.h>
 #include <benchmark/benchmark.h>
@@ -94,12 +95,7 @@ int main(int argc, char** argv) {
         fprintf(stderr, "core_bench draws into a window: set DISPLAY.\n");
         return 1;
     }
-    InitGraphics(argc, argv);
-    glutReshapeWindow(1024, 768);
-    for (int i = 0; i < 50; ++i) {
-        glutMainLoopEvent();
-    }
-    DefineUserCoordinates(0, 0, 1024, 768);
+    openBenchWindow("core_bench", argc, argv);
     EraseGraphics(BLACK);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -12,6 +12,7 @@
 // display and the generated pictures in Data/.
 
 #include "Source/GameInternal.h"
+#include "bench/bench_window.h"
 #include "bench/game/peak_world.h"
 
 #include <benchmark/benchmark.h>
@@ -88,15 +89,7 @@ int main(int argc, char** argv) {
     if (getenv("DISPLAY") == nullptr)
         fail("it draws into a window: set DISPLAY");
     chooseRendererThreads(); // as the game draws
-    InitGraphics(argc, argv);
-    glutReshapeWindow(1024, 768);
-    for (int i = 0;
-         i < 200 && (glutGet(GLUT_WINDOW_WIDTH) != 1024 || glutGet(GLUT_WINDOW_HEIGHT) != 768);
-         i++) {
-        glutMainLoopEvent();
-        Delay(5);
-    }
-    DefineUserCoordinates(0, 0, 1024, 768);
+    openBenchWindow("paint_bench", argc, argv);
     MarkerColor = 0x0000FF5A;
     buildPeakScene(ZELVANE_ROOT);
     benchmark::Initialize(&argc, argv);

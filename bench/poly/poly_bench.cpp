@@ -6,6 +6,7 @@
 // "allocs" counts the heap allocations of one iteration: the geometry and
 // the drawing should make none once warmed up.
 #include "MacWOB/WOB.h"
+#include "bench/bench_window.h"
 
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
@@ -143,8 +144,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "poly_bench needs an X display: set DISPLAY.\n");
         return 1;
     }
-    InitGraphics(argc, argv);
-    DefineUserCoordinates(0, 0, 1024, 768);
+    openBenchWindow("poly_bench", argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     if (!benchDir.empty()) {
