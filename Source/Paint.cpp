@@ -115,7 +115,8 @@ void drawFlyingShots(const std::vector<FlyingShot>& flying) {
 }
 
 // Every enemy of a row shares its type's animation: the row's live enemies
-// go out as copies of its current frame. True when at least one enemy was
+// go out as copies of its current frame, stamped where they stand in the
+// grid (its cells lie whole units apart). True when at least one enemy was
 // drawn.
 bool drawEnemyGrid() {
     bool drawnOne = false;
@@ -127,8 +128,8 @@ bool drawEnemyGrid() {
             if (enemy.hitPoints > 0)
                 copyCentres.push_back(enemy.inGrid ? gridPosition(r, c) : enemy.position);
         }
-        currentLevel.types[r].graphic.DisplayCopies(copyCentres.data(), nullptr,
-                                                    static_cast<int>(copyCentres.size()));
+        currentLevel.types[r].graphic.DisplayStampedCopies(copyCentres.data(),
+                                                           static_cast<int>(copyCentres.size()));
         drawnOne = drawnOne || !copyCentres.empty();
     }
     return drawnOne;

@@ -74,6 +74,14 @@ void SetPixelLayerTextureLimit(int rows);
 void beginWindowLayer();
 void endWindowLayer();
 
+// What a picture drawn through a framebuffer object into a texture, then
+// laid as a window layer, needs to look as the picture drawn directly:
+// framebuffer objects (OpenGL 3.0 or ARB_framebuffer_object), and blending
+// with the library's blend function, the one whose colours the
+// premultiplied layer reproduces.
+bool framebuffersAvailable();
+bool libraryBlending();
+
 // Hands a 0xRRGGBBAA colour (low 32 bits) to OpenGL as four bytes, as the
 // current colour or as the clear colour.
 void setGLColor(long colour);

@@ -22,6 +22,8 @@
 
 #include <GL/gl.h>
 
+#include <cstdlib>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -395,6 +397,32 @@ void endWindowLayer() {
     glPopMatrix();
     glPopAttrib();
 }
+
+#ifndef __EMSCRIPTEN__
+// The browser's build draws these directly.
+bool framebuffersAvailable() {
+    static const bool available = [] {
+        const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        if (version && std::atoi(version) >= 3)
+            return true;
+        const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+        return extensions && std::strstr(extensions, "GL_ARB_framebuffer_object");
+    }();
+    return available;
+}
+
+bool libraryBlending() {
+    if (!glIsEnabled(GL_BLEND))
+        return false;
+    GLint funcs[4];
+    glGetIntegerv(GL_BLEND_SRC_RGB, &funcs[0]);
+    glGetIntegerv(GL_BLEND_DST_RGB, &funcs[1]);
+    glGetIntegerv(GL_BLEND_SRC_ALPHA, &funcs[2]);
+    glGetIntegerv(GL_BLEND_DST_ALPHA, &funcs[3]);
+    return funcs[0] == GL_SRC_ALPHA && funcs[1] == GL_ONE_MINUS_SRC_ALPHA &&
+           funcs[2] == GL_SRC_ALPHA && funcs[3] == GL_ONE_MINUS_SRC_ALPHA;
+}
+#endif
 
 void SetPixelLayerTextureLimit(int rows) {
     layer.atlasWidth = 0; // sized again at the next call

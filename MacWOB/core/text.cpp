@@ -12,7 +12,6 @@
 
 #include <cctype>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -264,29 +263,6 @@ const size_t cachedLines = 32;
 std::vector<CachedLine> lineCache;
 unsigned long lineUses = 0;
 GLuint lineFramebuffer = 0;
-
-bool framebuffersAvailable() {
-    static const bool available = [] {
-        const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-        if (version && std::atoi(version) >= 3)
-            return true;
-        const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-        return extensions && std::strstr(extensions, "GL_ARB_framebuffer_object");
-    }();
-    return available;
-}
-
-bool libraryBlending() {
-    if (!glIsEnabled(GL_BLEND))
-        return false;
-    GLint funcs[4];
-    glGetIntegerv(GL_BLEND_SRC_RGB, &funcs[0]);
-    glGetIntegerv(GL_BLEND_DST_RGB, &funcs[1]);
-    glGetIntegerv(GL_BLEND_SRC_ALPHA, &funcs[2]);
-    glGetIntegerv(GL_BLEND_DST_ALPHA, &funcs[3]);
-    return funcs[0] == GL_SRC_ALPHA && funcs[1] == GL_ONE_MINUS_SRC_ALPHA &&
-           funcs[2] == GL_SRC_ALPHA && funcs[3] == GL_ONE_MINUS_SRC_ALPHA;
-}
 
 LineKey keyOf(const TypePoint& P, double alignment, const TextScale& s) {
     LineKey key;

@@ -7,12 +7,14 @@
 // drawn (filled polys), the same frame as outlines, as smooth filled shapes
 // with their outlines and as open lines, turned copies, and lines of text
 // (DrawTextLineAt for DrawTextAt, DrawTextCentredAt and DrawTextLeftOf;
-// DrawTextLinesAt for DrawTextAt wrapping a page).
+// DrawTextLinesAt for DrawTextAt wrapping a page), and rows of copies
+// stamped from a texture (DisplayStampedCopies).
 // Points drawn as squares or not at all, missing outlines or shifted colours
 // all make the two differ.
 #include "tests/support/gl_harness.h"
 
 #include "MacWOB/core/internal.h"
+#include "MacWOB/poly/poly_internal.h"
 
 #include <GL/gl.h>
 
@@ -111,6 +113,22 @@ void drawScene(bool batched, const Particles& p, const std::vector<TypePolyList*
             copy.Display();
         }
     }
+    // Rows of copies a whole number of pixels apart, at a sub-pixel place,
+    // the first partly outside the window, one among them elsewhere.
+    for (size_t v : {size_t(0), size_t(2)}) {
+        TypePoint row[7];
+        for (int k = 0; k < 7; ++k)
+            row[k] = TypePoint(k == 4 ? 300.15 : -9.6 + 72 * k, 40.35 + 45.0 * double(v / 2));
+        if (batched) {
+            lists[v]->DisplayStampedCopies(row, 7);
+            continue;
+        }
+        for (const TypePoint& centre : row) {
+            TypePolyList copy(*lists[v]);
+            copy.CentreOn(centre);
+            copy.Display();
+        }
+    }
     std::vector<TypePoint> at = p.at;
     std::vector<long> colour = p.colour;
     if (batched)
@@ -180,8 +198,12 @@ TEST_F(BatchedLook, SceneMatchesTheOneByOneCalls) {
         for (TypePoint& point : before)
             point += TypePoint(3.5, 2.5);
         DrawPixelLayerAt(before.data(), beforeColours.data(), unsigned(before.size()));
+        const unsigned long stampsBefore = stampedCopiesLaid();
         drawScene(true, p, lists);
         const std::vector<unsigned char> batched = readWindow();
+        // Five of each row's seven from the texture: not the one partly
+        // outside the window, nor the one elsewhere.
+        EXPECT_EQ(10u, stampedCopiesLaid() - stampsBefore);
 
         int differing = 0, worst = 0, firstX = -1, firstY = -1;
         for (int i = 0; i < size * size; ++i)
