@@ -224,4 +224,22 @@ TEST_F(BatchedLook, SceneMatchesTheOneByOneCalls) {
         delete list;
 }
 
+// Under another blend function a texture would not give the colours of
+// drawing directly: the copies are all drawn directly.
+TEST_F(BatchedLook, StampsOnlyUnderTheLibrarysBlendFunction) {
+    DefineUserCoordinates(0, 0, size, size);
+    ASSERT_EQ(0, chdir(ZELVANE_ROOT "/Data/Graphics"));
+    TypePolyAnimation moth;
+    ASSERT_TRUE(moth.LoadFrom("Moth.pla"));
+    const TypePoint row[3] = {TypePoint(100.5, 100.25), TypePoint(172.5, 100.25),
+                              TypePoint(244.5, 100.25)};
+    const unsigned long before = stampedCopiesLaid();
+    glBlendFunc(GL_ONE, GL_ZERO);
+    moth.DisplayStampedCopies(row, 3);
+    EXPECT_EQ(before, stampedCopiesLaid());
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    moth.DisplayStampedCopies(row, 3);
+    EXPECT_EQ(before + 3, stampedCopiesLaid());
+}
+
 } // namespace
