@@ -94,6 +94,28 @@ struct Corner {
     double x, y;
 };
 
+// The quad's colour is opaque, and in the decal mode so is every fragment:
+// under a blend function that then gives the fragment's colour and alpha as
+// they are, blending is left out for the quad, and the renderer is spared
+// reading every pixel under the picture.
+bool blendingKeepsOpaqueFragments() {
+    if (!glIsEnabled(GL_BLEND))
+        return false;
+    GLint funcs[4];
+    glGetIntegerv(GL_BLEND_SRC_RGB, &funcs[0]);
+    glGetIntegerv(GL_BLEND_DST_RGB, &funcs[1]);
+    glGetIntegerv(GL_BLEND_SRC_ALPHA, &funcs[2]);
+    glGetIntegerv(GL_BLEND_DST_ALPHA, &funcs[3]);
+    GLint equations[2];
+    glGetIntegerv(GL_BLEND_EQUATION_RGB, &equations[0]);
+    glGetIntegerv(GL_BLEND_EQUATION_ALPHA, &equations[1]);
+    for (int i = 0; i < 4; i += 2)
+        if ((funcs[i] != GL_SRC_ALPHA && funcs[i] != GL_ONE) ||
+            funcs[i + 1] != GL_ONE_MINUS_SRC_ALPHA || equations[i / 2] != GL_FUNC_ADD)
+            return false;
+    return true;
+}
+
 // Draws the quad with the bitmap in the decal mode over opaque black, and
 // leaves texturing disabled (unless enabling it failed).
 void drawTexturedQuad(TypeBMPPointer pBMPImage, const Corner (&corners)[4], bool checkDisable) {
@@ -107,12 +129,17 @@ void drawTexturedQuad(TypeBMPPointer pBMPImage, const Corner (&corners)[4], bool
         return;
     }
     glColor4f(0.0f, 0.0f, 0.0f, 1.0f);
+    const bool unblended = blendingKeepsOpaqueFragments();
+    if (unblended)
+        glDisable(GL_BLEND);
     glBegin(GL_QUADS);
     for (const Corner& c : corners) {
         glTexCoord2f(c.s, c.t);
         glVertex2d(c.x, c.y);
     }
     glEnd();
+    if (unblended)
+        glEnable(GL_BLEND);
     glFailed("Error: Unable to render textured quad because error %s occured.\n");
     glDisable(GL_TEXTURE_2D);
     if (checkDisable)

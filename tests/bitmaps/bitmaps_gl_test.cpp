@@ -183,6 +183,20 @@ TEST_F(BitmapsTest, AlphaBlendsThePictureOverTheBlackQuad) {
         EXPECT_TRUE(wobtest::PixelNear(10.5 + i, 9.5, wobtest::blendOf(colours[i], BLACK)));
 }
 
+// Under the library's blend function the picture replaces what lies under
+// it (above); under another, it blends as that function says.
+TEST_F(BitmapsTest, PictureBlendsUnderTheCallersBlendFunction) {
+    const TypeBMPPointer image = LoadBMPImage(picture(
+        "b.tiff", 2, 1, [](int x, int) { return x == 0 ? rgb(100, 20, 0) : rgb(10, 0, 200); }));
+    ASSERT_NE(image, 0u);
+    EraseGraphics(0x303030FF);
+    glBlendFunc(GL_ONE, GL_ONE);
+    ShowBMPAt(image, TypePoint(10, 10));
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    EXPECT_TRUE(wobtest::PixelNear(10.5, 9.5, wobtest::RGBA{148, 68, 48, 255}));
+    EXPECT_TRUE(wobtest::PixelNear(11.5, 9.5, wobtest::RGBA{58, 48, 248, 255}));
+}
+
 TEST_F(BitmapsTest, HandlesWithoutAPicture) {
     EXPECT_EQ(imageSizes.count(4242), 0u);
     EXPECT_EQ(sizeOf(4242), std::make_pair(0, 0));
