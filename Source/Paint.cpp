@@ -205,6 +205,7 @@ void warmUpDrawing() {
         kinds.AppendPoly(poly);
     }
     kinds.DisplayCopies(at, angles, 2);
+    kinds.DisplayStampedCopies(at, 2);
     kinds.Display();
     MyTextSize = 12;
     TextColor = GREEN;

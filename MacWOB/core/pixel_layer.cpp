@@ -22,11 +22,10 @@
 
 #include <GL/gl.h>
 
-#include <cstdlib>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -399,7 +398,7 @@ void endWindowLayer() {
 }
 
 #ifndef __EMSCRIPTEN__
-// The browser's build draws these directly.
+// Not in the browser's build: there such pictures are drawn directly.
 bool framebuffersAvailable() {
     static const bool available = [] {
         const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));

@@ -28,6 +28,10 @@
 
 namespace {
 
+unsigned long laid = 0;
+
+#ifndef __EMSCRIPTEN__
+
 // Window positions of user points under the current matrices and viewport,
 // when these map the plane without perspective (as every 2-D set-up does)
 // and the plane lies within the clip volume's depth.
@@ -121,7 +125,6 @@ struct StampTexture {
 StampTexture textures[4];
 int nextTexture = 0;
 GLuint framebuffer = 0;
-unsigned long laid = 0;
 
 const StampTexture& textureFor(const Box& box) {
     StampTexture& texture = textures[nextTexture];
@@ -186,48 +189,33 @@ bool drawStamp(const TypePolyList& list, const TypePoint& centre, const WindowMa
     return complete;
 }
 
-} // namespace
-
-void TypePolyList::DisplayStampedCopies(const TypePoint* centres, int count) const {
-#ifdef __EMSCRIPTEN__
-    DisplayCopies(centres, nullptr, count);
-#else
-    if (count < 2 || mNrPolys == 0 || !framebuffersAvailable() || !libraryBlending()) {
-        DisplayCopies(centres, nullptr, count);
-        return;
-    }
-    const TypePoint centroid = Centroid();
+// Lays the copies from a texture where it can (see DisplayStampedCopies)
+// and draws the others in their turn; false, having drawn nothing, when it
+// cannot lay two.
+bool stampCopies(const TypePolyList& list, const TypePoint* centres, int count) {
+    if (!framebuffersAvailable() || !libraryBlending())
+        return false;
+    const TypePoint centroid = list.Centroid();
     const WindowMap map;
-    if (!centroid.valid() || !map.affine) {
-        DisplayCopies(centres, nullptr, count);
-        return;
-    }
     Box box;
-    if (!boxOf(*this, centres[0] - centroid, map, box)) {
-        DisplayCopies(centres, nullptr, count);
-        return;
-    }
+    if (!centroid.valid() || !map.affine || !boxOf(list, centres[0] - centroid, map, box))
+        return false;
     // Where each copy's box lies, moved from the first's.
     const TypePoint first = map.at(centres[0]);
     moves.resize(size_t(count));
     int stamped = 0;
     for (int k = 0; k < count; ++k) {
-        const TypePoint d = map.at(centres[k]) - first;
-        moves[size_t(k)] = stampedMove(d, box, map.viewport);
+        moves[size_t(k)] = stampedMove(map.at(centres[k]) - first, box, map.viewport);
         stamped += moves[size_t(k)].stamped;
     }
-    if (stamped < 2) {
-        DisplayCopies(centres, nullptr, count);
-        return;
-    }
+    if (stamped < 2)
+        return false;
     glPushAttrib(GL_TEXTURE_BIT);
     const StampTexture& texture = textureFor(box);
-    const bool drawn = drawStamp(*this, centres[0], map, box, texture);
+    const bool drawn = drawStamp(list, centres[0], map, box, texture);
     glPopAttrib();
-    if (!drawn) {
-        DisplayCopies(centres, nullptr, count);
-        return;
-    }
+    if (!drawn)
+        return false;
     const float sEnd = float(box.w) / float(texture.width);
     const float tEnd = float(box.h) / float(texture.height);
     bool laying = false;
@@ -239,7 +227,7 @@ void TypePolyList::DisplayStampedCopies(const TypePoint* centres, int count) con
                 endWindowLayer();
                 laying = false;
             }
-            DisplayCopies(&centres[k], nullptr, 1);
+            list.DisplayCopies(&centres[k], nullptr, 1);
             continue;
         }
         if (!laying) {
@@ -249,21 +237,31 @@ void TypePolyList::DisplayStampedCopies(const TypePoint* centres, int count) con
             laying = true;
         }
         ++laid;
-        const int x0 = at.x0, y0 = at.y0;
         glTexCoord2f(0, 0);
-        glVertex2i(x0, y0);
+        glVertex2i(at.x0, at.y0);
         glTexCoord2f(sEnd, 0);
-        glVertex2i(x0 + box.w, y0);
+        glVertex2i(at.x0 + box.w, at.y0);
         glTexCoord2f(sEnd, tEnd);
-        glVertex2i(x0 + box.w, y0 + box.h);
+        glVertex2i(at.x0 + box.w, at.y0 + box.h);
         glTexCoord2f(0, tEnd);
-        glVertex2i(x0, y0 + box.h);
+        glVertex2i(at.x0, at.y0 + box.h);
     }
     if (laying) {
         glEnd();
         endWindowLayer();
     }
+    return true;
+}
 #endif
+
+} // namespace
+
+void TypePolyList::DisplayStampedCopies(const TypePoint* centres, int count) const {
+#ifndef __EMSCRIPTEN__
+    if (count >= 2 && mNrPolys > 0 && stampCopies(*this, centres, count))
+        return;
+#endif
+    DisplayCopies(centres, nullptr, count);
 }
 
 unsigned long stampedCopiesLaid() {
