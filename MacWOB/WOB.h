@@ -1047,13 +1047,14 @@ class TypePolyList {
     // a software renderer when many lie a whole number of window pixels from
     // the first (a row of a grid whose cells are whole units apart on a
     // window of the user rectangle's size): the first is drawn once into a
-    // texture through a framebuffer object, and those copies are laid from
-    // it, one quad each; the others are drawn directly, in their turn. Each
-    // copy goes whole over those before it, so where copies overlap this
-    // looks as CentreOn and Display of each in turn. The same pixels up to
-    // blending's rounding. This needs OpenGL 3.0 or ARB_framebuffer_object,
-    // matrices without perspective and the library's blend function, else
-    // (and for fewer than two such copies) it is DisplayCopies.
+    // texture through a framebuffer object, and those copies wholly inside
+    // the viewport are laid from it, one quad each; the others are drawn
+    // directly, in their turn. Each copy goes whole over those before it,
+    // so where copies overlap this looks as CentreOn and Display of each in
+    // turn. The same pixels up to blending's rounding. This needs OpenGL 3.0
+    // or ARB_framebuffer_object, matrices without perspective and the
+    // library's blend function, else (and for fewer than two such copies) it
+    // is DisplayCopies.
     //     row.DisplayStampedCopies(cellCentres, columns);
     void DisplayStampedCopies(const TypePoint* centres, int count) const;
     void DrawAllPolys() const;
