@@ -82,6 +82,24 @@ void endWindowLayer();
 bool framebuffersAvailable();
 bool libraryBlending();
 
+// The current projection times the modelview (column-major) and the
+// viewport: a user point's window position is the viewport's mapping of m
+// times the point.
+void currentWindowTransform(double m[16], int viewport[4]);
+
+// For a window layer drawn through a framebuffer object (needs
+// framebuffersAvailable): allocateLayerTexture gives the bound texture
+// nearest filtering, clamped edges and width x height texels of RGBA8.
+// Between beginTextureDrawing and endTextureDrawing (not nested) drawing
+// goes into `texture`, blending premultiplied (the library's function for
+// the colour, ONE, ONE_MINUS_SRC_ALPHA for the alpha); end puts back the
+// framebuffer, viewport, scissor, enables and blending as they were. Begin
+// is false when the renderer cannot draw into the texture; end is called
+// all the same.
+void allocateLayerTexture(int width, int height);
+bool beginTextureDrawing(unsigned int texture);
+void endTextureDrawing();
+
 // Hands a 0xRRGGBBAA colour (low 32 bits) to OpenGL as four bytes, as the
 // current colour or as the clear colour.
 void setGLColor(long colour);

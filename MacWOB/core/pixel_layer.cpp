@@ -18,9 +18,15 @@
 // Limits: the destination alpha the layer leaves is that of the layer laid
 // over it, not of points blended one at a time; only the viewport's pixels
 // are drawn. Single-threaded, like all drawing.
+//
+// Here too are the pieces the other window layers share (internal.h): the
+// window transform, laying a layer, and drawing one into a texture through
+// a framebuffer object, whose functions are looked for at run time.
+#define GL_GLEXT_PROTOTYPES 1
 #include "MacWOB/core/internal.h"
 
 #include <GL/gl.h>
+#include <GL/glext.h>
 
 #include <algorithm>
 #include <cmath>
@@ -114,19 +120,7 @@ struct Projection {
     double m[16]; // projection x modelview, column-major
     GLint viewport[4];
 
-    Projection() {
-        double modelview[16], projection[16];
-        glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
-        glGetDoublev(GL_PROJECTION_MATRIX, projection);
-        glGetIntegerv(GL_VIEWPORT, viewport);
-        for (int c = 0; c < 4; ++c)
-            for (int r = 0; r < 4; ++r) {
-                double sum = 0;
-                for (int k = 0; k < 4; ++k)
-                    sum += projection[k * 4 + r] * modelview[c * 4 + k];
-                m[c * 4 + r] = sum;
-            }
-    }
+    Projection() { currentWindowTransform(m, viewport); }
 
     bool toWindow(const TypePoint& p, float& wx, float& wy) const {
         const double x = m[0] * p.x + m[4] * p.y + m[12];
@@ -397,6 +391,20 @@ void endWindowLayer() {
     glPopAttrib();
 }
 
+void currentWindowTransform(double m[16], int viewport[4]) {
+    double modelview[16], projection[16];
+    glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r) {
+            double sum = 0;
+            for (int k = 0; k < 4; ++k)
+                sum += projection[k * 4 + r] * modelview[c * 4 + k];
+            m[c * 4 + r] = sum;
+        }
+}
+
 #ifndef __EMSCRIPTEN__
 // Not in the browser's build: there such pictures are drawn directly.
 bool framebuffersAvailable() {
@@ -420,6 +428,38 @@ bool libraryBlending() {
     glGetIntegerv(GL_BLEND_DST_ALPHA, &funcs[3]);
     return funcs[0] == GL_SRC_ALPHA && funcs[1] == GL_ONE_MINUS_SRC_ALPHA &&
            funcs[2] == GL_SRC_ALPHA && funcs[3] == GL_ONE_MINUS_SRC_ALPHA;
+}
+
+void allocateLayerTexture(int width, int height) {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+}
+
+namespace {
+GLuint layerFramebuffer = 0;
+GLint framebufferBefore = 0;
+} // namespace
+
+bool beginTextureDrawing(unsigned int texture) {
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebufferBefore);
+    glPushAttrib(GL_VIEWPORT_BIT | GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT | GL_SCISSOR_BIT);
+    if (layerFramebuffer == 0)
+        glGenFramebuffers(1, &layerFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, layerFramebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        return false;
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    return true;
+}
+
+void endTextureDrawing() {
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(framebufferBefore));
+    glPopAttrib();
 }
 #endif
 

@@ -3,11 +3,9 @@
 // centre, with optional word wrapping, and measured. Needs the window: GLUT's stroke-font calls end
 // the process when made before InitGraphics.
 // Framebuffer objects (OpenGL 3.0) are looked for at run time.
-#define GL_GLEXT_PROTOTYPES 1
 #include "MacWOB/core/internal.h"
 
 #include <GL/gl.h>
-#include <GL/glext.h>
 #include <GL/glut.h>
 
 #include <cctype>
@@ -262,7 +260,6 @@ struct CachedLine {
 const size_t cachedLines = 32;
 std::vector<CachedLine> lineCache;
 unsigned long lineUses = 0;
-GLuint lineFramebuffer = 0;
 
 LineKey keyOf(const TypePoint& P, double alignment, const TextScale& s) {
     LineKey key;
@@ -314,21 +311,12 @@ bool boxOf(const LineKey& key, CachedLine& line) {
 // Draws the line's segments into a new texture of the line's box; false
 // (and no texture) when the renderer cannot.
 bool drawIntoTexture(CachedLine& line, const TypePoint& P, const TextScale& s) {
-    GLint previous = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-    glPushAttrib(GL_VIEWPORT_BIT | GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT | GL_TEXTURE_BIT);
+    glPushAttrib(GL_TEXTURE_BIT);
     glGenTextures(1, &line.texture);
     glBindTexture(GL_TEXTURE_2D, line.texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, line.w, line.h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    if (lineFramebuffer == 0)
-        glGenFramebuffers(1, &lineFramebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, lineFramebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, line.texture, 0);
-    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    allocateLayerTexture(line.w, line.h);
+    glPopAttrib();
+    const bool complete = beginTextureDrawing(line.texture);
     if (complete) {
         // The window's viewport, moved so that the box's corner is the
         // texture's: every segment falls on the texels of the pixels it
@@ -338,12 +326,9 @@ bool drawIntoTexture(CachedLine& line, const TypePoint& P, const TextScale& s) {
         glDisable(GL_SCISSOR_TEST);
         glClearColor(0, 0, 0, 0);
         glClear(GL_COLOR_BUFFER_BIT);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         strokeLine(P, s);
     }
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
-    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
-    glPopAttrib();
+    endTextureDrawing();
     if (!complete) {
         glDeleteTextures(1, &line.texture);
         line.texture = 0;

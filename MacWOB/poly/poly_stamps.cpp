@@ -16,11 +16,9 @@
 // Depends on framebuffer objects (OpenGL 3.0 or ARB_framebuffer_object),
 // looked for at run time, and on the current matrices, viewport and blend
 // function, read at each call. Single-threaded, like all drawing.
-#define GL_GLEXT_PROTOTYPES 1
 #include "MacWOB/poly/poly_internal.h"
 
 #include <GL/gl.h>
-#include <GL/glext.h>
 
 #include <algorithm>
 #include <cmath>
@@ -41,17 +39,8 @@ struct WindowMap {
     bool affine = false;
 
     WindowMap() {
-        double modelview[16], projection[16], m[16];
-        glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
-        glGetDoublev(GL_PROJECTION_MATRIX, projection);
-        glGetIntegerv(GL_VIEWPORT, viewport);
-        for (int c = 0; c < 4; ++c)
-            for (int r = 0; r < 4; ++r) {
-                double sum = 0;
-                for (int k = 0; k < 4; ++k)
-                    sum += projection[k * 4 + r] * modelview[c * 4 + k];
-                m[c * 4 + r] = sum;
-            }
+        double m[16];
+        currentWindowTransform(m, viewport);
         affine = m[3] == 0 && m[7] == 0 && m[15] == 1 && std::fabs(m[14]) <= 1;
         const double halfW = 0.5 * viewport[2], halfH = 0.5 * viewport[3];
         ax = m[0] * halfW, bx = m[4] * halfW, cx = viewport[0] + (m[12] + 1) * halfW;
@@ -124,7 +113,6 @@ struct StampTexture {
 };
 StampTexture textures[4];
 int nextTexture = 0;
-GLuint framebuffer = 0;
 
 const StampTexture& textureFor(const Box& box) {
     StampTexture& texture = textures[nextTexture];
@@ -135,12 +123,7 @@ const StampTexture& textureFor(const Box& box) {
     if (box.w > texture.width || box.h > texture.height) {
         texture.width = std::max(texture.width, box.w);
         texture.height = std::max(texture.height, box.h);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width, texture.height, 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, nullptr);
+        allocateLayerTexture(texture.width, texture.height);
     }
     return texture;
 }
@@ -151,21 +134,13 @@ const StampTexture& textureFor(const Box& box) {
 // the renderer cannot.
 bool drawStamp(const TypePolyList& list, const TypePoint& centre, const WindowMap& map,
                const Box& box, const StampTexture& texture) {
-    GLint previous = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-    glPushAttrib(GL_VIEWPORT_BIT | GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT | GL_SCISSOR_BIT);
-    if (framebuffer == 0)
-        glGenFramebuffers(1, &framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture.name, 0);
-    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    const bool complete = beginTextureDrawing(texture.name);
     if (complete) {
         glViewport(0, 0, box.w, box.h);
         glEnable(GL_SCISSOR_TEST);
         glScissor(0, 0, box.w, box.h);
         glClearColor(0, 0, 0, 0);
         glClear(GL_COLOR_BUFFER_BIT);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         // Normalised x of the window's viewport to that of the box: window
         // x of a point minus the box's corner, as a texel of the texture.
         const GLint* vp = map.viewport;
@@ -183,9 +158,7 @@ bool drawStamp(const TypePolyList& list, const TypePoint& centre, const WindowMa
         glMatrixMode(GL_PROJECTION);
         glPopMatrix();
     }
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
-    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
-    glPopAttrib();
+    endTextureDrawing();
     return complete;
 }
 
