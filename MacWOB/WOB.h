@@ -228,6 +228,15 @@ void RunWindowed();
 // title (null: "Window"). A size that is not positive both ways gives the
 // window system's default size, with a line on standard error.
 void InitGraphics(const char* title, int width, int height, int argc, char** argv);
+
+// Hands everything drawn so far to the renderer, without waiting for it. A
+// software renderer draws what it was handed a tile of the window at a
+// time, and on its fast path only the tiles that hold nothing but clears,
+// pictures (WOBBitmaps) and the library's layers (DrawPixelLayerAt, text
+// lines from DrawTextLineAt, DisplayStampedCopies): scenery flushed before
+// a frame's many small primitives is drawn on that path wherever they lie.
+void FlushGraphics();
+
 // Ends the event loop once the current handler returns: RunGraphics then
 // returns (the one way it does), with the window closed and the window
 // system's state released, so that main can tidy up and return. Nothing

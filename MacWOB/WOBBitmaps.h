@@ -21,7 +21,12 @@
 //   (or, for a pixel format it does not take, the imageless handle). Nothing
 //   ends the program.
 // - Pictures are drawn with the decal mode over an opaque black quad: RGB
-//   replaces the quad, RGBA is blended over black by its alpha.
+//   replaces the quad, RGBA is blended over black by its alpha. A picture
+//   whose every pixel is opaque is drawn, where the context has shader
+//   programs and the caller has none bound, through a program that only
+//   samples it: the same pixels, which a software renderer draws several
+//   times faster on its 8-bit path (see FlushGraphics in WOB.h). Pictures
+//   of 8-bit samples are held as RGBA textures of BGRA bytes.
 // - Corners are user coordinates; y grows upward, so the upper-left corner
 //   has the larger y.
 #ifndef MACWOB_WOBBITMAPS_H

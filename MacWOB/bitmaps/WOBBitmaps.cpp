@@ -4,13 +4,18 @@
 // Depends on the image-file reader (platform/imagefile) for the pixels and on
 // a current OpenGL context for everything else. Uses of TypePoint are limited
 // to its fields, so this library needs nothing of the WOB core at link time.
+#define GL_GLEXT_PROTOTYPES 1
 #include "MacWOB/bitmaps/bitmaps_internal.h"
 
 #include <GL/gl.h>
+#include <GL/glext.h>
 
 #include "platform/files/files.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <vector>
 
 std::map<TypeBMPPointer, std::pair<int, int>> imageSizes;
 
@@ -34,6 +39,47 @@ const char* openGLErrorName(int errorCode) {
         return "Unknown";
     }
 }
+
+#ifndef __EMSCRIPTEN__
+unsigned int plainTextureProgram() {
+    static const GLuint program = []() -> GLuint {
+        const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        if (!version || std::atoi(version) < 2)
+            return 0;
+        const char* sources[2] = {"void main() {\n"
+                                  "    gl_Position = ftransform();\n"
+                                  "    gl_TexCoord[0] = gl_TextureMatrix[0] * gl_MultiTexCoord0;\n"
+                                  "}\n",
+                                  "uniform sampler2D picture;\n"
+                                  "void main() {\n"
+                                  "    gl_FragColor = texture2D(picture, gl_TexCoord[0].xy);\n"
+                                  "}\n"};
+        const GLenum kinds[2] = {GL_VERTEX_SHADER, GL_FRAGMENT_SHADER};
+        const GLuint made = glCreateProgram();
+        for (int i = 0; i < 2; i++) {
+            const GLuint shader = glCreateShader(kinds[i]);
+            glShaderSource(shader, 1, &sources[i], nullptr);
+            glCompileShader(shader);
+            glAttachShader(made, shader);
+            glDeleteShader(shader); // freed with the program
+        }
+        glLinkProgram(made);
+        GLint linked = GL_FALSE;
+        glGetProgramiv(made, GL_LINK_STATUS, &linked);
+        glGetError(); // a program that does not build only leaves the fixed function
+        if (linked == GL_TRUE)
+            return made;
+        glDeleteProgram(made);
+        return 0;
+    }();
+    return program;
+}
+#else
+// The browser's build draws with the fixed function only.
+unsigned int plainTextureProgram() {
+    return 0;
+}
+#endif
 
 namespace {
 
@@ -88,6 +134,27 @@ const Upload uploads[] = {
     {8, 3, GL_R3_G3_B2, GL_RGB, GL_UNSIGNED_BYTE_3_3_2},
 };
 
+// The textures of loaded pictures whose every pixel is opaque, held as BGRA
+// bytes (uploadBitmap).
+std::set<TypeBMPPointer> opaqueImages;
+
+// An opaque picture in the decal (or replace) mode gives the texture's
+// colour with an alpha of one whatever the quad's colour, as the plain
+// texturing program does: it draws the picture when the caller has no
+// program of its own bound and draws from the first texture unit, without
+// fog.
+GLuint programFor(TypeBMPPointer pBMPImage) {
+    if (opaqueImages.count(pBMPImage) == 0 || glIsEnabled(GL_FOG))
+        return 0;
+    GLint mode = 0, unit = 0, current = 0;
+    glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &mode);
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &unit);
+    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+    if ((mode != GL_DECAL && mode != GL_REPLACE) || unit != GL_TEXTURE0 || current != 0)
+        return 0;
+    return plainTextureProgram();
+}
+
 // One corner of a textured quad: texture coordinates, then user coordinates.
 struct Corner {
     float s, t;
@@ -132,12 +199,17 @@ void drawTexturedQuad(TypeBMPPointer pBMPImage, const Corner (&corners)[4], bool
     const bool unblended = blendingKeepsOpaqueFragments();
     if (unblended)
         glDisable(GL_BLEND);
+    const GLuint program = programFor(pBMPImage);
+    if (program)
+        glUseProgram(program);
     glBegin(GL_QUADS);
     for (const Corner& c : corners) {
         glTexCoord2f(c.s, c.t);
         glVertex2d(c.x, c.y);
     }
     glEnd();
+    if (program)
+        glUseProgram(0);
     if (unblended)
         glEnable(GL_BLEND);
     glFailed("Error: Unable to render textured quad because error %s occured.\n");
@@ -192,10 +264,36 @@ std::unique_ptr<wobplatform::ImageFile> readImage(const std::string& BMPFileName
 
 } // namespace
 
-void uploadBitmap(const std::string& BMPFileName, const wobplatform::BitmapRep& rep) {
-    if (const Upload* u = uploadOf(BMPFileName, rep))
-        glTexImage2D(GL_TEXTURE_2D, 0, u->internalFormat, rep.pixelsWide, rep.pixelsHigh, 0,
-                     u->format, u->type, rep.pixels.data());
+bool uploadBitmap(const std::string& BMPFileName, const wobplatform::BitmapRep& rep) {
+    const Upload* u = uploadOf(BMPFileName, rep);
+    if (!u)
+        return false;
+#ifndef __EMSCRIPTEN__
+    // 8-bit samples go up as BGRA bytes into an RGBA texture, an RGB
+    // picture's alpha opaque (sampled, it gives what an RGB texture gives):
+    // the only layout the software renderer's fast path reads.
+    if (u->type == GL_UNSIGNED_BYTE && u->bitsPerPixel >= 24) {
+        const size_t count = size_t(rep.pixelsWide) * size_t(rep.pixelsHigh);
+        const size_t step = size_t(u->bitsPerPixel / 8);
+        const bool alpha = u->samplesPerPixel == 4;
+        std::vector<unsigned char> bgra(4 * count);
+        bool opaque = true;
+        for (size_t i = 0; i < count && (i + 1) * step <= rep.pixels.size(); i++) {
+            const unsigned char* in = &rep.pixels[i * step];
+            unsigned char* out = &bgra[4 * i];
+            out[0] = in[2], out[1] = in[1], out[2] = in[0];
+            out[3] = alpha ? in[3] : 255;
+            opaque = opaque && out[3] == 255;
+        }
+        opaque = opaque && rep.pixels.size() >= count * step;
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, rep.pixelsWide, rep.pixelsHigh, 0, GL_BGRA,
+                     GL_UNSIGNED_BYTE, bgra.data());
+        return opaque;
+    }
+#endif
+    glTexImage2D(GL_TEXTURE_2D, 0, u->internalFormat, rep.pixelsWide, rep.pixelsHigh, 0, u->format,
+                 u->type, rep.pixels.data());
+    return false;
 }
 
 bool CheckBMPImage(const std::string& BMPFileName, int& width, int& height) {
@@ -231,10 +329,12 @@ TypeBMPPointer LoadBMPImage(const std::string& BMPFileName) {
             return fail();
     }
     const wobplatform::BitmapRep& rep = *image->bitmap;
-    uploadBitmap(BMPFileName, rep);
+    const bool opaque = uploadBitmap(BMPFileName, rep);
     if (glFailed("Error: Unable to upload texture because error %s occured.\n"))
         return fail();
     imageSizes[texture] = std::make_pair(rep.pixelsWide, rep.pixelsHigh);
+    if (opaque)
+        opaqueImages.insert(texture);
     return texture;
 }
 
@@ -276,4 +376,5 @@ void CloseBMPImage(TypeBMPPointer image) {
     const GLuint texture = GLuint(image);
     glDeleteTextures(1, &texture);
     imageSizes.erase(entry);
+    opaqueImages.erase(image);
 }

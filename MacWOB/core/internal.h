@@ -69,8 +69,10 @@ void SetPixelLayerTextureLimit(int rows);
 
 // Between these, quads in window pixels (the viewport's) textured from the
 // texture bound after begin, with premultiplied colours, go over the frame
-// with (ONE, ONE_MINUS_SRC_ALPHA), one texel per pixel; end leaves every
-// state begin changed as it was.
+// with (ONE, ONE_MINUS_SRC_ALPHA), one texel per pixel, through the plain
+// texturing program when the caller has none bound (bitmaps_internal.h);
+// end leaves every state begin changed as it was. Layer textures hold BGRA
+// bytes, which that program draws on the software renderer's fast path.
 void beginWindowLayer();
 void endWindowLayer();
 
@@ -89,7 +91,7 @@ void currentWindowTransform(double m[16], int viewport[4]);
 
 // For a window layer drawn through a framebuffer object (needs
 // framebuffersAvailable): allocateLayerTexture gives the bound texture
-// nearest filtering, clamped edges and width x height texels of RGBA8.
+// nearest filtering, clamped edges and width x height RGBA texels.
 // Between beginTextureDrawing and endTextureDrawing (not nested) drawing
 // goes into `texture`, blending premultiplied (the library's function for
 // the colour, ONE, ONE_MINUS_SRC_ALPHA for the alpha); end puts back the

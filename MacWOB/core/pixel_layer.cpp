@@ -24,6 +24,7 @@
 // a framebuffer object, whose functions are looked for at run time.
 #define GL_GLEXT_PROTOTYPES 1
 #include "MacWOB/core/internal.h"
+#include "MacWOB/bitmaps/bitmaps_internal.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -36,6 +37,15 @@
 #include <vector>
 
 namespace {
+
+// The byte order of the layers' textures, which also makes the renderer
+// choose how it stores them: the software renderer's fast path reads BGRA
+// bytes only (bitmaps_internal.h). The browser's textures take RGBA.
+#ifdef __EMSCRIPTEN__
+const GLenum layerOrder = GL_RGBA;
+#else
+const GLenum layerOrder = GL_BGRA;
+#endif
 
 // The layer holds only the tiles of the frame (tileSize x tileSize pixels,
 // counted from the corner of the points' box) that a point touches: each
@@ -184,9 +194,9 @@ const LayerTexture& ensureTexture(int rows) {
     texture.height = roundUpToPowerOfTwo(rows);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, layer.atlasWidth, texture.height, 0, GL_RGBA,
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, layer.atlasWidth, texture.height, 0, layerOrder,
                  GL_UNSIGNED_BYTE, nullptr);
     return texture;
 }
@@ -213,7 +223,10 @@ void blendPoint(float wx, float wy, long colour, float radius, const Footprint& 
             const size_t texel = size_t(layer.slot[tileRow + size_t(lx >> tileShift)]) *
                                      size_t(tileSize * tileSize) +
                                  size_t((ly & tileMask) * tileSize + (lx & tileMask));
-            blendInto(&layer.blended[texel * 4], r, g, b, a);
+            if (layerOrder == GL_RGBA)
+                blendInto(&layer.blended[texel * 4], r, g, b, a);
+            else
+                blendInto(&layer.blended[texel * 4], b, g, r, a);
         }
     }
 }
@@ -341,7 +354,7 @@ void compose(int x0, int y0, int w, int h, int rows) {
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
     glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, layer.atlasWidth, rows, GL_RGBA, GL_UNSIGNED_BYTE,
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, layer.atlasWidth, rows, layerOrder, GL_UNSIGNED_BYTE,
                     layer.atlas.data());
     glPopClientAttrib();
     const float sUnit = 1.0f / float(layer.atlasWidth), tUnit = 1.0f / float(texture.height);
@@ -364,6 +377,9 @@ void compose(int x0, int y0, int w, int h, int rows) {
     endWindowLayer();
 }
 
+// Whether beginWindowLayer bound the plain texturing program.
+bool layerProgramBound = false;
+
 } // namespace
 
 void beginWindowLayer() {
@@ -373,6 +389,14 @@ void beginWindowLayer() {
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+#ifndef __EMSCRIPTEN__
+    // As the replace mode draws, on the software renderer's fast path.
+    GLint current = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+    layerProgramBound = current == 0 && plainTextureProgram() != 0;
+    if (layerProgramBound)
+        glUseProgram(plainTextureProgram());
+#endif
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
@@ -385,6 +409,10 @@ void beginWindowLayer() {
 }
 
 void endWindowLayer() {
+#ifndef __EMSCRIPTEN__
+    if (layerProgramBound)
+        glUseProgram(0);
+#endif
     glPopMatrix();
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
@@ -435,7 +463,8 @@ void allocateLayerTexture(int width, int height) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, layerOrder, GL_UNSIGNED_BYTE,
+                 nullptr);
 }
 
 namespace {

@@ -106,6 +106,10 @@ void ShowGraphics() {
     glutSwapBuffers();
 }
 
+void FlushGraphics() {
+    glFlush();
+}
+
 void CloseGraphics() {
     WOBClosed = true;
 }

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 
@@ -195,6 +196,44 @@ TEST_F(BitmapsTest, PictureBlendsUnderTheCallersBlendFunction) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     EXPECT_TRUE(wobtest::PixelNear(10.5, 9.5, wobtest::RGBA{148, 68, 48, 255}));
     EXPECT_TRUE(wobtest::PixelNear(11.5, 9.5, wobtest::RGBA{58, 48, 248, 255}));
+}
+
+// An opaque picture is drawn through the plain texturing program where the
+// context has programs, on the software renderer's fast path: off the pixel
+// grid and linearly filtered, its pixels are those of the fixed function's
+// decal quad, up to the fast path's 8-bit rounding (2 here; 0 off that
+// path). Noisy colours show a swapped channel, a flip or a change of
+// filtering.
+TEST_F(BitmapsTest, OpaquePictureLooksAsTheFixedFunctionDrawsIt) {
+    const int w = 24, h = 16;
+    const TypeBMPPointer image = LoadBMPImage(picture("o.tiff", w, h, [](int x, int y) {
+        return rgb((x * 37 + y * 11) & 255, (x * 5 + y * 53) & 255, (x * 91 + y * 29) & 255);
+    }));
+    ASSERT_NE(image, 0u);
+    ASSERT_NE(plainTextureProgram(), 0u);
+    EraseGraphics(BLUE);
+    const double left = 20.3, top = 100.6, shift = 100;
+    ShowBMPAt(image, TypePoint(left, top));
+    FlushGraphics(); // its tiles drawn alone, as the fast path takes them
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, GLuint(image));
+    glColor4f(0, 0, 0, 1);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 1), glVertex2d(left + shift, top - h);
+    glTexCoord2f(1, 1), glVertex2d(left + shift + w, top - h);
+    glTexCoord2f(1, 0), glVertex2d(left + shift + w, top);
+    glTexCoord2f(0, 0), glVertex2d(left + shift, top);
+    glEnd();
+    glDisable(GL_TEXTURE_2D);
+    int worst = 0;
+    for (int y = int(top) - h - 1; y <= int(top) + 1; ++y)
+        for (int x = int(left) - 1; x <= int(left) + w + 1; ++x) {
+            const wobtest::RGBA drawn = wobtest::pixelAt(x + 0.5, y + 0.5);
+            const wobtest::RGBA fixed = wobtest::pixelAt(x + shift + 0.5, y + 0.5);
+            worst = std::max({worst, std::abs(drawn.r - fixed.r), std::abs(drawn.g - fixed.g),
+                              std::abs(drawn.b - fixed.b), std::abs(drawn.a - fixed.a)});
+        }
+    EXPECT_LE(worst, 2);
 }
 
 TEST_F(BitmapsTest, HandlesWithoutAPicture) {
