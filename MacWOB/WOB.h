@@ -1066,6 +1066,21 @@ class TypePolyList {
     // is DisplayCopies.
     //     row.DisplayStampedCopies(cellCentres, columns);
     void DisplayStampedCopies(const TypePoint* centres, int count) const;
+    // The copies DisplayCopies draws, each centre first moved to the nearest
+    // quarter of a window pixel, for a fraction of the cost on a software
+    // renderer when they are many (a volley of shots): the picture turned
+    // each way that two copies or more share (up to eight ways) is drawn once
+    // at each of the sixteen quarter-pixel phases into a texture, kept while
+    // the picture, its turn, the matrices' scale and PolyColor and
+    // PolyThickness stay the same, and each such copy wholly inside the
+    // viewport is laid from it as one quad; the others are drawn directly
+    // at their snapped centres, in their turn. Each copy goes whole over
+    // those before it. The pixels are those of DisplayCopies at the snapped
+    // centres up to blending's rounding; the place moves by at most an
+    // eighth of a pixel. Pictures with a smooth poly, or without what
+    // DisplayStampedCopies needs, are drawn by DisplayCopies, unsnapped.
+    //     volley.DisplaySnappedCopies(shotCentres, shotAngles, shots);
+    void DisplaySnappedCopies(const TypePoint* centres, const double* angles, int count) const;
     void DrawAllPolys() const;
     void DrawPoly(int i) const;
     void DrawMarkersAtCurrentPoly() const;
@@ -1199,6 +1214,8 @@ class TypePolyAnimation {
     void Display() const;
     void DisplayCopies(const TypePoint* centres, const double* angles, int count) const;
     void DisplayStampedCopies(const TypePoint* centres, int count) const; // of the current frame
+    void DisplaySnappedCopies(const TypePoint* centres, const double* angles,
+                              int count) const; // of the current frame
     void DrawMarkersAtCurrentPoly() const;
     void SelectVertex(int k);
     int SelectNearestVertex(const TypePoint& p);

@@ -12,8 +12,8 @@
 #include "MacWOB/WOB.h"
 #include "MacWOB/core/internal.h"
 
-// The copies DisplayStampedCopies has laid from textures so far, rather than
-// drawn directly.
+// The copies DisplayStampedCopies and DisplaySnappedCopies have laid from
+// textures so far, rather than drawn directly.
 unsigned long stampedCopiesLaid();
 
 #endif

@@ -13,6 +13,10 @@
 // rasterisation is the same. Copies at other places are drawn directly, in
 // their turn.
 //
+// DisplaySnappedCopies, for copies at any places (a volley of shots), snaps
+// each to a quarter of a window pixel and lays it from a sheet of the
+// picture's sixteen quarter-pixel looks, kept from call to call.
+//
 // Depends on framebuffer objects (OpenGL 3.0 or ARB_framebuffer_object),
 // looked for at run time, and on the current matrices, viewport and blend
 // function, read at each call. Single-threaded, like all drawing.
@@ -225,6 +229,291 @@ bool stampCopies(const TypePolyList& list, const TypePoint* centres, int count) 
     }
     return true;
 }
+
+// --- snapped copies ---------------------------------------------------------
+
+// Copies snap to quarters of a window pixel: a picture turned one way has
+// sixteen looks, one for each quarter-pixel phase of its centre, drawn once
+// into the cells of a sheet (a texture of four by four cells) and laid from
+// there while the picture, its turn, the window map's scale and the outline
+// attributes stay as they were.
+const int phases = 4;
+
+// What a sheet was drawn from.
+struct SheetKey {
+    unsigned long long content = 0; // polys, colours and outline attributes
+    double angle = 0, ax = 0, bx = 0, ay = 0, by = 0;
+    bool operator==(const SheetKey& o) const {
+        return content == o.content && angle == o.angle && ax == o.ax && bx == o.bx && ay == o.ay &&
+               by == o.by;
+    }
+};
+
+struct Sheet {
+    SheetKey key;
+    GLuint texture = 0;
+    int width = 0, height = 0; // of the texture
+    Box cell;                  // a cell's box, from the whole pixel of the copy's centre
+    unsigned long used = 0;    // when last laid from
+};
+// The sheets kept, the least recently laid from drawn over when all are
+// taken: more than the shot types and turns a frame lays.
+const size_t sheetLimit = 48;
+std::vector<Sheet> sheets;
+unsigned long sheetClock = 0;
+
+// A hash of everything DisplayCopies draws a picture of straight polys
+// from; false for a picture with a smooth poly (drawn directly).
+bool contentOf(const TypePolyList& list, unsigned long long& hash) {
+    hash = 1469598103934665603ull;
+    auto mix = [&hash](const void* data, size_t size) {
+        const unsigned char* bytes = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i)
+            hash = (hash ^ bytes[i]) * 1099511628211ull;
+    };
+    for (const PolyNode* n = list.start; n != nullptr; n = n->next) {
+        const TypePoly& poly = n->Poly;
+        if (poly.Smooth)
+            return false;
+        const int count = poly.NrVertices();
+        const bool flags[2] = {poly.Closed, poly.Fill};
+        mix(&count, sizeof count), mix(flags, sizeof flags);
+        mix(&poly.FillColour, sizeof poly.FillColour);
+        const PointNode* v = poly.start;
+        for (int k = 0; k < count; ++k, v = v->next)
+            mix(&v->P.x, sizeof v->P.x), mix(&v->P.y, sizeof v->P.y);
+    }
+    mix(&PolyColor, sizeof PolyColor), mix(&PolyThickness, sizeof PolyThickness);
+    return true;
+}
+
+// The window box of the picture turned by `angle` about its centroid, the
+// centroid on the window's origin; with the margin of boxOf.
+bool turnedBoxOf(const TypePolyList& list, const TypePoint& centroid, double angle,
+                 const WindowMap& map, Box& box) {
+    const double sine = std::sin(angle), cosine = std::cos(angle);
+    double xmin = INFINITY, xmax = -INFINITY, ymin = INFINITY, ymax = -INFINITY;
+    for (const PolyNode* n = list.start; n != nullptr; n = n->next) {
+        const PointNode* v = n->Poly.start;
+        for (int k = 0; k < n->Poly.NrVertices(); ++k, v = v->next) {
+            const double dx = v->P.x - centroid.x, dy = v->P.y - centroid.y;
+            const double ux = cosine * dx - sine * dy, uy = sine * dx + cosine * dy;
+            const double wx = map.ax * ux + map.bx * uy, wy = map.ay * ux + map.by * uy;
+            xmin = std::min(xmin, wx), xmax = std::max(xmax, wx);
+            ymin = std::min(ymin, wy), ymax = std::max(ymax, wy);
+        }
+    }
+    const double reach = std::max(1.0, PolyThickness / 2) + 2;
+    if (!(xmin <= xmax && ymin <= ymax) || xmax - xmin > 512 || ymax - ymin > 512)
+        return false;
+    box.x0 = int(std::floor(xmin - reach)), box.y0 = int(std::floor(ymin - reach));
+    box.w = int(std::ceil(xmax + reach)) - box.x0, box.h = int(std::ceil(ymax + reach)) - box.y0;
+    return true;
+}
+
+// The user point at window position w under the map.
+TypePoint userAt(const WindowMap& map, const TypePoint& w) {
+    const double det = map.ax * map.by - map.bx * map.ay;
+    const double dx = w.x - map.cx, dy = w.y - map.cy;
+    return TypePoint((map.by * dx - map.bx * dy) / det, (map.ax * dy - map.ay * dx) / det);
+}
+
+// A window position snapped to quarters of a pixel: its whole pixel and its
+// phase (0 to 3) each way.
+struct Snap {
+    long x, y;
+    int px, py;
+    explicit Snap(const TypePoint& w) {
+        const long qx = long(std::llround(w.x * phases)), qy = long(std::llround(w.y * phases));
+        x = qx >= 0 ? qx / phases : -((-qx + phases - 1) / phases);
+        y = qy >= 0 ? qy / phases : -((-qy + phases - 1) / phases);
+        px = int(qx - x * phases), py = int(qy - y * phases);
+    }
+    TypePoint at() const {
+        return TypePoint(double(x) + double(px) / phases, double(y) + double(py) / phases);
+    }
+};
+
+// The sheet of the picture turned by `angle`, drawn now when no sheet has
+// it; null when the renderer cannot draw it.
+const Sheet* sheetFor(const TypePolyList& list, const SheetKey& key, const WindowMap& map) {
+    for (Sheet& sheet : sheets)
+        if (sheet.texture != 0 && sheet.key == key) {
+            sheet.used = ++sheetClock;
+            return &sheet;
+        }
+    // The cell's box around the centre's pixel: the turned picture's, with
+    // its centroid on the window's origin, a pixel wider and taller for the
+    // phases.
+    const TypePoint centroid = list.Centroid();
+    Box box;
+    if (!centroid.valid() || !turnedBoxOf(list, centroid, key.angle, map, box))
+        return nullptr;
+    box.w += 1, box.h += 1;
+    Sheet* sheet = nullptr;
+    sheets.reserve(sheetLimit); // a call's turns keep pointers to their sheets
+    if (sheets.size() < sheetLimit) {
+        sheets.emplace_back();
+        sheet = &sheets.back();
+    } else {
+        sheet = &*std::min_element(sheets.begin(), sheets.end(),
+                                   [](const Sheet& a, const Sheet& b) { return a.used < b.used; });
+    }
+    sheet->key = key;
+    sheet->cell = box;
+    sheet->used = ++sheetClock;
+    glPushAttrib(GL_TEXTURE_BIT);
+    if (sheet->texture == 0)
+        glGenTextures(1, &sheet->texture);
+    glBindTexture(GL_TEXTURE_2D, sheet->texture);
+    if (phases * box.w > sheet->width || phases * box.h > sheet->height) {
+        sheet->width = std::max(sheet->width, phases * box.w);
+        sheet->height = std::max(sheet->height, phases * box.h);
+        allocateLayerTexture(sheet->width, sheet->height);
+    }
+    // Cell (i, j) holds the copy centred at phase (i, j) of its pixel; the
+    // sheet is drawn as a stamp whose box is all the cells.
+    TypePoint centres[phases * phases];
+    double angles[phases * phases];
+    for (int j = 0; j < phases; ++j)
+        for (int i = 0; i < phases; ++i) {
+            const TypePoint w(i * box.w - box.x0 + double(i) / phases,
+                              j * box.h - box.y0 + double(j) / phases);
+            centres[j * phases + i] = userAt(map, w);
+            angles[j * phases + i] = key.angle;
+        }
+    const Box all{0, 0, phases * box.w, phases * box.h};
+    const bool complete = beginTextureDrawing(sheet->texture);
+    if (complete) {
+        glViewport(0, 0, all.w, all.h);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, all.w, all.h);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        const GLint* vp = map.viewport;
+        const double sx = double(vp[2]) / all.w, sy = double(vp[3]) / all.h;
+        const double tx = (2.0 * vp[0] + vp[2]) / all.w - 1, ty = (2.0 * vp[1] + vp[3]) / all.h - 1;
+        const double toSheet[16] = {sx, 0, 0, 0, 0, sy, 0, 0, 0, 0, 1, 0, tx, ty, 0, 1};
+        double projection[16];
+        glGetDoublev(GL_PROJECTION_MATRIX, projection);
+        glMatrixMode(GL_PROJECTION);
+        glPushMatrix();
+        glLoadMatrixd(toSheet);
+        glMultMatrixd(projection);
+        list.DisplayCopies(centres, angles, phases * phases);
+        glMatrixMode(GL_PROJECTION);
+        glPopMatrix();
+    }
+    endTextureDrawing();
+    glPopAttrib();
+    if (!complete) {
+        sheet->key = SheetKey();
+        sheet->used = 0;
+        return nullptr;
+    }
+    return sheet;
+}
+
+// The turns of a call's copies that are laid from sheets: those with a sheet
+// already and those of two copies or more (a sheet costs sixteen copies).
+// Beyond a few turns (homing shots, each its own) the copies are drawn.
+struct Turn {
+    double angle;
+    int copies;
+    const Sheet* sheet;
+};
+std::vector<Turn> turns;
+
+const Sheet* sheetOfTurn(double angle) {
+    for (const Turn& turn : turns)
+        if (turn.angle == angle)
+            return turn.sheet;
+    return nullptr;
+}
+
+// Lays the copies from sheets where it can and draws the others, snapped
+// too, in their turn; false, having drawn nothing, when it cannot.
+bool snapCopies(const TypePolyList& list, const TypePoint* centres, const double* angles,
+                int count) {
+    if (!framebuffersAvailable() || !libraryBlending())
+        return false;
+    const WindowMap map;
+    SheetKey key;
+    if (!map.affine || map.ax * map.by - map.bx * map.ay == 0 || !list.Centroid().valid() ||
+        !contentOf(list, key.content))
+        return false;
+    key.ax = map.ax, key.bx = map.bx, key.ay = map.ay, key.by = map.by;
+    const size_t turnLimit = 8;
+    turns.clear();
+    for (int k = 0; k < count; ++k) {
+        const double angle = angles ? angles[k] : 0;
+        auto turn = std::find_if(turns.begin(), turns.end(),
+                                 [angle](const Turn& t) { return t.angle == angle; });
+        if (turn != turns.end())
+            ++turn->copies;
+        else if (turns.size() < turnLimit)
+            turns.push_back({angle, 1, nullptr});
+    }
+    for (Turn& turn : turns) {
+        key.angle = turn.angle;
+        const bool kept = std::any_of(sheets.begin(), sheets.end(), [&key](const Sheet& sheet) {
+            return sheet.texture != 0 && sheet.key == key;
+        });
+        if (kept || turn.copies >= 2)
+            turn.sheet = sheetFor(list, key, map);
+    }
+    const Sheet* bound = nullptr;
+    auto stopLaying = [&bound] {
+        if (bound) {
+            glEnd();
+            endWindowLayer();
+            bound = nullptr;
+        }
+    };
+    const GLint* vp = map.viewport;
+    for (int k = 0; k < count; ++k) {
+        const TypePoint w = map.at(centres[k]);
+        if (!(std::fabs(w.x) < 1e9 && std::fabs(w.y) < 1e9)) { // nowhere near the window
+            stopLaying();
+            list.DisplayCopies(&centres[k], angles ? &angles[k] : nullptr, 1);
+            continue;
+        }
+        const Snap snap(w);
+        const Sheet* sheet = sheetOfTurn(angles ? angles[k] : 0);
+        const Box& cell = sheet ? sheet->cell : Box();
+        const long x0 = snap.x + cell.x0, y0 = snap.y + cell.y0;
+        if (!sheet || x0 < vp[0] || y0 < vp[1] || x0 + cell.w > vp[0] + vp[2] ||
+            y0 + cell.h > vp[1] + vp[3]) {
+            stopLaying();
+            const TypePoint at = userAt(map, snap.at());
+            list.DisplayCopies(&at, angles ? &angles[k] : nullptr, 1);
+            continue;
+        }
+        if (sheet != bound) {
+            stopLaying();
+            beginWindowLayer();
+            glBindTexture(GL_TEXTURE_2D, sheet->texture);
+            glBegin(GL_QUADS);
+            bound = sheet;
+        }
+        ++laid;
+        const float s0 = float(snap.px * cell.w) / float(sheet->width);
+        const float s1 = float((snap.px + 1) * cell.w) / float(sheet->width);
+        const float t0 = float(snap.py * cell.h) / float(sheet->height);
+        const float t1 = float((snap.py + 1) * cell.h) / float(sheet->height);
+        const GLint x = GLint(x0), y = GLint(y0);
+        glTexCoord2f(s0, t0);
+        glVertex2i(x, y);
+        glTexCoord2f(s1, t0);
+        glVertex2i(x + cell.w, y);
+        glTexCoord2f(s1, t1);
+        glVertex2i(x + cell.w, y + cell.h);
+        glTexCoord2f(s0, t1);
+        glVertex2i(x, y + cell.h);
+    }
+    stopLaying();
+    return true;
+}
 #endif
 
 } // namespace
@@ -237,6 +526,15 @@ void TypePolyList::DisplayStampedCopies(const TypePoint* centres, int count) con
     DisplayCopies(centres, nullptr, count);
 }
 
+void TypePolyList::DisplaySnappedCopies(const TypePoint* centres, const double* angles,
+                                        int count) const {
+#ifndef __EMSCRIPTEN__
+    if (count >= 1 && mNrPolys > 0 && snapCopies(*this, centres, angles, count))
+        return;
+#endif
+    DisplayCopies(centres, angles, count);
+}
+
 unsigned long stampedCopiesLaid() {
     return laid;
 }
@@ -244,4 +542,10 @@ unsigned long stampedCopiesLaid() {
 void TypePolyAnimation::DisplayStampedCopies(const TypePoint* centres, int count) const {
     if (const TypePolyList* l = currentPoly())
         l->DisplayStampedCopies(centres, count);
+}
+
+void TypePolyAnimation::DisplaySnappedCopies(const TypePoint* centres, const double* angles,
+                                             int count) const {
+    if (const TypePolyList* l = currentPoly())
+        l->DisplaySnappedCopies(centres, angles, count);
 }

@@ -19,6 +19,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <unistd.h>
 #include <vector>
@@ -221,6 +222,81 @@ TEST_F(BatchedLook, SceneMatchesTheOneByOneCalls) {
     }
     SetPixelLayerTextureLimit(0);
     for (TypePolyList* list : lists)
+        delete list;
+}
+
+// The pixels of two readings of the window that differ by more than
+// blending's rounding.
+int differingPixels(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
+    int differing = 0;
+    for (int i = 0; i < size * size; ++i)
+        for (int ch = 0; ch < 3; ++ch)
+            differing += std::abs(int(a[4 * i + ch]) - int(b[4 * i + ch])) > 2;
+    return differing;
+}
+
+// Copies snapped to quarter pixels and laid from sheets look as the copies
+// drawn one by one at the snapped centres: a campaign shot's frame unturned
+// and turned over, with one copy partly outside the window and one of a
+// turn no other copy shares (both drawn directly), and outlines turned. A
+// changed picture or outline colour is drawn anew, not laid from the sheet
+// of the old one.
+TEST_F(BatchedLook, SnappedCopiesMatchTheCopiesAtTheirSnappedCentres) {
+    DefineUserCoordinates(0, 0, size, size);
+    ASSERT_EQ(0, chdir(ZELVANE_ROOT "/Data/Graphics"));
+    TypePolyAnimation drop, moth;
+    ASSERT_TRUE(drop.LoadFrom("Plasma Drop.pla"));
+    ASSERT_TRUE(moth.LoadFrom("Moth.pla"));
+    TypePolyList shot;
+    for (const PolyNode* n = drop.currentPoly()->start; n != nullptr; n = n->next) {
+        TypePoly poly = n->Poly;
+        shot.AppendPoly(poly);
+    }
+    std::vector<TypePolyList*> mothFrames = frames(moth);
+    TypePolyList& outlines = *mothFrames[1];
+    std::vector<TypePoint> shotCentres, mothCentres;
+    std::vector<double> shotAngles, mothAngles;
+    for (int k = 0; k < 6; ++k) {
+        const double fx = 0.13 * k, fy = 0.31 * ((k * 5) % 6) / 2;
+        shotCentres.push_back(TypePoint(k == 0 ? -3.4 : 30 + 80 * k + fx, 60 + fy));
+        shotAngles.push_back(0);
+        shotCentres.push_back(TypePoint(30 + 80 * k + fy, 160 + fx));
+        shotAngles.push_back(k == 3 ? 0.3 : PI);
+        mothCentres.push_back(TypePoint(40 + 80 * k + fy, 300 + fx));
+        mothAngles.push_back(0.5);
+    }
+    auto snapped = [](const TypePoint& p) {
+        return TypePoint(std::round(4 * p.x) / 4, std::round(4 * p.y) / 4);
+    };
+    auto oneByOne = [&](TypePolyList& list, const std::vector<TypePoint>& centres,
+                        const std::vector<double>& angles) {
+        for (size_t k = 0; k < centres.size(); ++k) {
+            TypePolyList copy(list);
+            copy.CentreOn(snapped(centres[k]));
+            copy.TransformByMatrix(RotationMatrixAbout(snapped(centres[k]), angles[k]));
+            copy.Display();
+        }
+    };
+    PolyColor = WHITE;
+    for (const char* change : {"none", "a fill colour of the shot", "the outline colour"}) {
+        SCOPED_TRACE(testing::Message() << "changed: " << change);
+        if (change[0] == 'a')
+            shot.start->Poly.FillColour = 0x20FF40FF;
+        else if (change[0] == 't')
+            PolyColor = 0xFF6000FF;
+        EraseGraphics(BLACK);
+        oneByOne(shot, shotCentres, shotAngles);
+        oneByOne(outlines, mothCentres, mothAngles);
+        const std::vector<unsigned char> old = readWindow();
+        EraseGraphics(BLACK);
+        const unsigned long before = stampedCopiesLaid();
+        shot.DisplaySnappedCopies(shotCentres.data(), shotAngles.data(), 12);
+        outlines.DisplaySnappedCopies(mothCentres.data(), mothAngles.data(), 6);
+        EXPECT_EQ(16u, stampedCopiesLaid() - before);
+        EXPECT_EQ(0, differingPixels(old, readWindow()));
+    }
+    PolyColor = BLACK;
+    for (TypePolyList* list : mothFrames)
         delete list;
 }
 
