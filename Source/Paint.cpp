@@ -98,7 +98,8 @@ std::vector<double> copyAngles;
 
 // The shots of each type go out as copies of their type's current frame,
 // turned along their velocities (a shot type's graphic points up in its
-// file); the shared animation itself never moves. Types are drawn in turn,
+// file), laid from pictures of it at quarter-pixel places; the shared
+// animation itself never moves. Types are drawn in turn,
 // so where shots of two types overlap the higher type lies on top.
 void drawFlyingShots(const std::vector<FlyingShot>& flying) {
     for (const auto& entry : shots) {
@@ -113,8 +114,8 @@ void drawFlyingShots(const std::vector<FlyingShot>& flying) {
             copyCentres.push_back(shot.first.first);
             copyAngles.push_back(RadianAngleOfSlope(velocity.x, velocity.y) - PI / 2);
         }
-        entry.second->graphic.DisplayCopies(copyCentres.data(), copyAngles.data(),
-                                            static_cast<int>(copyCentres.size()));
+        entry.second->graphic.DisplaySnappedCopies(copyCentres.data(), copyAngles.data(),
+                                                   static_cast<int>(copyCentres.size()));
     }
 }
 
