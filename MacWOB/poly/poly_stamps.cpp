@@ -132,13 +132,13 @@ const StampTexture& textureFor(const Box& box) {
     return texture;
 }
 
-// Draws the copy on `centre` into the texture, the box's corner on its
-// first texel: the projection is moved and scaled so that the clip volume is
-// the box, and no part of the copy outside the window is lost. False when
-// the renderer cannot.
-bool drawStamp(const TypePolyList& list, const TypePoint& centre, const WindowMap& map,
-               const Box& box, const StampTexture& texture) {
-    const bool complete = beginTextureDrawing(texture.name);
+// Draws the copies on `centres` (turned by `angles`, when not null) into
+// the texture, the window box's corner on its first texel: the projection
+// is moved and scaled so that the clip volume is the box, and no part of a
+// copy outside the window is lost. False when the renderer cannot.
+bool drawStamps(const TypePolyList& list, const TypePoint* centres, const double* angles, int count,
+                const WindowMap& map, const Box& box, GLuint texture) {
+    const bool complete = beginTextureDrawing(texture);
     if (complete) {
         glViewport(0, 0, box.w, box.h);
         glEnable(GL_SCISSOR_TEST);
@@ -158,7 +158,7 @@ bool drawStamp(const TypePolyList& list, const TypePoint& centre, const WindowMa
         glPushMatrix();
         glLoadMatrixd(toBox);
         glMultMatrixd(projection);
-        list.DisplayCopies(&centre, nullptr, 1);
+        list.DisplayCopies(centres, angles, count);
         glMatrixMode(GL_PROJECTION);
         glPopMatrix();
     }
@@ -189,7 +189,7 @@ bool stampCopies(const TypePolyList& list, const TypePoint* centres, int count) 
         return false;
     glPushAttrib(GL_TEXTURE_BIT);
     const StampTexture& texture = textureFor(box);
-    const bool drawn = drawStamp(list, centres[0], map, box, texture);
+    const bool drawn = drawStamps(list, centres, nullptr, 1, map, box, texture.name);
     glPopAttrib();
     if (!drawn)
         return false;
@@ -383,28 +383,8 @@ const Sheet* sheetFor(const TypePolyList& list, const SheetKey& key, const Windo
             angles[j * phases + i] = key.angle;
         }
     const Box all{0, 0, phases * box.w, phases * box.h};
-    const bool complete = beginTextureDrawing(sheet->texture);
-    if (complete) {
-        glViewport(0, 0, all.w, all.h);
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(0, 0, all.w, all.h);
-        glClearColor(0, 0, 0, 0);
-        glClear(GL_COLOR_BUFFER_BIT);
-        const GLint* vp = map.viewport;
-        const double sx = double(vp[2]) / all.w, sy = double(vp[3]) / all.h;
-        const double tx = (2.0 * vp[0] + vp[2]) / all.w - 1, ty = (2.0 * vp[1] + vp[3]) / all.h - 1;
-        const double toSheet[16] = {sx, 0, 0, 0, 0, sy, 0, 0, 0, 0, 1, 0, tx, ty, 0, 1};
-        double projection[16];
-        glGetDoublev(GL_PROJECTION_MATRIX, projection);
-        glMatrixMode(GL_PROJECTION);
-        glPushMatrix();
-        glLoadMatrixd(toSheet);
-        glMultMatrixd(projection);
-        list.DisplayCopies(centres, angles, phases * phases);
-        glMatrixMode(GL_PROJECTION);
-        glPopMatrix();
-    }
-    endTextureDrawing();
+    const bool complete =
+        drawStamps(list, centres, angles, phases * phases, map, all, sheet->texture);
     glPopAttrib();
     if (!complete) {
         sheet->key = SheetKey();
