@@ -40,6 +40,15 @@ const char* openGLErrorName(int errorCode) {
     }
 }
 
+Blending currentBlending() {
+    GLint v[6] = {0, 0, 0, 0, 0, 0};
+    const GLenum names[6] = {GL_BLEND_SRC_RGB,   GL_BLEND_DST_RGB,      GL_BLEND_SRC_ALPHA,
+                             GL_BLEND_DST_ALPHA, GL_BLEND_EQUATION_RGB, GL_BLEND_EQUATION_ALPHA};
+    for (int i = 0; i < 6; i++)
+        glGetIntegerv(names[i], &v[i]);
+    return {glIsEnabled(GL_BLEND) == GL_TRUE, v[0], v[1], v[2], v[3], v[4], v[5]};
+}
+
 #ifndef __EMSCRIPTEN__
 unsigned int plainTextureProgram() {
     static const GLuint program = []() -> GLuint {
@@ -166,21 +175,13 @@ struct Corner {
 // they are, blending is left out for the quad, and the renderer is spared
 // reading every pixel under the picture.
 bool blendingKeepsOpaqueFragments() {
-    if (!glIsEnabled(GL_BLEND))
-        return false;
-    GLint funcs[4];
-    glGetIntegerv(GL_BLEND_SRC_RGB, &funcs[0]);
-    glGetIntegerv(GL_BLEND_DST_RGB, &funcs[1]);
-    glGetIntegerv(GL_BLEND_SRC_ALPHA, &funcs[2]);
-    glGetIntegerv(GL_BLEND_DST_ALPHA, &funcs[3]);
-    GLint equations[2];
-    glGetIntegerv(GL_BLEND_EQUATION_RGB, &equations[0]);
-    glGetIntegerv(GL_BLEND_EQUATION_ALPHA, &equations[1]);
-    for (int i = 0; i < 4; i += 2)
-        if ((funcs[i] != GL_SRC_ALPHA && funcs[i] != GL_ONE) ||
-            funcs[i + 1] != GL_ONE_MINUS_SRC_ALPHA || equations[i / 2] != GL_FUNC_ADD)
-            return false;
-    return true;
+    const Blending b = currentBlending();
+    auto keeps = [](int source, int destination, int equation) {
+        return (source == GL_SRC_ALPHA || source == GL_ONE) &&
+               destination == GL_ONE_MINUS_SRC_ALPHA && equation == GL_FUNC_ADD;
+    };
+    return b.enabled && keeps(b.source, b.destination, b.equation) &&
+           keeps(b.sourceAlpha, b.destinationAlpha, b.equationAlpha);
 }
 
 // Draws the quad with the bitmap in the decal mode over opaque black, and

@@ -19,6 +19,15 @@ extern std::map<TypeBMPPointer, std::pair<int, int>> imageSizes;
 // BGRA bytes of which every pixel is opaque.
 bool uploadBitmap(const std::string& BMPFileName, const wobplatform::BitmapRep& rep);
 
+// The blending in force: whether it is on, the source and destination
+// functions of the colour and of the alpha, and the two equations.
+struct Blending {
+    bool enabled;
+    int source, destination, sourceAlpha, destinationAlpha;
+    int equation, equationAlpha;
+};
+Blending currentBlending();
+
 // A program that only samples the first texture unit, as the texture's
 // replace mode does (0 where the context has no programs or it does not
 // build; made at the first call). The software renderer draws its quads,

@@ -447,15 +447,9 @@ bool framebuffersAvailable() {
 }
 
 bool libraryBlending() {
-    if (!glIsEnabled(GL_BLEND))
-        return false;
-    GLint funcs[4];
-    glGetIntegerv(GL_BLEND_SRC_RGB, &funcs[0]);
-    glGetIntegerv(GL_BLEND_DST_RGB, &funcs[1]);
-    glGetIntegerv(GL_BLEND_SRC_ALPHA, &funcs[2]);
-    glGetIntegerv(GL_BLEND_DST_ALPHA, &funcs[3]);
-    return funcs[0] == GL_SRC_ALPHA && funcs[1] == GL_ONE_MINUS_SRC_ALPHA &&
-           funcs[2] == GL_SRC_ALPHA && funcs[3] == GL_ONE_MINUS_SRC_ALPHA;
+    const Blending b = currentBlending();
+    return b.enabled && b.source == GL_SRC_ALPHA && b.destination == GL_ONE_MINUS_SRC_ALPHA &&
+           b.sourceAlpha == GL_SRC_ALPHA && b.destinationAlpha == GL_ONE_MINUS_SRC_ALPHA;
 }
 
 void allocateLayerTexture(int width, int height) {

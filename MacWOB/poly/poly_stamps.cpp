@@ -88,25 +88,33 @@ Corner stampedMove(const TypePoint& d, const Box& box, const GLint* viewport) {
     return {true, x0, y0};
 }
 
-// The polys lie within the hull of their vertices (rounded corners and
-// splines too); outlines reach half their thickness beyond, smoothing a
-// pixel more.
-bool boxOf(const TypePolyList& list, const TypePoint& offset, const WindowMap& map, Box& box) {
+// The window box of the picture's vertices, each placed in the window by
+// `place`, when no side is longer than `limit`. The polys lie within the
+// hull of their vertices (rounded corners and splines too); outlines reach
+// half their thickness beyond, smoothing a pixel more.
+template <typename Place>
+bool boxOfPlaced(const TypePolyList& list, Place place, double limit, Box& box) {
     double xmin = INFINITY, xmax = -INFINITY, ymin = INFINITY, ymax = -INFINITY;
     for (const PolyNode* n = list.start; n != nullptr; n = n->next) {
         const PointNode* v = n->Poly.start;
         for (int k = 0; k < n->Poly.NrVertices(); ++k, v = v->next) {
-            const TypePoint w = map.at(v->P + offset);
+            const TypePoint w = place(v->P);
             xmin = std::min(xmin, w.x), xmax = std::max(xmax, w.x);
             ymin = std::min(ymin, w.y), ymax = std::max(ymax, w.y);
         }
     }
     const double reach = std::max(1.0, PolyThickness / 2) + 2;
-    if (!(xmin <= xmax && ymin <= ymax) || xmax - xmin > 2048 || ymax - ymin > 2048)
+    if (!(xmin <= xmax && ymin <= ymax) || xmax - xmin > limit || ymax - ymin > limit)
         return false;
     box.x0 = int(std::floor(xmin - reach)), box.y0 = int(std::floor(ymin - reach));
     box.w = int(std::ceil(xmax + reach)) - box.x0, box.h = int(std::ceil(ymax + reach)) - box.y0;
     return true;
+}
+
+// The box of the picture moved by `offset`.
+bool boxOf(const TypePolyList& list, const TypePoint& offset, const WindowMap& map, Box& box) {
+    return boxOfPlaced(
+        list, [&](const TypePoint& p) { return map.at(p + offset); }, 2048, box);
 }
 
 // The textures stamps are laid from, taken in turn, so that drawing the next
@@ -287,28 +295,20 @@ bool contentOf(const TypePolyList& list, unsigned long long& hash) {
     return true;
 }
 
-// The window box of the picture turned by `angle` about its centroid, the
-// centroid on the window's origin; with the margin of boxOf.
+// The box of the picture turned by `angle` about its centroid, the centroid
+// on the window's origin; at most a quarter of boxOf's sides, for a sheet of
+// four by four.
 bool turnedBoxOf(const TypePolyList& list, const TypePoint& centroid, double angle,
                  const WindowMap& map, Box& box) {
     const double sine = std::sin(angle), cosine = std::cos(angle);
-    double xmin = INFINITY, xmax = -INFINITY, ymin = INFINITY, ymax = -INFINITY;
-    for (const PolyNode* n = list.start; n != nullptr; n = n->next) {
-        const PointNode* v = n->Poly.start;
-        for (int k = 0; k < n->Poly.NrVertices(); ++k, v = v->next) {
-            const double dx = v->P.x - centroid.x, dy = v->P.y - centroid.y;
+    return boxOfPlaced(
+        list,
+        [&](const TypePoint& p) {
+            const double dx = p.x - centroid.x, dy = p.y - centroid.y;
             const double ux = cosine * dx - sine * dy, uy = sine * dx + cosine * dy;
-            const double wx = map.ax * ux + map.bx * uy, wy = map.ay * ux + map.by * uy;
-            xmin = std::min(xmin, wx), xmax = std::max(xmax, wx);
-            ymin = std::min(ymin, wy), ymax = std::max(ymax, wy);
-        }
-    }
-    const double reach = std::max(1.0, PolyThickness / 2) + 2;
-    if (!(xmin <= xmax && ymin <= ymax) || xmax - xmin > 512 || ymax - ymin > 512)
-        return false;
-    box.x0 = int(std::floor(xmin - reach)), box.y0 = int(std::floor(ymin - reach));
-    box.w = int(std::ceil(xmax + reach)) - box.x0, box.h = int(std::ceil(ymax + reach)) - box.y0;
-    return true;
+            return TypePoint(map.ax * ux + map.bx * uy, map.ay * ux + map.by * uy);
+        },
+        512, box);
 }
 
 // The user point at window position w under the map.
@@ -334,14 +334,17 @@ struct Snap {
     }
 };
 
-// The sheet of the picture turned by `angle`, drawn now when no sheet has
-// it; null when the renderer cannot draw it.
-const Sheet* sheetFor(const TypePolyList& list, const SheetKey& key, const WindowMap& map) {
+// The sheet of the key, drawn now when no sheet has it and `draw` asks for
+// it; null when there is none or the renderer cannot draw it.
+const Sheet* sheetFor(const TypePolyList& list, const SheetKey& key, const WindowMap& map,
+                      bool draw) {
     for (Sheet& sheet : sheets)
         if (sheet.texture != 0 && sheet.key == key) {
             sheet.used = ++sheetClock;
             return &sheet;
         }
+    if (!draw)
+        return nullptr;
     // The cell's box around the centre's pixel: the turned picture's, with
     // its centroid on the window's origin, a pixel wider and taller for the
     // phases.
@@ -404,10 +407,10 @@ struct Turn {
 };
 std::vector<Turn> turns;
 
-const Sheet* sheetOfTurn(double angle) {
-    for (const Turn& turn : turns)
+Turn* turnOf(double angle) {
+    for (Turn& turn : turns)
         if (turn.angle == angle)
-            return turn.sheet;
+            return &turn;
     return nullptr;
 }
 
@@ -427,20 +430,14 @@ bool snapCopies(const TypePolyList& list, const TypePoint* centres, const double
     turns.clear();
     for (int k = 0; k < count; ++k) {
         const double angle = angles ? angles[k] : 0;
-        auto turn = std::find_if(turns.begin(), turns.end(),
-                                 [angle](const Turn& t) { return t.angle == angle; });
-        if (turn != turns.end())
+        if (Turn* turn = turnOf(angle))
             ++turn->copies;
         else if (turns.size() < turnLimit)
             turns.push_back({angle, 1, nullptr});
     }
     for (Turn& turn : turns) {
         key.angle = turn.angle;
-        const bool kept = std::any_of(sheets.begin(), sheets.end(), [&key](const Sheet& sheet) {
-            return sheet.texture != 0 && sheet.key == key;
-        });
-        if (kept || turn.copies >= 2)
-            turn.sheet = sheetFor(list, key, map);
+        turn.sheet = sheetFor(list, key, map, turn.copies >= 2);
     }
     const Sheet* bound = nullptr;
     auto stopLaying = [&bound] {
@@ -459,7 +456,8 @@ bool snapCopies(const TypePolyList& list, const TypePoint* centres, const double
             continue;
         }
         const Snap snap(w);
-        const Sheet* sheet = sheetOfTurn(angles ? angles[k] : 0);
+        const Turn* turn = turnOf(angles ? angles[k] : 0);
+        const Sheet* sheet = turn ? turn->sheet : nullptr;
         const Box& cell = sheet ? sheet->cell : Box();
         const long x0 = snap.x + cell.x0, y0 = snap.y + cell.y0;
         if (!sheet || x0 < vp[0] || y0 < vp[1] || x0 + cell.w > vp[0] + vp[2] ||
