@@ -377,8 +377,10 @@ void compose(int x0, int y0, int w, int h, int rows) {
     endWindowLayer();
 }
 
+#ifndef __EMSCRIPTEN__
 // Whether beginWindowLayer bound the plain texturing program.
 bool layerProgramBound = false;
+#endif
 
 } // namespace
 
