@@ -357,8 +357,11 @@ static int saveInPlace(const std::string& target, const std::string& bytes) {
     if (got < 0 || lseek(descriptor, 0, SEEK_SET) != 0 || !writeAll(descriptor, bytes) ||
         ftruncate(descriptor, off_t(bytes.size())) != 0 || fsync(descriptor) != 0) {
         error = errno;
-        if (got >= 0 && lseek(descriptor, 0, SEEK_SET) == 0 && writeAll(descriptor, old))
-            ftruncate(descriptor, off_t(old.size()));
+        bool restored = got >= 0 && lseek(descriptor, 0, SEEK_SET) == 0 &&
+                        writeAll(descriptor, old) && ftruncate(descriptor, off_t(old.size())) == 0;
+        if (!restored)
+            fprintf(stderr, "The high scores in %s could not be put back as they were.\n",
+                    QuotedText(target).c_str());
     }
     if (close(descriptor) != 0 && !error)
         error = errno;
