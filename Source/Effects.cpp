@@ -16,6 +16,10 @@ static double decorationRandom(double min, double max) {
     return min + (max - min) * (game.decorationSequence() / 4294967295.0);
 }
 
+void seedDecoration(unsigned long seed) {
+    game.decorationSequence.seed(static_cast<std::mt19937::result_type>(seed));
+}
+
 double backgroundClear = 0.0;
 
 static const int starCount = 1000;

@@ -46,6 +46,10 @@ extern double backgroundClear; // world units the newest background still has to
 void starStep(double xmax, double ymax);
 void backgroundStep(double xmax, double ymax);
 void particleTickStep(const FieldBounds& field);
+// Restarts the decoration's random sequence from seed (only its low 32 bits
+// count): the same seed lays the same stars, pictures and particles again.
+void seedDecoration(unsigned long seed);
+const unsigned int decorationDefaultSeed = 5489; // the sequence's own default
 // The particle's colour when drawn: its base colour with an alpha of 255 at
 // birth fading to 0 with its life.
 long particleColour(const FadingPoint& particle);
@@ -153,8 +157,10 @@ struct GameLocals {
     bool toldNoHomeDirectory = false; // said once that scores are not kept; highScoresPath
 
     // The decoration's own random numbers (stars, pictures, particles), never
-    // play's, seeded from the clock; decorationRandom (Effects.cpp).
-    std::mt19937 decorationSequence{static_cast<unsigned int>(time(nullptr))};
+    // play's; decorationRandom (Effects.cpp). A fixed seed until
+    // seedDecoration gives another: the program gives the clock at start-up,
+    // so that only a test or a replay that wants the same sky twice gets it.
+    std::mt19937 decorationSequence{decorationDefaultSeed};
 
     // Gamepads (Gamepads.cpp): SDL's controller subsystem, opened at
     // start-up and closed at exit (and by a reset); the pads plugged in, as

@@ -123,6 +123,7 @@ int main(int argc, char** argv) {
     if (journal.verify)
         return verifyJournal(recorded, journal.replay);
     resetGameState();
+    seedDecoration(static_cast<unsigned long>(time(nullptr))); // a new sky each run
     if (journal.record && !openRecording(journal.record))
         return 2;
 

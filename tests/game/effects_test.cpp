@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -92,11 +93,54 @@ TEST_F(EffectsTest, AnImageRisesByItsHeightBeforeTheNextStartsAndLeavesPastTheTo
     EXPECT_GE(secondStarted, 6000);
     EXPECT_LT(secondStarted, 6300);
     EXPECT_NEAR(21360, ticks, 2);
-    // Back in the pool, unless the tick that freed it drew it again at once
-    // (the decoration's sequence is seeded from the clock).
-    bool backInPool = !freeBackgrounds.empty() && freeBackgrounds.back() == 2001;
-    bool startedAgain = backgrounds.size() == 2 && backgrounds.back().first == 2001;
-    EXPECT_TRUE(backInPool || startedAgain);
+    // Back in the pool (with the fixture's seed, the tick that freed it does
+    // not draw it again at once).
+    ASSERT_EQ(1u, backgrounds.size());
+    EXPECT_EQ(2002, backgrounds[0].first);
+    EXPECT_EQ((std::vector<TypeBMPPointer>{2001}), freeBackgrounds);
+}
+
+// The decoration's sky from a seed: the same seed lays the same stars and
+// draws the same pictures, wherever the sequence stood; another seed others.
+TEST_F(EffectsTest, TheDecorationsSeedLaysTheSameSkyAgain) {
+    struct Sky {
+        std::vector<double> stars;
+        int firstPictureTick = -1;
+        double firstPictureX = 0;
+    };
+    auto skyOf = [](unsigned long seed) {
+        seedDecoration(seed);
+        setupStars();
+        Sky sky;
+        for (const TypePoint& star : stars)
+            sky.stars.insert(sky.stars.end(), {star.x, star.y});
+        backgrounds.clear();
+        freeBackgrounds = {1001};
+        backgroundClear = -1;
+        for (int tick = 0; tick < 1000 && sky.firstPictureTick < 0; tick++) {
+            backgroundStep(1024, 768);
+            if (!backgrounds.empty()) {
+                sky.firstPictureTick = tick;
+                sky.firstPictureX = backgrounds[0].second.x;
+            }
+        }
+        spawnPoints(100, TypePoint(0, 0), 0, 3, 0, 1, 2); // the sequence moves on
+        return sky;
+    };
+    Sky first = skyOf(7);
+    Sky again = skyOf(7);
+    EXPECT_EQ(first.stars, again.stars);
+    EXPECT_EQ(first.firstPictureTick, again.firstPictureTick);
+    EXPECT_EQ(first.firstPictureX, again.firstPictureX);
+    EXPECT_NE(first.stars, skyOf(8).stars);
+
+    // A reset gives the sequence its fixed start: tests that reset see one sky.
+    resetGameState();
+    setupStars();
+    std::vector<double> afterReset;
+    for (const TypePoint& star : stars)
+        afterReset.insert(afterReset.end(), {star.x, star.y});
+    EXPECT_EQ(skyOf(decorationDefaultSeed).stars, afterReset);
 }
 
 TEST_F(EffectsTest, SpawnedParticlesHaveTheirSpeedLifeAndColour) {

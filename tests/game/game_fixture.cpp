@@ -22,6 +22,7 @@ void GameTest::SetUp() {
     UserCoordYMax = 768;
     srandom(12345);
     resetGameState();
+    seedDecoration(54321);
 }
 
 void GameTest::TearDown() {

@@ -1,5 +1,6 @@
 // A clean game world for each test: the fixture data tree as the base
-// directory, the game's 1024 x 768 user coordinates, a fixed random seed,
+// directory, the game's 1024 x 768 user coordinates, fixed seeds for play's
+// and the decoration's random sequences,
 // and helpers that build levels and players in code.
 
 #ifndef TESTS_GAME_FIXTURE_H
