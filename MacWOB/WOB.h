@@ -237,6 +237,16 @@ void InitGraphics(const char* title, int width, int height, int argc, char** arg
 // a frame's many small primitives is drawn on that path wherever they lie.
 void FlushGraphics();
 
+// The library's own textures (the text lines DrawTextLineAt keeps, the
+// sheets of DisplaySnappedCopies, the stamps of DisplayStampedCopies, the
+// layer of DrawPixelLayerAt) share one cache of at most this many bytes of
+// texels in this many textures, the least recently used given up first.
+// InitGraphics also leaves Mesa's software renderer to draw in the calling
+// thread, with no threads of its own, unless LP_NUM_THREADS is set: for 2-D
+// frames of many small primitives they cost more than they save.
+const long WOBTextureCacheBytes = 64L * 1024 * 1024;
+const int WOBTextureCacheEntries = 256;
+
 // Ends the event loop once the current handler returns: RunGraphics then
 // returns (the one way it does), with the window closed and the window
 // system's state released, so that main can tidy up and return. Nothing

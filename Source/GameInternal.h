@@ -104,10 +104,6 @@ extern const PadInput gamePadInput; // the game's own handlers
 // arguments) or GLUT's "-geometry WxH"; 512 x 512 without either, and after
 // a message on standard error for a size that does not read.
 void windowSizeFromCommandLine(int& argc, char** argv, int& width, int& height);
-// Before the window opens: unless the player chose (LP_NUM_THREADS), Mesa's
-// software renderer rasterises in the drawing thread, with no threads of its
-// own (WindowSize.cpp).
-void chooseRendererThreads();
 // Draws (and erases) one of everything play draws, for the renderer to
 // prepare before the clock starts.
 void warmUpDrawing();

@@ -60,19 +60,3 @@ void windowSizeFromCommandLine(int& argc, char** argv, int& width, int& height) 
         i--;
     }
 }
-
-// The software renderer starts a rasterising thread for every processor,
-// and each frame waits for the last of them. On a machine of many busy
-// processors one of them is often kept waiting for its turn: measured at
-// 1024 x 768 beside other work on 15 processors, the demo printed 27
-// catch-up warnings in 150 s with 15 threads and none with 4. The frame's
-// own thread rasterising everything costs least: replaying one demo journal,
-// three replays side by side, took 5.2-5.8 CPU ms a frame with no thread of
-// the renderer's, 5.5-6.2 with one and 6.2-7.0 with two (on 2 processors:
-// 5.8-6.0, 5.9-6.2 and 6.4-6.5), and a peak frame's paint took no longer:
-// the game's drawing is mostly small primitives, whose setup the frame's
-// thread does in any case, and the threads' hand-overs cost more than their
-// share of the rasterising saves.
-void chooseRendererThreads() {
-    setenv("LP_NUM_THREADS", "0", 0);
-}

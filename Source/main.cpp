@@ -132,7 +132,6 @@ int main(int argc, char** argv) {
 
     int width, height;
     windowSizeFromCommandLine(argc, argv, width, height);
-    chooseRendererThreads();
     InitGraphics(argc, argv);
     // --demo plays demo games one after another from start-up (Escape
     // leaves them for the menus). The window system's initialisation may

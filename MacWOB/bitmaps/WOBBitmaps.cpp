@@ -1,14 +1,14 @@
 // WOBBitmaps: image files as OpenGL textures, drawn as textured quads in user
 // coordinates.
 //
-// Depends on the image-file reader (platform/imagefile) for the pixels and on
-// a current OpenGL context for everything else. Uses of TypePoint are limited
+// Depends on the image-file reader (platform/imagefile) for the pixels, on
+// the renderer seam (MacWOB/render/, compiled into this library) and on a
+// current OpenGL context for everything else. Uses of TypePoint are limited
 // to its fields, so this library needs nothing of the WOB core at link time.
-#define GL_GLEXT_PROTOTYPES 1
 #include "MacWOB/bitmaps/bitmaps_internal.h"
+#include "MacWOB/render/render_local.h"
 
 #include <GL/gl.h>
-#include <GL/glext.h>
 
 #include "platform/files/files.h"
 
@@ -39,56 +39,6 @@ const char* openGLErrorName(int errorCode) {
         return "Unknown";
     }
 }
-
-Blending currentBlending() {
-    GLint v[6] = {0, 0, 0, 0, 0, 0};
-    const GLenum names[6] = {GL_BLEND_SRC_RGB,   GL_BLEND_DST_RGB,      GL_BLEND_SRC_ALPHA,
-                             GL_BLEND_DST_ALPHA, GL_BLEND_EQUATION_RGB, GL_BLEND_EQUATION_ALPHA};
-    for (int i = 0; i < 6; i++)
-        glGetIntegerv(names[i], &v[i]);
-    return {glIsEnabled(GL_BLEND) == GL_TRUE, v[0], v[1], v[2], v[3], v[4], v[5]};
-}
-
-#ifndef __EMSCRIPTEN__
-unsigned int plainTextureProgram() {
-    static const GLuint program = []() -> GLuint {
-        const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-        if (!version || std::atoi(version) < 2)
-            return 0;
-        const char* sources[2] = {"void main() {\n"
-                                  "    gl_Position = ftransform();\n"
-                                  "    gl_TexCoord[0] = gl_TextureMatrix[0] * gl_MultiTexCoord0;\n"
-                                  "}\n",
-                                  "uniform sampler2D picture;\n"
-                                  "void main() {\n"
-                                  "    gl_FragColor = texture2D(picture, gl_TexCoord[0].xy);\n"
-                                  "}\n"};
-        const GLenum kinds[2] = {GL_VERTEX_SHADER, GL_FRAGMENT_SHADER};
-        const GLuint made = glCreateProgram();
-        for (int i = 0; i < 2; i++) {
-            const GLuint shader = glCreateShader(kinds[i]);
-            glShaderSource(shader, 1, &sources[i], nullptr);
-            glCompileShader(shader);
-            glAttachShader(made, shader);
-            glDeleteShader(shader); // freed with the program
-        }
-        glLinkProgram(made);
-        GLint linked = GL_FALSE;
-        glGetProgramiv(made, GL_LINK_STATUS, &linked);
-        glGetError(); // a program that does not build only leaves the fixed function
-        if (linked == GL_TRUE)
-            return made;
-        glDeleteProgram(made);
-        return 0;
-    }();
-    return program;
-}
-#else
-// The browser's build draws with the fixed function only.
-unsigned int plainTextureProgram() {
-    return 0;
-}
-#endif
 
 namespace {
 
@@ -155,13 +105,12 @@ std::set<TypeBMPPointer> opaqueImages;
 GLuint programFor(TypeBMPPointer pBMPImage) {
     if (opaqueImages.count(pBMPImage) == 0 || glIsEnabled(GL_FOG))
         return 0;
-    GLint mode = 0, unit = 0, current = 0;
+    GLint mode = 0, unit = 0;
     glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &mode);
     glGetIntegerv(GL_ACTIVE_TEXTURE, &unit);
-    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
-    if ((mode != GL_DECAL && mode != GL_REPLACE) || unit != GL_TEXTURE0 || current != 0)
+    if ((mode != GL_DECAL && mode != GL_REPLACE) || unit != GL_TEXTURE0)
         return 0;
-    return plainTextureProgram();
+    return wobrender::plainTextureProgram();
 }
 
 // One corner of a textured quad: texture coordinates, then user coordinates.
@@ -175,7 +124,7 @@ struct Corner {
 // they are, blending is left out for the quad, and the renderer is spared
 // reading every pixel under the picture.
 bool blendingKeepsOpaqueFragments() {
-    const Blending b = currentBlending();
+    const wobrender::Blending b = wobrender::currentBlending();
     auto keeps = [](int source, int destination, int equation) {
         return (source == GL_SRC_ALPHA || source == GL_ONE) &&
                destination == GL_ONE_MINUS_SRC_ALPHA && equation == GL_FUNC_ADD;
@@ -200,9 +149,7 @@ void drawTexturedQuad(TypeBMPPointer pBMPImage, const Corner (&corners)[4], bool
     const bool unblended = blendingKeepsOpaqueFragments();
     if (unblended)
         glDisable(GL_BLEND);
-    const GLuint program = programFor(pBMPImage);
-    if (program)
-        glUseProgram(program);
+    const bool program = wobrender::useProgramIfNoneBound(programFor(pBMPImage));
     glBegin(GL_QUADS);
     for (const Corner& c : corners) {
         glTexCoord2f(c.s, c.t);
@@ -210,7 +157,7 @@ void drawTexturedQuad(TypeBMPPointer pBMPImage, const Corner (&corners)[4], bool
     }
     glEnd();
     if (program)
-        glUseProgram(0);
+        wobrender::stopUsingProgram();
     if (unblended)
         glEnable(GL_BLEND);
     glFailed("Error: Unable to render textured quad because error %s occured.\n");
@@ -269,11 +216,11 @@ bool uploadBitmap(const std::string& BMPFileName, const wobplatform::BitmapRep& 
     const Upload* u = uploadOf(BMPFileName, rep);
     if (!u)
         return false;
-#ifndef __EMSCRIPTEN__
     // 8-bit samples go up as BGRA bytes into an RGBA texture, an RGB
     // picture's alpha opaque (sampled, it gives what an RGB texture gives):
     // the only layout the software renderer's fast path reads.
-    if (u->type == GL_UNSIGNED_BYTE && u->bitsPerPixel >= 24) {
+    if (u->type == GL_UNSIGNED_BYTE && u->bitsPerPixel >= 24 &&
+        wobrender::capabilities().textureOrder != GL_RGBA) {
         const size_t count = size_t(rep.pixelsWide) * size_t(rep.pixelsHigh);
         const size_t step = size_t(u->bitsPerPixel / 8);
         const bool alpha = u->samplesPerPixel == 4;
@@ -287,11 +234,10 @@ bool uploadBitmap(const std::string& BMPFileName, const wobplatform::BitmapRep& 
             opaque = opaque && out[3] == 255;
         }
         opaque = opaque && rep.pixels.size() >= count * step;
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, rep.pixelsWide, rep.pixelsHigh, 0, GL_BGRA,
-                     GL_UNSIGNED_BYTE, bgra.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, rep.pixelsWide, rep.pixelsHigh, 0,
+                     wobrender::capabilities().textureOrder, GL_UNSIGNED_BYTE, bgra.data());
         return opaque;
     }
-#endif
     glTexImage2D(GL_TEXTURE_2D, 0, u->internalFormat, rep.pixelsWide, rep.pixelsHigh, 0, u->format,
                  u->type, rep.pixels.data());
     return false;

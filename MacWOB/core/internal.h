@@ -67,41 +67,6 @@ extern bool leavingEventLoop;
 // as the renderer allows). For tests.
 void SetPixelLayerTextureLimit(int rows);
 
-// Between these, quads in window pixels (the viewport's) textured from the
-// texture bound after begin, with premultiplied colours, go over the frame
-// with (ONE, ONE_MINUS_SRC_ALPHA), one texel per pixel, through the plain
-// texturing program when the caller has none bound (bitmaps_internal.h);
-// end leaves every state begin changed as it was. Layer textures hold BGRA
-// bytes, which that program draws on the software renderer's fast path.
-void beginWindowLayer();
-void endWindowLayer();
-
-// What a picture drawn through a framebuffer object into a texture, then
-// laid as a window layer, needs to look as the picture drawn directly:
-// framebuffer objects (OpenGL 3.0 or ARB_framebuffer_object), and blending
-// with the library's blend function, the one whose colours the
-// premultiplied layer reproduces.
-bool framebuffersAvailable();
-bool libraryBlending();
-
-// The current projection times the modelview (column-major) and the
-// viewport: a user point's window position is the viewport's mapping of m
-// times the point.
-void currentWindowTransform(double m[16], int viewport[4]);
-
-// For a window layer drawn through a framebuffer object (needs
-// framebuffersAvailable): allocateLayerTexture gives the bound texture
-// nearest filtering, clamped edges and width x height RGBA texels.
-// Between beginTextureDrawing and endTextureDrawing (not nested) drawing
-// goes into `texture`, blending premultiplied (the library's function for
-// the colour, ONE, ONE_MINUS_SRC_ALPHA for the alpha); end puts back the
-// framebuffer, viewport, scissor, enables and blending as they were. Begin
-// is false when the renderer cannot draw into the texture; end is called
-// all the same.
-void allocateLayerTexture(int width, int height);
-bool beginTextureDrawing(unsigned int texture);
-void endTextureDrawing();
-
 // Hands a 0xRRGGBBAA colour (low 32 bits) to OpenGL as four bytes, as the
 // current colour or as the clear colour.
 void setGLColor(long colour);

@@ -13,21 +13,15 @@
 // the layer then goes over the frame with (ONE, ONE_MINUS_SRC_ALPHA), which
 // gives the colours blending them one by one gives, up to one rounding.
 //
-// Depends on OpenGL 1.1 (a few texture objects owned here, each made at its
-// first use) and on the current matrices and viewport, read at each call.
+// Depends on OpenGL 1.1 (a few textures of the renderer seam's cache) and on
+// the current matrices and viewport, read at each call.
 // Limits: the destination alpha the layer leaves is that of the layer laid
 // over it, not of points blended one at a time; only the viewport's pixels
 // are drawn. Single-threaded, like all drawing.
-//
-// Here too are the pieces the other window layers share (internal.h): the
-// window transform, laying a layer, and drawing one into a texture through
-// a framebuffer object, whose functions are looked for at run time.
-#define GL_GLEXT_PROTOTYPES 1
 #include "MacWOB/core/internal.h"
-#include "MacWOB/bitmaps/bitmaps_internal.h"
+#include "MacWOB/render/render_local.h"
 
 #include <GL/gl.h>
-#include <GL/glext.h>
 
 #include <algorithm>
 #include <cmath>
@@ -37,15 +31,6 @@
 #include <vector>
 
 namespace {
-
-// The byte order of the layers' textures, which also makes the renderer
-// choose how it stores them: the software renderer's fast path reads BGRA
-// bytes only (bitmaps_internal.h). The browser's textures take RGBA.
-#ifdef __EMSCRIPTEN__
-const GLenum layerOrder = GL_RGBA;
-#else
-const GLenum layerOrder = GL_BGRA;
-#endif
 
 // The layer holds only the tiles of the frame (tileSize x tileSize pixels,
 // counted from the corner of the points' box) that a point touches: each
@@ -58,14 +43,10 @@ const int tileShift = 2;
 const int tileSize = 1 << tileShift;
 const int tileMask = tileSize - 1;
 
-// A texture the layer is laid from. The renderer may still be reading the
-// last one uploaded when the next layer of the frame comes: each call takes
-// the next of a few, so that an upload never waits for the drawing queued
-// before it.
-struct LayerTexture {
-    GLuint name = 0;
-    int height = 0;
-};
+// The textures the layer is laid from. The renderer may still be reading
+// the last one uploaded when the next layer of the frame comes: each call
+// takes the next of a few, so that an upload never waits for the drawing
+// queued before it.
 const int textureCount = 4;
 
 // Tiles tx .. tx + length - 1 of row ty of tiles, at (ax, ay) in the atlas.
@@ -107,7 +88,6 @@ struct Footprint {
 const int tileBytes = tileSize * tileSize * 4;
 
 struct Layer {
-    LayerTexture textures[textureCount];
     int next = 0;
     int atlasWidth = 0;           // pixels a row of the atlas (0 until the first call)
     int atlasHeight = 0;          // the most rows one texture may have
@@ -123,27 +103,6 @@ struct Layer {
 };
 
 Layer layer;
-
-// Window coordinates of a user point, or false when the point lies outside
-// the clip volume (OpenGL drops such a point whole).
-struct Projection {
-    double m[16]; // projection x modelview, column-major
-    GLint viewport[4];
-
-    Projection() { currentWindowTransform(m, viewport); }
-
-    bool toWindow(const TypePoint& p, float& wx, float& wy) const {
-        const double x = m[0] * p.x + m[4] * p.y + m[12];
-        const double y = m[1] * p.x + m[5] * p.y + m[13];
-        const double z = m[2] * p.x + m[6] * p.y + m[14];
-        const double w = m[3] * p.x + m[7] * p.y + m[15];
-        if (!(w > 0) || !(std::fabs(x) <= w) || !(std::fabs(y) <= w) || !(std::fabs(z) <= w))
-            return false;
-        wx = static_cast<float>(viewport[0] + (x / w + 1) * 0.5 * viewport[2]);
-        wy = static_cast<float>(viewport[1] + (y / w + 1) * 0.5 * viewport[3]);
-        return true;
-    }
-};
 
 // c x a / 255 rounded, for 8-bit c and a.
 inline unsigned scale(unsigned c, unsigned a) {
@@ -182,32 +141,32 @@ int roundUpToPowerOfTwo(int n) {
     return p;
 }
 
-// Binds the next texture, at least `rows` tall, and returns it.
-const LayerTexture& ensureTexture(int rows) {
-    LayerTexture& texture = layer.textures[layer.next];
+// Binds the next texture, at least `rows` tall; its height, or 0 when the
+// cache has no room for it.
+int bindTexture(int rows) {
+    wobrender::CacheKey key("pixel layer");
+    key.add(layer.next);
     layer.next = (layer.next + 1) % textureCount;
-    if (texture.name == 0)
-        glGenTextures(1, &texture.name);
-    glBindTexture(GL_TEXTURE_2D, texture.name);
-    if (rows <= texture.height)
-        return texture;
-    texture.height = roundUpToPowerOfTwo(rows);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, layer.atlasWidth, texture.height, 0, layerOrder,
-                 GL_UNSIGNED_BYTE, nullptr);
-    return texture;
+    wobrender::TextureCache& cache = wobrender::textureCache();
+    wobrender::CachedTexture* texture = cache.find(key);
+    if (!texture)
+        texture = cache.add(key);
+    if (!cache.allocate(*texture, layer.atlasWidth, roundUpToPowerOfTwo(rows)))
+        return 0;
+    return texture->height;
 }
 
 // Blends one point (window position wx, wy) into its tiles in `blended` over
 // the pixels of its footprint, whose tiles have their slots; (x0, y0) is the
 // corner of the box's tiles.
-void blendPoint(float wx, float wy, long colour, float radius, const Footprint& f, int x0, int y0) {
+void blendPoint(float wx, float wy, long colour, float radius, const Footprint& f, int x0, int y0,
+                bool bgra) {
     const float radius2 = radius * radius;
     const unsigned long c = static_cast<unsigned long>(colour) & 0xFFFFFFFFul;
-    const unsigned r = (c >> 24) & 0xFF, g = (c >> 16) & 0xFF, b = (c >> 8) & 0xFF, a = c & 0xFF;
+    const unsigned red = (c >> 24) & 0xFF, g = (c >> 16) & 0xFF, blue = (c >> 8) & 0xFF;
+    const unsigned a = c & 0xFF;
+    // The texture's first byte and third.
+    const unsigned first = bgra ? blue : red, third = bgra ? red : blue;
     for (int y = f.py0; y <= f.py1; ++y) {
         const float dy = y + 0.5f - wy;
         const int ly = y - y0;
@@ -223,10 +182,7 @@ void blendPoint(float wx, float wy, long colour, float radius, const Footprint& 
             const size_t texel = size_t(layer.slot[tileRow + size_t(lx >> tileShift)]) *
                                      size_t(tileSize * tileSize) +
                                  size_t((ly & tileMask) * tileSize + (lx & tileMask));
-            if (layerOrder == GL_RGBA)
-                blendInto(&layer.blended[texel * 4], r, g, b, a);
-            else
-                blendInto(&layer.blended[texel * 4], b, g, r, a);
+            blendInto(&layer.blended[texel * 4], first, g, third, a);
         }
     }
 }
@@ -347,17 +303,21 @@ void compose(int x0, int y0, int w, int h, int rows) {
     if (layer.runs.empty())
         return;
     fillAtlas();
-    beginWindowLayer();
+    wobrender::beginWindowLayer();
+    const int textureHeight = bindTexture(rows);
+    if (textureHeight == 0) {
+        wobrender::endWindowLayer();
+        return;
+    }
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-    const LayerTexture& texture = ensureTexture(rows);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
     glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, layer.atlasWidth, rows, layerOrder, GL_UNSIGNED_BYTE,
-                    layer.atlas.data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, layer.atlasWidth, rows,
+                    wobrender::capabilities().textureOrder, GL_UNSIGNED_BYTE, layer.atlas.data());
     glPopClientAttrib();
-    const float sUnit = 1.0f / float(layer.atlasWidth), tUnit = 1.0f / float(texture.height);
+    const float sUnit = 1.0f / float(layer.atlasWidth), tUnit = 1.0f / float(textureHeight);
     glBegin(GL_QUADS);
     for (const Run& run : layer.runs) {
         const int xa = run.tx * tileSize, ya = run.ty * tileSize;
@@ -374,119 +334,10 @@ void compose(int x0, int y0, int w, int h, int rows) {
         glVertex2i(x0 + xa, y0 + yb);
     }
     glEnd();
-    endWindowLayer();
+    wobrender::endWindowLayer();
 }
-
-#ifndef __EMSCRIPTEN__
-// Whether beginWindowLayer bound the plain texturing program.
-bool layerProgramBound = false;
-#endif
 
 } // namespace
-
-void beginWindowLayer() {
-    glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_COLOR_BUFFER_BIT | GL_TRANSFORM_BIT |
-                 GL_CURRENT_BIT);
-    glEnable(GL_TEXTURE_2D);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-#ifndef __EMSCRIPTEN__
-    // As the replace mode draws, on the software renderer's fast path.
-    GLint current = 0;
-    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
-    layerProgramBound = current == 0 && plainTextureProgram() != 0;
-    if (layerProgramBound)
-        glUseProgram(plainTextureProgram());
-#endif
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    GLint viewport[4];
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    glOrtho(viewport[0], viewport[0] + viewport[2], viewport[1], viewport[1] + viewport[3], -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-}
-
-void endWindowLayer() {
-#ifndef __EMSCRIPTEN__
-    if (layerProgramBound)
-        glUseProgram(0);
-#endif
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glPopAttrib();
-}
-
-void currentWindowTransform(double m[16], int viewport[4]) {
-    double modelview[16], projection[16];
-    glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
-    glGetDoublev(GL_PROJECTION_MATRIX, projection);
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    for (int c = 0; c < 4; ++c)
-        for (int r = 0; r < 4; ++r) {
-            double sum = 0;
-            for (int k = 0; k < 4; ++k)
-                sum += projection[k * 4 + r] * modelview[c * 4 + k];
-            m[c * 4 + r] = sum;
-        }
-}
-
-#ifndef __EMSCRIPTEN__
-// Not in the browser's build: there such pictures are drawn directly.
-bool framebuffersAvailable() {
-    static const bool available = [] {
-        const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-        if (version && std::atoi(version) >= 3)
-            return true;
-        const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-        return extensions && std::strstr(extensions, "GL_ARB_framebuffer_object");
-    }();
-    return available;
-}
-
-bool libraryBlending() {
-    const Blending b = currentBlending();
-    return b.enabled && b.source == GL_SRC_ALPHA && b.destination == GL_ONE_MINUS_SRC_ALPHA &&
-           b.sourceAlpha == GL_SRC_ALPHA && b.destinationAlpha == GL_ONE_MINUS_SRC_ALPHA;
-}
-
-void allocateLayerTexture(int width, int height) {
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, layerOrder, GL_UNSIGNED_BYTE,
-                 nullptr);
-}
-
-namespace {
-GLuint layerFramebuffer = 0;
-GLint framebufferBefore = 0;
-} // namespace
-
-bool beginTextureDrawing(unsigned int texture) {
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebufferBefore);
-    glPushAttrib(GL_VIEWPORT_BIT | GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT | GL_SCISSOR_BIT);
-    if (layerFramebuffer == 0)
-        glGenFramebuffers(1, &layerFramebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, layerFramebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-        return false;
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    return true;
-}
-
-void endTextureDrawing() {
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
-    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(framebufferBefore));
-    glPopAttrib();
-}
-#endif
 
 void SetPixelLayerTextureLimit(int rows) {
     layer.atlasWidth = 0; // sized again at the next call
@@ -498,8 +349,8 @@ void SetPixelLayerTextureLimit(int rows) {
 void DrawPixelLayerAt(const TypePoint* P, const long* Colors, unsigned int number) {
     if (number == 0)
         return;
-    const Projection projection;
-    const GLint* vp = projection.viewport;
+    const wobrender::WindowTransform transform = wobrender::WindowTransform::current();
+    const int* vp = transform.viewport;
     const float radius = std::max(1.0f, static_cast<float>(PixelThickness) / 2);
 
     // Window positions, and the box of the pixels they can reach.
@@ -509,10 +360,12 @@ void DrawPixelLayerAt(const TypePoint* P, const long* Colors, unsigned int numbe
     for (unsigned int i = 0; i < number; ++i) {
         float& wx = xy[2 * i];
         float& wy = xy[2 * i + 1];
-        if (!projection.toWindow(P[i], wx, wy) || (Colors[i] & 0xFF) == 0) {
+        double x, y;
+        if (!transform.clipped(P[i].x, P[i].y, x, y) || (Colors[i] & 0xFF) == 0) {
             wx = NAN; // not drawn: outside, or wholly transparent
             continue;
         }
+        wx = static_cast<float>(x), wy = static_cast<float>(y);
         xmin = std::min(xmin, wx), xmax = std::max(xmax, wx);
         ymin = std::min(ymin, wy), ymax = std::max(ymax, wy);
     }
@@ -574,11 +427,12 @@ void DrawPixelLayerAt(const TypePoint* P, const long* Colors, unsigned int numbe
             layer.atlas.resize(bytes);
         const int bandY0 = std::max(cy0, y0 + firstRow * tileSize);
         const int bandY1 = std::min(y1, y0 + endRow * tileSize);
+        const bool bgra = wobrender::capabilities().textureOrder != GL_RGBA;
         for (unsigned int i = 0; i < number; ++i) {
             prefetchAhead(i, number, bandY0, bandY1, x0, y0);
             const Footprint f = footprints[i].inBand(bandY0, bandY1);
             if (!f.empty())
-                blendPoint(xy[2 * i], xy[2 * i + 1], Colors[i], radius, f, x0, y0);
+                blendPoint(xy[2 * i], xy[2 * i + 1], Colors[i], radius, f, x0, y0, bgra);
         }
         compose(x0, y0, w, h, rows);
         firstRow = endRow;

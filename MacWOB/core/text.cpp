@@ -2,8 +2,8 @@
 // window pixels), drawn at, left of, centred on a point or at the top
 // centre, with optional word wrapping, and measured. Needs the window: GLUT's stroke-font calls end
 // the process when made before InitGraphics.
-// Framebuffer objects (OpenGL 3.0) are looked for at run time.
 #include "MacWOB/core/internal.h"
+#include "MacWOB/render/render_local.h"
 
 #include <GL/gl.h>
 #include <GL/glut.h>
@@ -138,27 +138,9 @@ void DrawTextAtCentreTop(const AnsiString& Text) {
     DrawTextCentredAt(TypePoint(CentrePoint().x, yMax() - below), Text);
 }
 
-#ifdef __EMSCRIPTEN__
-
-// The browser's GL has no feedback mode to take the characters' strokes
-// from: there the line is drawn as DrawTextAt draws it.
-void DrawTextLineAt(const TypePoint& P, const AnsiString& Text, double alignment) {
-    const double width = alignment != 0.0 ? widthOfText(GLUT_STROKE_ROMAN, Text.c_str()) : 0.0;
-    DrawTextAt(TypePoint(P.x - alignment * width, P.y), Text, 0.0);
-}
-
-void DrawTextLinesAt(const TypePoint& P, const AnsiString& Text, double wrapWidth) {
-    DrawTextAt(P, Text, wrapWidth);
-}
-
-#else
-
 // The strokes of one character of the font as line segments in font units
-// (x0, y0, x1, y1 each), and the pen's advance after it, taken from the font
-// once through OpenGL's feedback mode: the font's own drawing, with the font
-// units mapped one to one onto window coordinates (a projection scaled by a
-// power of two and a viewport centred on the origin, so no rounding moves
-// them), reported instead of drawn.
+// (x0, y0, x1, y1 each), and the pen's advance after it, taken from the
+// font's own drawing once, where the renderer reports what is drawn.
 namespace {
 
 struct Glyph {
@@ -168,47 +150,18 @@ struct Glyph {
 };
 
 Glyph glyphs[256];
+unsigned char stroked; // the character strokeGlyph draws
 
-const double feedbackReach = 1024.0; // font units each way; glyphs span a few hundred
+void strokeGlyph() {
+    glutStrokeCharacter(GLUT_STROKE_ROMAN, stroked);
+}
 
 const Glyph& glyphOf(unsigned char c) {
     Glyph& glyph = glyphs[c];
-    if (glyph.taken) {
-        return glyph;
-    }
-    glyph.taken = true;
-    std::vector<GLfloat> feedback(8192);
-    glPushAttrib(GL_VIEWPORT_BIT | GL_TRANSFORM_BIT);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glScaled(1.0 / feedbackReach, 1.0 / feedbackReach, 1.0);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    const GLint reach = static_cast<GLint>(feedbackReach);
-    glViewport(-reach, -reach, 2 * reach, 2 * reach);
-    glFeedbackBuffer(static_cast<GLsizei>(feedback.size()), GL_2D, feedback.data());
-    glRenderMode(GL_FEEDBACK);
-    glutStrokeCharacter(GLUT_STROKE_ROMAN, c);
-    const GLint values = glRenderMode(GL_RENDER);
-    GLfloat pen[16];
-    glGetFloatv(GL_MODELVIEW_MATRIX, pen);
-    glyph.advance = pen[12];
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glPopAttrib();
-    // Line tokens, each with its two vertices; a glyph has no other primitive.
-    for (GLint i = 0; i + 4 < values;) {
-        const GLfloat token = feedback[size_t(i)];
-        if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN) {
-            glyph.segments.insert(glyph.segments.end(), &feedback[size_t(i) + 1],
-                                  &feedback[size_t(i) + 5]);
-            i += 5;
-        } else {
-            break;
-        }
+    if (!glyph.taken) {
+        glyph.taken = true;
+        stroked = c;
+        wobrender::strokesOf(strokeGlyph, glyph.segments, glyph.advance);
     }
     return glyph;
 }
@@ -240,154 +193,122 @@ void strokeLine(const TypePoint& P, const TextScale& s) {
 // a rounding. A line that moves is drawn directly every time. Only with the
 // library's blend function; the destination alpha left is the texture's
 // laid over it.
-struct LineKey {
-    double x, y, alignment, scaleX, scaleY;
-    double projection[16], modelview[16];
-    GLint viewport[4];
-    long colour;
-    int bold, smooth;
-};
-
-struct CachedLine {
-    std::string text;
-    LineKey key;
-    GLuint texture = 0;  // 0: seen once, not drawn into a texture yet
-    bool direct = false; // the renderer could not: drawn directly
-    int x0 = 0, y0 = 0, w = 0, h = 0;
-    unsigned long lastUse = 0;
-};
-
-const size_t cachedLines = 32;
-std::vector<CachedLine> lineCache;
-unsigned long lineUses = 0;
-
-LineKey keyOf(const TypePoint& P, double alignment, const TextScale& s) {
-    LineKey key;
-    std::memset(&key, 0, sizeof key); // padding too: keys compare as bytes
-    key.x = P.x, key.y = P.y, key.alignment = alignment, key.scaleX = s.x, key.scaleY = s.y;
-    glGetDoublev(GL_PROJECTION_MATRIX, key.projection);
-    glGetDoublev(GL_MODELVIEW_MATRIX, key.modelview);
-    glGetIntegerv(GL_VIEWPORT, key.viewport);
-    key.colour = TextColor & 0xFFFFFFFFL;
-    key.bold = TextStyleBold ? 1 : 0;
-    key.smooth = glIsEnabled(GL_LINE_SMOOTH) ? 1 : 0;
+// The key of the line's texture: its text, place, alignment, scale, the
+// matrices and viewport, its colour and weight.
+wobrender::CacheKey keyOf(const char* text, const TypePoint& P, double alignment,
+                          const TextScale& s, double projection[16], double modelview[16],
+                          GLint viewport[4]) {
+    wobrender::CacheKey key("text line");
+    key.addText(text);
+    const double place[5] = {P.x, P.y, alignment, s.x, s.y};
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const long colour = TextColor & 0xFFFFFFFFL;
+    const int bold = TextStyleBold ? 1 : 0;
+    key.add(place).addBytes(projection, 16 * sizeof(double));
+    key.addBytes(modelview, 16 * sizeof(double)).addBytes(viewport, 4 * sizeof(GLint));
+    key.add(colour).add(bold);
     return key;
 }
 
-// The window pixels the line's segments can reach, within the viewport;
-// false when none.
-bool boxOf(const LineKey& key, CachedLine& line) {
-    // Window position of font units (u, v): the projection moved to P and
-    // scaled, times the modelview, then the viewport.
-    const double* p = key.projection;
-    const double* m = key.modelview;
+// The window pixels the line's segments can reach, within the viewport,
+// as the line's box; false when none. The font units go through the
+// modelview, then are scaled and moved to P (in the projection's stack, as
+// DrawTextAt does), then through the projection.
+bool boxOf(wobrender::CachedTexture& line, const TypePoint& P, const TextScale& s,
+           const double projection[16], const double modelview[16], const GLint viewport[4]) {
+    double moved[16];
+    for (int c = 0; c < 4; ++c) {
+        const double* column = &modelview[c * 4];
+        moved[c * 4 + 0] = s.x * column[0] + P.x * column[3];
+        moved[c * 4 + 1] = s.y * column[1] + P.y * column[3];
+        moved[c * 4 + 2] = column[2];
+        moved[c * 4 + 3] = column[3];
+    }
+    const wobrender::WindowTransform transform(projection, moved, viewport);
     double xmin = INFINITY, xmax = -INFINITY, ymin = INFINITY, ymax = -INFINITY;
     for (size_t i = 0; i + 1 < lineVertices.size(); i += 2) {
-        const double u = lineVertices[i], v = lineVertices[i + 1];
-        const double ex = m[0] * u + m[4] * v + m[12], ey = m[1] * u + m[5] * v + m[13];
-        const double ez = m[2] * u + m[6] * v + m[14], ew = m[3] * u + m[7] * v + m[15];
-        const double sx = key.x * ew + key.scaleX * ex, sy = key.y * ew + key.scaleY * ey;
-        const double cx = p[0] * sx + p[4] * sy + p[8] * ez + p[12] * ew;
-        const double cy = p[1] * sx + p[5] * sy + p[9] * ez + p[13] * ew;
-        const double cw = p[3] * sx + p[7] * sy + p[11] * ez + p[15] * ew;
-        if (!(cw > 0))
+        double wx, wy;
+        if (!transform.projected(lineVertices[i], lineVertices[i + 1], wx, wy))
             return false;
-        const double wx = key.viewport[0] + (cx / cw + 1) * 0.5 * key.viewport[2];
-        const double wy = key.viewport[1] + (cy / cw + 1) * 0.5 * key.viewport[3];
         xmin = std::min(xmin, wx), xmax = std::max(xmax, wx);
         ymin = std::min(ymin, wy), ymax = std::max(ymax, wy);
     }
-    const double reach = (key.bold ? 1.0 : 0.5) + 2; // half the width and the smoothing
-    const int x0 = std::max(key.viewport[0], int(std::floor(xmin - reach)));
-    const int y0 = std::max(key.viewport[1], int(std::floor(ymin - reach)));
-    const int x1 = std::min(key.viewport[0] + key.viewport[2], int(std::ceil(xmax + reach)));
-    const int y1 = std::min(key.viewport[1] + key.viewport[3], int(std::ceil(ymax + reach)));
+    const double reach = (TextStyleBold ? 1.0 : 0.5) + 2; // half the width and the smoothing
+    const int x0 = std::max(viewport[0], int(std::floor(xmin - reach)));
+    const int y0 = std::max(viewport[1], int(std::floor(ymin - reach)));
+    const int x1 = std::min(viewport[0] + viewport[2], int(std::ceil(xmax + reach)));
+    const int y1 = std::min(viewport[1] + viewport[3], int(std::ceil(ymax + reach)));
     if (x0 >= x1 || y0 >= y1)
         return false;
     line.x0 = x0, line.y0 = y0, line.w = x1 - x0, line.h = y1 - y0;
     return true;
 }
 
-// Draws the line's segments into a new texture of the line's box; false
-// (and no texture) when the renderer cannot.
-bool drawIntoTexture(CachedLine& line, const TypePoint& P, const TextScale& s) {
+// Draws the line's segments into its texture, of the line's box; false
+// when the renderer cannot.
+bool drawIntoTexture(wobrender::CachedTexture& line, const TypePoint& P, const TextScale& s,
+                     const GLint viewport[4]) {
+    wobrender::TextureCache& cache = wobrender::textureCache();
     glPushAttrib(GL_TEXTURE_BIT);
-    glGenTextures(1, &line.texture);
-    glBindTexture(GL_TEXTURE_2D, line.texture);
-    allocateLayerTexture(line.w, line.h);
+    const bool allocated = cache.allocate(line, line.w, line.h);
     glPopAttrib();
-    const bool complete = beginTextureDrawing(line.texture);
+    if (!allocated)
+        return false;
+    const bool complete = wobrender::beginTextureDrawing(line.texture);
     if (complete) {
         // The window's viewport, moved so that the box's corner is the
         // texture's: every segment falls on the texels of the pixels it
         // would cover.
-        const GLint* vp = line.key.viewport;
-        glViewport(vp[0] - line.x0, vp[1] - line.y0, vp[2], vp[3]);
+        glViewport(viewport[0] - line.x0, viewport[1] - line.y0, viewport[2], viewport[3]);
         glDisable(GL_SCISSOR_TEST);
         glClearColor(0, 0, 0, 0);
         glClear(GL_COLOR_BUFFER_BIT);
         strokeLine(P, s);
     }
-    endTextureDrawing();
-    if (!complete) {
-        glDeleteTextures(1, &line.texture);
-        line.texture = 0;
-    }
+    wobrender::endTextureDrawing();
     return complete;
 }
 
 // Lays the line from its texture, after drawing it there when this is the
 // line's second time; false when the line is to be drawn directly.
 bool drawCachedLine(const char* text, const TypePoint& P, double alignment, const TextScale& s) {
-    if (!framebuffersAvailable() || !libraryBlending())
+    if (!wobrender::capabilities().framebuffers || !wobrender::libraryBlending())
         return false;
-    const LineKey key = keyOf(P, alignment, s);
-    CachedLine* line = nullptr;
-    for (CachedLine& entry : lineCache)
-        if (entry.text == text && std::memcmp(&entry.key, &key, sizeof key) == 0) {
-            line = &entry;
-            break;
-        }
-    ++lineUses;
+    double projection[16], modelview[16];
+    GLint viewport[4];
+    wobrender::CacheKey key = keyOf(text, P, alignment, s, projection, modelview, viewport);
+    wobrender::TextureCache& cache = wobrender::textureCache();
+    wobrender::CachedTexture* line = cache.find(key);
     if (line == nullptr) {
-        // Seen once: remembered in place of the line used longest ago.
-        if (lineCache.size() < cachedLines) {
-            lineCache.emplace_back();
-            line = &lineCache.back();
-        } else {
-            line = &lineCache.front();
-            for (CachedLine& entry : lineCache)
-                if (entry.lastUse < line->lastUse)
-                    line = &entry;
-            if (line->texture != 0)
-                glDeleteTextures(1, &line->texture);
-            *line = CachedLine();
-        }
-        line->text = text;
-        line->key = key;
-        line->lastUse = lineUses;
+        cache.add(key); // seen once
         return false;
     }
-    line->lastUse = lineUses;
     if (line->direct)
         return false;
-    if (line->texture == 0 && (!boxOf(key, *line) || !drawIntoTexture(*line, P, s))) {
-        line->direct = true;
-        return false;
+    if (line->texture == 0) {
+        if (!boxOf(*line, P, s, projection, modelview, viewport) ||
+            !drawIntoTexture(*line, P, s, viewport)) {
+            line->direct = true;
+            return false;
+        }
     }
-    beginWindowLayer();
+    wobrender::beginWindowLayer();
     glBindTexture(GL_TEXTURE_2D, line->texture);
+    const float sEnd = float(line->w) / float(line->width);
+    const float tEnd = float(line->h) / float(line->height);
     glBegin(GL_QUADS);
     glTexCoord2f(0, 0);
     glVertex2i(line->x0, line->y0);
-    glTexCoord2f(1, 0);
+    glTexCoord2f(sEnd, 0);
     glVertex2i(line->x0 + line->w, line->y0);
-    glTexCoord2f(1, 1);
+    glTexCoord2f(sEnd, tEnd);
     glVertex2i(line->x0 + line->w, line->y0 + line->h);
-    glTexCoord2f(0, 1);
+    glTexCoord2f(0, tEnd);
     glVertex2i(line->x0, line->y0 + line->h);
     glEnd();
-    endWindowLayer();
+    wobrender::endWindowLayer();
     return true;
 }
 
@@ -395,6 +316,12 @@ bool drawCachedLine(const char* text, const TypePoint& P, double alignment, cons
 
 void DrawTextLineAt(const TypePoint& P, const AnsiString& Text, double alignment) {
     const char* text = Text.c_str();
+    if (!wobrender::capabilities().feedback) {
+        // No strokes to draw the line from: as DrawTextAt draws it.
+        const double width = alignment != 0.0 ? widthOfText(GLUT_STROKE_ROMAN, text) : 0.0;
+        DrawTextAt(TypePoint(P.x - alignment * width, P.y), Text, 0.0);
+        return;
+    }
     // The pen starts `alignment` of the width (in font units, as widthOfText
     // counts it) left of P.
     double pen = 0.0;
@@ -431,6 +358,10 @@ void DrawTextLineAt(const TypePoint& P, const AnsiString& Text, double alignment
 // Each wrapped line goes out as DrawTextLineAt draws it, at the baseline
 // DrawTextAt gives it.
 void DrawTextLinesAt(const TypePoint& P, const AnsiString& Text, double wrapWidth) {
+    if (!wobrender::capabilities().feedback) {
+        DrawTextAt(P, Text, wrapWidth);
+        return;
+    }
     if (!(wrapWidth > 0.0)) {
         DrawTextLineAt(P, Text, 0);
         return;
@@ -445,5 +376,3 @@ void DrawTextLinesAt(const TypePoint& P, const AnsiString& Text, double wrapWidt
         start = end;
     }
 }
-
-#endif

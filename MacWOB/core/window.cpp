@@ -3,6 +3,7 @@
 // GLUT's events into calls of the application's functions. Timers and the
 // clock are in timers.cpp. Everything here runs on the event-loop thread.
 #include "MacWOB/core/internal.h"
+#include "MacWOB/render/render_local.h"
 
 #include <GL/gl.h>
 #include <GL/freeglut.h>
@@ -35,6 +36,7 @@ static const int defaultWindowedWidth = 640, defaultWindowedHeight = 480;
 // assertion message should creation fail.
 static void initGraphics(int argc, char** argv, const char* title, int width, int height,
                          const char* expression) {
+    wobrender::beforeRendererStarts();
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_ALPHA);
     if (width > 0 && height > 0) {
@@ -107,7 +109,7 @@ void ShowGraphics() {
 }
 
 void FlushGraphics() {
-    glFlush();
+    wobrender::flush();
 }
 
 void CloseGraphics() {

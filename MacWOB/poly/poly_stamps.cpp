@@ -17,44 +17,31 @@
 // each to a quarter of a window pixel and lays it from a sheet of the
 // picture's sixteen quarter-pixel looks, kept from call to call.
 //
-// Depends on framebuffer objects (OpenGL 3.0 or ARB_framebuffer_object),
-// looked for at run time, and on the current matrices, viewport and blend
-// function, read at each call. Single-threaded, like all drawing.
+// Depends on the renderer seam's framebuffer objects and texture cache, and
+// on the current matrices, viewport and blend function, read at each call.
+// Single-threaded, like all drawing.
 #include "MacWOB/poly/poly_internal.h"
+#include "MacWOB/render/render_local.h"
 
 #include <GL/gl.h>
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
 
 unsigned long laid = 0;
 
-#ifndef __EMSCRIPTEN__
+using wobrender::WindowTransform;
 
-// Window positions of user points under the current matrices and viewport,
-// when these map the plane without perspective (as every 2-D set-up does)
-// and the plane lies within the clip volume's depth.
-struct WindowMap {
-    double ax = 0, bx = 0, cx = 0, ay = 0, by = 0, cy = 0; // wx = ax x + bx y + cx
-    GLint viewport[4] = {0, 0, 0, 0};
-    bool affine = false;
-
-    WindowMap() {
-        double m[16];
-        currentWindowTransform(m, viewport);
-        affine = m[3] == 0 && m[7] == 0 && m[15] == 1 && std::fabs(m[14]) <= 1;
-        const double halfW = 0.5 * viewport[2], halfH = 0.5 * viewport[3];
-        ax = m[0] * halfW, bx = m[4] * halfW, cx = viewport[0] + (m[12] + 1) * halfW;
-        ay = m[1] * halfH, by = m[5] * halfH, cy = viewport[1] + (m[13] + 1) * halfH;
-    }
-
-    TypePoint at(const TypePoint& p) const {
-        return TypePoint(ax * p.x + bx * p.y + cx, ay * p.x + by * p.y + cy);
-    }
-};
+// The window position of a user point under a transform that is affine.
+TypePoint windowAt(const WindowTransform& map, const TypePoint& p) {
+    TypePoint w;
+    map.at(p.x, p.y, w.x, w.y);
+    return w;
+}
 
 // Far closer to a whole number than the renderer's 1/256 pixel steps.
 bool whole(double d) {
@@ -78,7 +65,7 @@ std::vector<Corner> moves; // kept from call to call
 // from the texture: a move by whole pixels, and a box within the viewport
 // (at its edge the renderer clips what it draws directly, and the pixels
 // there differ by more than a rounding).
-Corner stampedMove(const TypePoint& d, const Box& box, const GLint* viewport) {
+Corner stampedMove(const TypePoint& d, const Box& box, const int* viewport) {
     if (!whole(d.x) || !whole(d.y))
         return {false, 0, 0};
     const int x0 = box.x0 + int(std::round(d.x)), y0 = box.y0 + int(std::round(d.y));
@@ -112,32 +99,25 @@ bool boxOfPlaced(const TypePolyList& list, Place place, double limit, Box& box) 
 }
 
 // The box of the picture moved by `offset`.
-bool boxOf(const TypePolyList& list, const TypePoint& offset, const WindowMap& map, Box& box) {
+bool boxOf(const TypePolyList& list, const TypePoint& offset, const WindowTransform& map,
+           Box& box) {
     return boxOfPlaced(
-        list, [&](const TypePoint& p) { return map.at(p + offset); }, 2048, box);
+        list, [&](const TypePoint& p) { return windowAt(map, p + offset); }, 2048, box);
 }
 
 // The textures stamps are laid from, taken in turn, so that drawing the next
-// picture's need not wait for the renderer to finish laying the last.
-struct StampTexture {
-    GLuint name = 0;
-    int width = 0, height = 0;
-};
-StampTexture textures[4];
-int nextTexture = 0;
-
-const StampTexture& textureFor(const Box& box) {
-    StampTexture& texture = textures[nextTexture];
-    nextTexture = (nextTexture + 1) % 4;
-    if (texture.name == 0)
-        glGenTextures(1, &texture.name);
-    glBindTexture(GL_TEXTURE_2D, texture.name);
-    if (box.w > texture.width || box.h > texture.height) {
-        texture.width = std::max(texture.width, box.w);
-        texture.height = std::max(texture.height, box.h);
-        allocateLayerTexture(texture.width, texture.height);
-    }
-    return texture;
+// picture's need not wait for the renderer to finish laying the last. Null
+// when the cache has no room.
+const wobrender::CachedTexture* textureFor(const Box& box) {
+    static int next = 0;
+    wobrender::CacheKey key("stamps");
+    key.add(next);
+    next = (next + 1) % 4;
+    wobrender::TextureCache& cache = wobrender::textureCache();
+    wobrender::CachedTexture* texture = cache.find(key);
+    if (!texture)
+        texture = cache.add(key);
+    return cache.allocate(*texture, box.w, box.h) ? texture : nullptr;
 }
 
 // Draws the copies on `centres` (turned by `angles`, when not null) into
@@ -145,8 +125,8 @@ const StampTexture& textureFor(const Box& box) {
 // is moved and scaled so that the clip volume is the box, and no part of a
 // copy outside the window is lost. False when the renderer cannot.
 bool drawStamps(const TypePolyList& list, const TypePoint* centres, const double* angles, int count,
-                const WindowMap& map, const Box& box, GLuint texture) {
-    const bool complete = beginTextureDrawing(texture);
+                const WindowTransform& map, const Box& box, GLuint texture) {
+    const bool complete = wobrender::beginTextureDrawing(texture);
     if (complete) {
         glViewport(0, 0, box.w, box.h);
         glEnable(GL_SCISSOR_TEST);
@@ -155,7 +135,7 @@ bool drawStamps(const TypePolyList& list, const TypePoint* centres, const double
         glClear(GL_COLOR_BUFFER_BIT);
         // Normalised x of the window's viewport to that of the box: window
         // x of a point minus the box's corner, as a texel of the texture.
-        const GLint* vp = map.viewport;
+        const int* vp = map.viewport;
         const double sx = double(vp[2]) / box.w, sy = double(vp[3]) / box.h;
         const double tx = (2.0 * (vp[0] - box.x0) + vp[2]) / box.w - 1;
         const double ty = (2.0 * (vp[1] - box.y0) + vp[3]) / box.h - 1;
@@ -170,7 +150,7 @@ bool drawStamps(const TypePolyList& list, const TypePoint* centres, const double
         glMatrixMode(GL_PROJECTION);
         glPopMatrix();
     }
-    endTextureDrawing();
+    wobrender::endTextureDrawing();
     return complete;
 }
 
@@ -178,46 +158,46 @@ bool drawStamps(const TypePolyList& list, const TypePoint* centres, const double
 // and draws the others in their turn; false, having drawn nothing, when it
 // cannot lay two.
 bool stampCopies(const TypePolyList& list, const TypePoint* centres, int count) {
-    if (!framebuffersAvailable() || !libraryBlending())
+    if (!wobrender::capabilities().framebuffers || !wobrender::libraryBlending())
         return false;
     const TypePoint centroid = list.Centroid();
-    const WindowMap map;
+    const WindowTransform map = WindowTransform::current();
     Box box;
-    if (!centroid.valid() || !map.affine || !boxOf(list, centres[0] - centroid, map, box))
+    if (!centroid.valid() || !map.affine() || !boxOf(list, centres[0] - centroid, map, box))
         return false;
     // Where each copy's box lies, moved from the first's.
-    const TypePoint first = map.at(centres[0]);
+    const TypePoint first = windowAt(map, centres[0]);
     moves.resize(size_t(count));
     int stamped = 0;
     for (int k = 0; k < count; ++k) {
-        moves[size_t(k)] = stampedMove(map.at(centres[k]) - first, box, map.viewport);
+        moves[size_t(k)] = stampedMove(windowAt(map, centres[k]) - first, box, map.viewport);
         stamped += moves[size_t(k)].stamped;
     }
     if (stamped < 2)
         return false;
     glPushAttrib(GL_TEXTURE_BIT);
-    const StampTexture& texture = textureFor(box);
-    const bool drawn = drawStamps(list, centres, nullptr, 1, map, box, texture.name);
+    const wobrender::CachedTexture* texture = textureFor(box);
+    const bool drawn = texture && drawStamps(list, centres, nullptr, 1, map, box, texture->texture);
     glPopAttrib();
     if (!drawn)
         return false;
-    const float sEnd = float(box.w) / float(texture.width);
-    const float tEnd = float(box.h) / float(texture.height);
+    const float sEnd = float(box.w) / float(texture->width);
+    const float tEnd = float(box.h) / float(texture->height);
     bool laying = false;
     for (int k = 0; k < count; ++k) {
         const Corner& at = moves[size_t(k)];
         if (!at.stamped) {
             if (laying) {
                 glEnd();
-                endWindowLayer();
+                wobrender::endWindowLayer();
                 laying = false;
             }
             list.DisplayCopies(&centres[k], nullptr, 1);
             continue;
         }
         if (!laying) {
-            beginWindowLayer();
-            glBindTexture(GL_TEXTURE_2D, texture.name);
+            wobrender::beginWindowLayer();
+            glBindTexture(GL_TEXTURE_2D, texture->texture);
             glBegin(GL_QUADS);
             laying = true;
         }
@@ -233,7 +213,7 @@ bool stampCopies(const TypePolyList& list, const TypePoint* centres, int count) 
     }
     if (laying) {
         glEnd();
-        endWindowLayer();
+        wobrender::endWindowLayer();
     }
     return true;
 }
@@ -247,37 +227,15 @@ bool stampCopies(const TypePolyList& list, const TypePoint* centres, int count) 
 // attributes stay as they were.
 const int phases = 4;
 
-// What a sheet was drawn from.
-struct SheetKey {
-    unsigned long long content = 0; // polys, colours and outline attributes
-    double angle = 0, ax = 0, bx = 0, ay = 0, by = 0;
-    bool operator==(const SheetKey& o) const {
-        return content == o.content && angle == o.angle && ax == o.ax && bx == o.bx && ay == o.ay &&
-               by == o.by;
-    }
-};
-
-struct Sheet {
-    SheetKey key;
-    GLuint texture = 0;
-    int width = 0, height = 0; // of the texture
-    Box cell;                  // a cell's box, from the whole pixel of the copy's centre
-    unsigned long used = 0;    // when last laid from
-};
-// The sheets kept, the least recently laid from drawn over when all are
-// taken: more than the shot types and turns a frame lays.
-const size_t sheetLimit = 48;
-std::vector<Sheet> sheets;
-unsigned long sheetClock = 0;
-
-// A hash of everything DisplayCopies draws a picture of straight polys
-// from; false for a picture with a smooth poly (drawn directly).
-bool contentOf(const TypePolyList& list, unsigned long long& hash) {
-    hash = 1469598103934665603ull;
-    auto mix = [&hash](const void* data, size_t size) {
-        const unsigned char* bytes = static_cast<const unsigned char*>(data);
-        for (size_t i = 0; i < size; ++i)
-            hash = (hash ^ bytes[i]) * 1099511628211ull;
+// A sheet is a texture of the cache: its box (x0, y0, w, h) is a cell's,
+// from the whole pixel of the copy's centre. The key holds everything
+// DisplayCopies draws a picture of straight polys from, its turn and the
+// window map's scale. False for a picture with a smooth poly (drawn
+// directly).
+bool contentOf(const TypePolyList& list, std::string& content) {
+    content.clear();
+    auto mix = [&content](const void* data, size_t size) {
+        content.append(static_cast<const char*>(data), size);
     };
     for (const PolyNode* n = list.start; n != nullptr; n = n->next) {
         const TypePoly& poly = n->Poly;
@@ -299,23 +257,24 @@ bool contentOf(const TypePolyList& list, unsigned long long& hash) {
 // on the window's origin; at most a quarter of boxOf's sides, for a sheet of
 // four by four.
 bool turnedBoxOf(const TypePolyList& list, const TypePoint& centroid, double angle,
-                 const WindowMap& map, Box& box) {
+                 const WindowTransform& map, Box& box) {
     const double sine = std::sin(angle), cosine = std::cos(angle);
+    const double ax = map.ax(), bx = map.bx(), ay = map.ay(), by = map.by();
     return boxOfPlaced(
         list,
         [&](const TypePoint& p) {
             const double dx = p.x - centroid.x, dy = p.y - centroid.y;
             const double ux = cosine * dx - sine * dy, uy = sine * dx + cosine * dy;
-            return TypePoint(map.ax * ux + map.bx * uy, map.ay * ux + map.by * uy);
+            return TypePoint(ax * ux + bx * uy, ay * ux + by * uy);
         },
         512, box);
 }
 
 // The user point at window position w under the map.
-TypePoint userAt(const WindowMap& map, const TypePoint& w) {
-    const double det = map.ax * map.by - map.bx * map.ay;
-    const double dx = w.x - map.cx, dy = w.y - map.cy;
-    return TypePoint((map.by * dx - map.bx * dy) / det, (map.ax * dy - map.ay * dx) / det);
+TypePoint userAt(const WindowTransform& map, const TypePoint& w) {
+    TypePoint p;
+    map.userAt(w.x, w.y, p.x, p.y);
+    return p;
 }
 
 // A window position snapped to quarters of a pixel: its whole pixel and its
@@ -334,15 +293,18 @@ struct Snap {
     }
 };
 
-// The sheet of the key, drawn now when no sheet has it and `draw` asks for
-// it; null when there is none or the renderer cannot draw it.
-const Sheet* sheetFor(const TypePolyList& list, const SheetKey& key, const WindowMap& map,
-                      bool draw) {
-    for (Sheet& sheet : sheets)
-        if (sheet.texture != 0 && sheet.key == key) {
-            sheet.used = ++sheetClock;
-            return &sheet;
-        }
+// The sheet of the picture (its content as contentOf gives it) turned by
+// `angle`, drawn now when the cache has none and `draw` asks for it; null
+// when there is none or the renderer cannot draw it.
+const wobrender::CachedTexture* sheetFor(const TypePolyList& list, const std::string& content,
+                                         double angle, const WindowTransform& map, bool draw) {
+    wobrender::CacheKey key("sheet");
+    key.addBytes(content.data(), content.size());
+    const double scale[4] = {map.ax(), map.bx(), map.ay(), map.by()};
+    key.add(angle).add(scale);
+    wobrender::TextureCache& cache = wobrender::textureCache();
+    if (const wobrender::CachedTexture* sheet = cache.find(key))
+        return sheet;
     if (!draw)
         return nullptr;
     // The cell's box around the centre's pixel: the turned picture's, with
@@ -350,29 +312,15 @@ const Sheet* sheetFor(const TypePolyList& list, const SheetKey& key, const Windo
     // phases.
     const TypePoint centroid = list.Centroid();
     Box box;
-    if (!centroid.valid() || !turnedBoxOf(list, centroid, key.angle, map, box))
+    if (!centroid.valid() || !turnedBoxOf(list, centroid, angle, map, box))
         return nullptr;
     box.w += 1, box.h += 1;
-    Sheet* sheet = nullptr;
-    sheets.reserve(sheetLimit); // a call's turns keep pointers to their sheets
-    if (sheets.size() < sheetLimit) {
-        sheets.emplace_back();
-        sheet = &sheets.back();
-    } else {
-        sheet = &*std::min_element(sheets.begin(), sheets.end(),
-                                   [](const Sheet& a, const Sheet& b) { return a.used < b.used; });
-    }
-    sheet->key = key;
-    sheet->cell = box;
-    sheet->used = ++sheetClock;
+    wobrender::CachedTexture* sheet = cache.add(key);
+    sheet->x0 = box.x0, sheet->y0 = box.y0, sheet->w = box.w, sheet->h = box.h;
     glPushAttrib(GL_TEXTURE_BIT);
-    if (sheet->texture == 0)
-        glGenTextures(1, &sheet->texture);
-    glBindTexture(GL_TEXTURE_2D, sheet->texture);
-    if (phases * box.w > sheet->width || phases * box.h > sheet->height) {
-        sheet->width = std::max(sheet->width, phases * box.w);
-        sheet->height = std::max(sheet->height, phases * box.h);
-        allocateLayerTexture(sheet->width, sheet->height);
+    if (!cache.allocate(*sheet, phases * box.w, phases * box.h)) {
+        glPopAttrib();
+        return nullptr;
     }
     // Cell (i, j) holds the copy centred at phase (i, j) of its pixel; the
     // sheet is drawn as a stamp whose box is all the cells.
@@ -383,15 +331,14 @@ const Sheet* sheetFor(const TypePolyList& list, const SheetKey& key, const Windo
             const TypePoint w(i * box.w - box.x0 + double(i) / phases,
                               j * box.h - box.y0 + double(j) / phases);
             centres[j * phases + i] = userAt(map, w);
-            angles[j * phases + i] = key.angle;
+            angles[j * phases + i] = angle;
         }
     const Box all{0, 0, phases * box.w, phases * box.h};
     const bool complete =
         drawStamps(list, centres, angles, phases * phases, map, all, sheet->texture);
     glPopAttrib();
     if (!complete) {
-        sheet->key = SheetKey();
-        sheet->used = 0;
+        cache.drop(*sheet);
         return nullptr;
     }
     return sheet;
@@ -403,7 +350,7 @@ const Sheet* sheetFor(const TypePolyList& list, const SheetKey& key, const Windo
 struct Turn {
     double angle;
     int copies;
-    const Sheet* sheet;
+    const wobrender::CachedTexture* sheet;
 };
 std::vector<Turn> turns;
 
@@ -418,14 +365,13 @@ Turn* turnOf(double angle) {
 // too, in their turn; false, having drawn nothing, when it cannot.
 bool snapCopies(const TypePolyList& list, const TypePoint* centres, const double* angles,
                 int count) {
-    if (!framebuffersAvailable() || !libraryBlending())
+    if (!wobrender::capabilities().framebuffers || !wobrender::libraryBlending())
         return false;
-    const WindowMap map;
-    SheetKey key;
-    if (!map.affine || map.ax * map.by - map.bx * map.ay == 0 || !list.Centroid().valid() ||
-        !contentOf(list, key.content))
+    const WindowTransform map = WindowTransform::current();
+    static std::string content; // kept from call to call
+    if (!map.affine() || map.ax() * map.by() - map.bx() * map.ay() == 0 ||
+        !list.Centroid().valid() || !contentOf(list, content))
         return false;
-    key.ax = map.ax, key.bx = map.bx, key.ay = map.ay, key.by = map.by;
     const size_t turnLimit = 8;
     turns.clear();
     for (int k = 0; k < count; ++k) {
@@ -435,21 +381,22 @@ bool snapCopies(const TypePolyList& list, const TypePoint* centres, const double
         else if (turns.size() < turnLimit)
             turns.push_back({angle, 1, nullptr});
     }
-    for (Turn& turn : turns) {
-        key.angle = turn.angle;
-        turn.sheet = sheetFor(list, key, map, turn.copies >= 2);
-    }
-    const Sheet* bound = nullptr;
+    wobrender::TextureCache& cache = wobrender::textureCache();
+    cache.hold(); // the turns keep their sheets
+    for (Turn& turn : turns)
+        turn.sheet = sheetFor(list, content, turn.angle, map, turn.copies >= 2);
+    cache.release();
+    const wobrender::CachedTexture* bound = nullptr;
     auto stopLaying = [&bound] {
         if (bound) {
             glEnd();
-            endWindowLayer();
+            wobrender::endWindowLayer();
             bound = nullptr;
         }
     };
-    const GLint* vp = map.viewport;
+    const int* vp = map.viewport;
     for (int k = 0; k < count; ++k) {
-        const TypePoint w = map.at(centres[k]);
+        const TypePoint w = windowAt(map, centres[k]);
         if (!(std::fabs(w.x) < 1e9 && std::fabs(w.y) < 1e9)) { // nowhere near the window
             stopLaying();
             list.DisplayCopies(&centres[k], angles ? &angles[k] : nullptr, 1);
@@ -457,11 +404,10 @@ bool snapCopies(const TypePolyList& list, const TypePoint* centres, const double
         }
         const Snap snap(w);
         const Turn* turn = turnOf(angles ? angles[k] : 0);
-        const Sheet* sheet = turn ? turn->sheet : nullptr;
-        const Box& cell = sheet ? sheet->cell : Box();
-        const long x0 = snap.x + cell.x0, y0 = snap.y + cell.y0;
-        if (!sheet || x0 < vp[0] || y0 < vp[1] || x0 + cell.w > vp[0] + vp[2] ||
-            y0 + cell.h > vp[1] + vp[3]) {
+        const wobrender::CachedTexture* sheet = turn ? turn->sheet : nullptr;
+        const long x0 = sheet ? snap.x + sheet->x0 : 0, y0 = sheet ? snap.y + sheet->y0 : 0;
+        if (!sheet || x0 < vp[0] || y0 < vp[1] || x0 + sheet->w > vp[0] + vp[2] ||
+            y0 + sheet->h > vp[1] + vp[3]) {
             stopLaying();
             const TypePoint at = userAt(map, snap.at());
             list.DisplayCopies(&at, angles ? &angles[k] : nullptr, 1);
@@ -469,47 +415,42 @@ bool snapCopies(const TypePolyList& list, const TypePoint* centres, const double
         }
         if (sheet != bound) {
             stopLaying();
-            beginWindowLayer();
+            wobrender::beginWindowLayer();
             glBindTexture(GL_TEXTURE_2D, sheet->texture);
             glBegin(GL_QUADS);
             bound = sheet;
         }
         ++laid;
-        const float s0 = float(snap.px * cell.w) / float(sheet->width);
-        const float s1 = float((snap.px + 1) * cell.w) / float(sheet->width);
-        const float t0 = float(snap.py * cell.h) / float(sheet->height);
-        const float t1 = float((snap.py + 1) * cell.h) / float(sheet->height);
+        const float s0 = float(snap.px * sheet->w) / float(sheet->width);
+        const float s1 = float((snap.px + 1) * sheet->w) / float(sheet->width);
+        const float t0 = float(snap.py * sheet->h) / float(sheet->height);
+        const float t1 = float((snap.py + 1) * sheet->h) / float(sheet->height);
         const GLint x = GLint(x0), y = GLint(y0);
         glTexCoord2f(s0, t0);
         glVertex2i(x, y);
         glTexCoord2f(s1, t0);
-        glVertex2i(x + cell.w, y);
+        glVertex2i(x + sheet->w, y);
         glTexCoord2f(s1, t1);
-        glVertex2i(x + cell.w, y + cell.h);
+        glVertex2i(x + sheet->w, y + sheet->h);
         glTexCoord2f(s0, t1);
-        glVertex2i(x, y + cell.h);
+        glVertex2i(x, y + sheet->h);
     }
     stopLaying();
     return true;
 }
-#endif
 
 } // namespace
 
 void TypePolyList::DisplayStampedCopies(const TypePoint* centres, int count) const {
-#ifndef __EMSCRIPTEN__
     if (count >= 2 && mNrPolys > 0 && stampCopies(*this, centres, count))
         return;
-#endif
     DisplayCopies(centres, nullptr, count);
 }
 
 void TypePolyList::DisplaySnappedCopies(const TypePoint* centres, const double* angles,
                                         int count) const {
-#ifndef __EMSCRIPTEN__
     if (count >= 1 && mNrPolys > 0 && snapCopies(*this, centres, angles, count))
         return;
-#endif
     DisplayCopies(centres, angles, count);
 }
 

@@ -88,7 +88,6 @@ BENCHMARK(Particles)
 int main(int argc, char** argv) {
     if (getenv("DISPLAY") == nullptr)
         fail("it draws into a window: set DISPLAY");
-    chooseRendererThreads(); // as the game draws
     openBenchWindow("paint_bench", argc, argv);
     MarkerColor = 0x0000FF5A;
     buildPeakScene(ZELVANE_ROOT);

@@ -2,6 +2,7 @@
 // stretching, parts, alpha, the packed layouts, and the messages and results
 // of every kind of bad file.
 #include "MacWOB/bitmaps/bitmaps_internal.h"
+#include "MacWOB/render/render_local.h"
 #include "tests/support/gl_harness.h"
 #include "tests/bitmaps/tiff_fixture.h"
 
@@ -210,7 +211,7 @@ TEST_F(BitmapsTest, OpaquePictureLooksAsTheFixedFunctionDrawsIt) {
         return rgb((x * 37 + y * 11) & 255, (x * 5 + y * 53) & 255, (x * 91 + y * 29) & 255);
     }));
     ASSERT_NE(image, 0u);
-    ASSERT_NE(plainTextureProgram(), 0u);
+    ASSERT_NE(wobrender::plainTextureProgram(), 0u);
     EraseGraphics(BLUE);
     const double left = 20.3, top = 100.6, shift = 100;
     ShowBMPAt(image, TypePoint(left, top));
