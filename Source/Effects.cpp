@@ -9,6 +9,7 @@
 #include "Source/GameInternal.h"
 
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 // Uniform in [min, max], like Random, from the decoration's own sequence.
@@ -48,6 +49,17 @@ void starStep(double xmax, double ymax) {
             stars[i].x = decorationRandom(0, xmax);
             stars[i].y -= ymax;
         }
+    }
+}
+
+void loadBackgrounds() {
+    changeToRelativeDirectory(backgroundsDir);
+    for (int n = 1; n <= 20; n++) {
+        char fileName[20];
+        snprintf(fileName, sizeof fileName, backgroundsFormat, n);
+        // Stored whatever the result: a picture that did not load draws as
+        // nothing, and the rotation of pictures keeps its twenty places.
+        freeBackgrounds.push_back(LoadBMPImage(fileName));
     }
 }
 

@@ -22,8 +22,29 @@ struct FieldBounds {
 
 FieldBounds currentFieldBounds();
 
-// Set-up (Setup.cpp): the Initialising work, laying out the grid.
+// Start-up, after the window (if any) has opened, on a world just reset
+// (resetGameState): the directory services from the current directory, the
+// key bindings, the user rectangle, the seed, shot type 0 and what the
+// options add. False after "Unable to load shot 0." when shot type 0 does
+// not load. The program, the verifier, the benchmarks and the tests all
+// start the game through it (World.cpp).
+struct StartUpOptions {
+    // A window is open: the user rectangle is set through it, and the title
+    // backdrop, the title music and the twenty background pictures load.
+    // Without one, what play needs and nothing more.
+    bool window = false;
+    // The player's own files and devices: the settings, the pads, and the
+    // high-score table (saved at exit). A replay brings its own.
+    bool playerFiles = false;
+    unsigned long seed = 1; // of the play's random numbers and the decoration's
+};
+bool startUp(const StartUpOptions& options);
+
+// Set-up (Setup.cpp): the Initialising work, laying out the grid, and a shot
+// type loaded into shots unless it is there already (false when it does not
+// load; the loader has said why).
 void layoutGrid();
+bool loadShotType(int number);
 
 // Level flow (Tick.cpp).
 void playOneTick(const FieldBounds& field);
@@ -43,6 +64,7 @@ void playerStep(Player& player, const FieldBounds& field);
 
 // Effects (Effects.cpp).
 extern double backgroundClear; // world units the newest background still has to rise
+void loadBackgrounds();        // the twenty pictures, into freeBackgrounds
 void starStep(double xmax, double ymax);
 void backgroundStep(double xmax, double ymax);
 void particleTickStep(const FieldBounds& field);
@@ -154,8 +176,8 @@ struct GameLocals {
 
     // The decoration's own random numbers (stars, pictures, particles), never
     // play's; decorationRandom (Effects.cpp). A fixed seed until
-    // seedDecoration gives another: the program gives the clock at start-up,
-    // so that only a test or a replay that wants the same sky twice gets it.
+    // seedDecoration gives another: start-up gives it the seed of its
+    // options (the program's from the clock, a journal's its own).
     std::mt19937 decorationSequence{decorationDefaultSeed};
 
     // Gamepads (Gamepads.cpp): SDL's controller subsystem, opened at

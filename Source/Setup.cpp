@@ -8,6 +8,18 @@
 #include <cstdio>
 #include <fstream>
 
+bool loadShotType(int number) {
+    if (shotRecord(number))
+        return true;
+    Shot* shot = new Shot;
+    if (!loadShot(number, *shot)) {
+        delete shot;
+        return false;
+    }
+    shots[number] = shot;
+    return true;
+}
+
 static bool loadLevelAndShots() {
     if (!loadLevel(currentLevelIndex, currentLevel))
         return false;
@@ -16,16 +28,11 @@ static bool loadLevelAndShots() {
     for (int r = 0; r < currentLevel.rowCount; r++) {
         const Enemy& type = currentLevel.types[r];
         for (int i = 0; i < type.numberOfShotTypes; i++) {
-            int number = type.shotTypes[i];
-            if (shotRecord(number))
-                continue;
-            Shot* shot = new Shot;
-            if (!loadShot(number, *shot)) {
-                delete shot;
-                fprintf(stderr, "performLoadLevel() - Unable to load shot %d.\n", number);
+            if (!loadShotType(type.shotTypes[i])) {
+                fprintf(stderr, "performLoadLevel() - Unable to load shot %d.\n",
+                        type.shotTypes[i]);
                 return false;
             }
-            shots[number] = shot;
         }
     }
     applyVolumes();

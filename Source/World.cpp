@@ -4,6 +4,7 @@
 
 #include "Source/GameInternal.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 GameStateValue GameState = TitleScreen;
@@ -90,6 +91,45 @@ void resetGameState() {
     if (game.journalOut)
         fclose(game.journalOut);
     game = GameLocals();
+}
+
+bool startUp(const StartUpOptions& options) {
+    initDirectoryServices();
+    setupDefaultKeyTranslations();
+    if (options.playerFiles) {
+        loadSettings();
+        openGamepads();
+        loadHighScores();
+        atexit(saveHighScores);
+    }
+    if (options.window) {
+        DefineUserCoordinates(0, 0, 1024, 768);
+    } else {
+        // The game's user rectangle, set without a window to project into.
+        UserCoordXMin = 0;
+        UserCoordYMin = 0;
+        UserCoordXMax = 1024;
+        UserCoordYMax = 768;
+    }
+    srandom(static_cast<unsigned int>(options.seed));
+    seedDecoration(options.seed);
+    GameState = TitleScreen;
+    if (options.window) {
+        changeToRelativeDirectory(graphicsDir);
+        ShowBackdrop(titleScreenFileName);
+    }
+    if (!loadShotType(0)) {
+        fprintf(stderr, "Unable to load shot 0.\n");
+        return false;
+    }
+    if (options.window) {
+        loadMenuMusic();
+        applyVolumes();
+        loadBackgrounds();
+        MarkerColor = 0x0000FF5A;
+    }
+    returnToBaseDirectory();
+    return true;
 }
 
 void doExit(int error) {

@@ -88,21 +88,8 @@ bool takeJournalOptions(int& argc, char** argv, JournalOptions& options) {
 // pads or the player's own files.
 int verifyJournal(const Journal& recorded, const char* name) {
     resetGameState();
-    initDirectoryServices();
-    setupDefaultKeyTranslations();
-    // The game's user rectangle, set without a window to project into.
-    UserCoordXMin = 0;
-    UserCoordYMin = 0;
-    UserCoordXMax = 1024;
-    UserCoordYMax = 768;
-    GameState = TitleScreen;
-    changeToRelativeDirectory(graphicsDir);
-    Shot* firstShot = new Shot;
-    if (!loadShot(0, *firstShot)) {
-        fprintf(stderr, "Unable to load shot 0.\n");
+    if (!startUp(StartUpOptions()))
         return 2;
-    }
-    shots[0] = firstShot;
     return runVerification(recorded, name);
 }
 
@@ -123,12 +110,8 @@ int main(int argc, char** argv) {
     if (journal.verify)
         return verifyJournal(recorded, journal.replay);
     resetGameState();
-    seedDecoration(static_cast<unsigned long>(time(nullptr))); // a new sky each run
     if (journal.record && !openRecording(journal.record))
         return 2;
-
-    // Only the animation of a Shot is built here; the loader fills the rest.
-    Shot* firstShot = new Shot;
 
     int width, height;
     windowSizeFromCommandLine(argc, argv, width, height);
@@ -139,44 +122,21 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; i++)
         if (argv[i] && strcmp(argv[i], "--demo") == 0)
             game.endlessDemo = true;
-    initDirectoryServices();
-    setupDefaultKeyTranslations();
-    loadSettings();
-    // A replay's pads, and its high scores, are those of its journal.
-    if (!journal.replay) {
-        openGamepads();
-        loadHighScores();
-        atexit(saveHighScores);
-    }
-
-    DefineUserCoordinates(0, 0, 1024, 768);
     // The library leaves the window's size to the window system; the game
     // asks for its own, and names the window after itself.
     glutReshapeWindow(width, height);
     glutSetWindowTitle("Zelvane");
 
-    changeToRelativeDirectory(graphicsDir);
-    ShowBackdrop(titleScreenFileName);
-
-    if (!loadShot(0, *firstShot)) {
-        fprintf(stderr, "Unable to load shot 0.\n");
+    StartUpOptions options;
+    options.window = true;
+    // A replay's pads, and its high scores, are those of its journal.
+    options.playerFiles = !journal.replay;
+    options.seed = static_cast<unsigned long>(time(nullptr)) ^ (getpid() << 16);
+    if (!startUp(options)) {
         reportMissingDataTree();
         doExit(-28);
     }
-    shots[0] = firstShot;
-    loadMenuMusic();
-    applyVolumes();
 
-    changeToRelativeDirectory(backgroundsDir);
-    for (int n = 1; n <= 20; n++) {
-        char fileName[20];
-        snprintf(fileName, sizeof fileName, backgroundsFormat, n);
-        // Stored whatever the result: a picture that did not load draws as
-        // nothing, and the rotation of pictures keeps its twenty places.
-        freeBackgrounds.push_back(LoadBMPImage(fileName));
-    }
-
-    MarkerColor = 0x0000FF5A;
 #ifndef __EMSCRIPTEN__
     // For the software renderer's code; the browser's drawing is its own,
     // and there the warm-up kept the page from showing its first frame.
@@ -198,8 +158,7 @@ int main(int argc, char** argv) {
     if (journal.replay)
         startPlayback(recorded);
     if (journal.record) {
-        unsigned long seed = static_cast<unsigned long>(time(nullptr)) ^ (getpid() << 16);
-        startRecording(ZELVANE_VERSION, data, seed, game.endlessDemo);
+        startRecording(ZELVANE_VERSION, data, options.seed, game.endlessDemo);
         installRecordingHandlers();
     }
     if (game.endlessDemo && !journal.replay)

@@ -90,13 +90,8 @@ void spawnParticles() {
 } // namespace
 
 void buildPeakWorld(const char* root) {
-    if (chdir(root) != 0)
+    if (chdir(root) != 0 || !startUp(StartUpOptions()))
         fail("no campaign tree");
-    initDirectoryServices();
-    UserCoordXMin = UserCoordYMin = 0;
-    UserCoordXMax = 1024;
-    UserCoordYMax = 768;
-    srandom(1);
 
     playerCount = 2;
     players = new Player[2];
@@ -105,13 +100,9 @@ void buildPeakWorld(const char* root) {
     currentLevelIndex = campaignLevel;
     if (!performLoadLevel())
         fail("the campaign's largest level does not load");
-    for (int type = 0; type < shotTypeCount; type++) {
-        if (shotRecord(type))
-            continue;
-        shots[type] = new Shot;
-        if (!loadShot(type, *shots[type]))
+    for (int type = 0; type < shotTypeCount; type++)
+        if (!loadShotType(type))
             fail("a campaign shot does not load");
-    }
     layoutGrid();
     built.gridCorner = gridTopLeft;
     placeShots();

@@ -30,8 +30,10 @@ void startDemoGame(int difficulty, int level) {
     // Nothing of an earlier run may carry over, not even the frame a shot
     // type's animation stands at (it sets the shots' boxes).
     resetGameState();
-    shots[0] = new Shot;
-    ASSERT_TRUE(loadShot(0, *shots[0]));
+    returnToBaseDirectory(); // the loaders of the last run left it elsewhere
+    StartUpOptions options;
+    options.seed = 20261218 + 100 * difficulty + level; // each run its own figures
+    ASSERT_TRUE(startUp(options));
     playerCount = 1;
     players = new Player[1];
     demoMode = true;
@@ -44,7 +46,6 @@ void startDemoGame(int difficulty, int level) {
 // One level from a fresh start with full lives, until it is cleared, the
 // game is over or the tick limit is reached.
 LevelRun playLevel(int difficulty, int level) {
-    srandom(unsigned(20261218 + 100 * difficulty + level)); // each run its own figures
     startDemoGame(difficulty, level);
     LevelRun run{level, 0, 0, false};
     const int lives = players[0].lives;

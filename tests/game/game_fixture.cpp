@@ -15,14 +15,10 @@ void removeTree(const std::string& path) {
 
 void GameTest::SetUp() {
     ASSERT_EQ(0, chdir(GAME_FIXTURES));
-    initDirectoryServices();
-    UserCoordXMin = 0;
-    UserCoordYMin = 0;
-    UserCoordXMax = 1024;
-    UserCoordYMax = 768;
-    srandom(12345);
     resetGameState();
-    seedDecoration(54321);
+    StartUpOptions options;
+    options.seed = 12345;
+    ASSERT_TRUE(startUp(options));
 }
 
 void GameTest::TearDown() {
@@ -30,13 +26,8 @@ void GameTest::TearDown() {
 }
 
 Shot& GameTest::loadFixtureShot(int n) {
-    Shot* shot = shotRecord(n);
-    if (!shot) {
-        shot = new Shot;
-        EXPECT_TRUE(loadShot(n, *shot)) << "fixture shot " << n;
-        shots[n] = shot;
-    }
-    return *shot;
+    EXPECT_TRUE(loadShotType(n)) << "fixture shot " << n;
+    return *shotRecord(n);
 }
 
 void GameTest::makeLevel(int rows, int columns, const char* enemyFile, double hSpacing,

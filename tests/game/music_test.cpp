@@ -27,11 +27,23 @@ namespace {
 class MusicFlow : public GameTest {
   protected:
     std::string dir;
+    // When the wave file starts: the device opens at the first sound loaded,
+    // that of shot type 0 at start-up. Its times are those of this clock, less
+    // a moment.
+    std::chrono::steady_clock::time_point start;
 
     void SetUp() override {
-        GameTest::SetUp();
         dir = soundfiles::MakeTempDir();
         ASSERT_FALSE(dir.empty());
+#ifdef MUSIC_THROUGH_WAVE_WRITER
+        std::ofstream(dir + "/alsoft.conf")
+            << "[general]\noutput-limiter = false\ndither = false\nhrtf = false\n"
+            << "[wave]\nfile = " << dir << "/out.wav\n";
+        setenv("ALSOFT_DRIVERS", "wave", 1);
+        setenv("ALSOFT_CONF", (dir + "/alsoft.conf").c_str(), 1);
+#endif
+        start = std::chrono::steady_clock::now();
+        GameTest::SetUp();
     }
     void TearDown() override {
         GameTest::TearDown();
@@ -83,14 +95,7 @@ double levelBetween(const std::vector<float>& samples, int channels, int rate, d
 }
 
 TEST_F(MusicFlow, MenusSoundAndGameOverFallsSilent) {
-    std::string config = dir + "/alsoft.conf", output = dir + "/out.wav";
-    std::ofstream(config) << "[general]\noutput-limiter = false\ndither = false\nhrtf = false\n"
-                          << "[wave]\nfile = " << output << "\n";
-    setenv("ALSOFT_DRIVERS", "wave", 1);
-    setenv("ALSOFT_CONF", config.c_str(), 1);
-    // The wave file starts when the device opens, at the first sound that
-    // prepare loads: its times are those of this clock, less a moment.
-    auto start = std::chrono::steady_clock::now();
+    std::string output = dir + "/out.wav";
     auto since = [&] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     };

@@ -74,11 +74,8 @@ class Session : public ::testing::Test {
     // What start-up loads for play, on a world reset.
     void startGameAfresh() {
         resetGameState();
-        setupDefaultKeyTranslations();
-        changeToRelativeDirectory(graphicsDir);
-        Shot* first = new Shot;
-        ASSERT_TRUE(loadShot(0, *first));
-        shots[0] = first;
+        returnToBaseDirectory(); // where the loaders of the last session left it
+        ASSERT_TRUE(startUp(StartUpOptions()));
     }
 
     // Starts a recording into path with the seed, the clock half a period
