@@ -189,7 +189,8 @@ TypePoint NearestGridPosition(const TypePoint& P); // snapped to GridXSpacing x 
 // the process; a failed window creation aborts with an assertion message).
 // Every callback runs on the event-loop thread. Keys arrive as a char:
 // special keys (arrows, function and page keys) as the low byte of their
-// GLUT code, so Left (100) is the same char as 'd'. Mouse positions arrive
+// GLUT code, so Left (100) is the same char as 'd', unless the program asks
+// for them apart with SetSpecialKeyCodes (below). Mouse positions arrive
 // in user coordinates; buttons are 0 left, 1 middle, 2 right. A null
 // function unregisters the matching window-system handler, except for
 // SetMenuActionFunction, which ignores a null.
@@ -263,6 +264,29 @@ void RequestRepaint();
 void SetPaintFunction(void (*func)());
 void SetKeyPressFunction(void (*func)(char));
 void SetKeyReleaseFunction(void (*func)(char));
+
+// Special keys apart from characters. After SetSpecialKeyCodes(true) the
+// key functions receive the arrows, function and page keys, Home, End,
+// Insert, the keypad's Begin and Delete as the WOBKey codes below, which
+// lie in 0x80 to 0x9F (negative as a char): no key types a character there
+// (the window system delivers Latin-1, whose 0x80 to 0x9F are control codes
+// no keyboard makes). Other special keys are then dropped. Without the call,
+// or after SetSpecialKeyCodes(false), every special key arrives as the low
+// byte of its GLUT code, as it always has (Left as 'd', F1 as 1).
+void SetSpecialKeyCodes(bool apart);
+const char WOBKeyF1 = static_cast<char>(0x81); // F1 to F12: WOBKeyF1 + 0 to 11
+const char WOBKeyF12 = static_cast<char>(0x8C);
+const char WOBKeyLeft = static_cast<char>(0x90);
+const char WOBKeyUp = static_cast<char>(0x91);
+const char WOBKeyRight = static_cast<char>(0x92);
+const char WOBKeyDown = static_cast<char>(0x93);
+const char WOBKeyPageUp = static_cast<char>(0x94);
+const char WOBKeyPageDown = static_cast<char>(0x95);
+const char WOBKeyHome = static_cast<char>(0x96);
+const char WOBKeyEnd = static_cast<char>(0x97);
+const char WOBKeyInsert = static_cast<char>(0x98);
+const char WOBKeyBegin = static_cast<char>(0x9A);
+const char WOBKeyDelete = static_cast<char>(0x9B);
 void SetButtonDownFunction(void (*func)(int button, double x, double y));
 void SetButtonUpFunction(void (*func)(int button, double x, double y));
 void SetMouseMovedFunction(void (*func)(double x, double y));

@@ -11,6 +11,12 @@ void setupDefaultKeyTranslations() {
         PLAYER_TWO_UP, PLAYER_TWO_LEFT, PLAYER_TWO_DOWN, PLAYER_TWO_RIGHT, PLAYER_TWO_SHOOT};
     for (char key : gameKeys)
         keyTranslation[key] = key;
+    // The arrows steer player one too: the game asks the library for them
+    // apart from the letters (main), so they bind no letter.
+    keyTranslation[WOBKeyUp] = PLAYER_ONE_UP;
+    keyTranslation[WOBKeyLeft] = PLAYER_ONE_LEFT;
+    keyTranslation[WOBKeyDown] = PLAYER_ONE_DOWN;
+    keyTranslation[WOBKeyRight] = PLAYER_ONE_RIGHT;
 }
 
 void pressGameKey(char key) {

@@ -13,7 +13,7 @@ const char cheatCode[4] = {'v', 'e', 'x', 'o'};
 
 static const char ESCAPE = 27;
 static const char RETURN = 13;
-static const char KEYPAD_ENTER = 3; // also F3, which arrives as the same code
+static const char KEYPAD_ENTER = 3;
 static const char SPACE = 32;
 static const char DELETE = 127;
 // X11 delivers the Backspace key as 8, not as Delete.
@@ -213,8 +213,9 @@ void keyDownFunction(char key) {
             startGame(key - '0');
         break;
     case MenuScores:
-        if (key == 'd' || key == 'f') {
-            scoreDifficultyDisplay = (scoreDifficultyDisplay + (key == 'd' ? 4 : 1)) % 5;
+        if (key == 'd' || key == 'f' || key == WOBKeyLeft || key == WOBKeyRight) {
+            bool back = key == 'd' || key == WOBKeyLeft;
+            scoreDifficultyDisplay = (scoreDifficultyDisplay + (back ? 4 : 1)) % 5;
             timeTillScoreChange = 125;
         } else {
             GameState = MenuMain;

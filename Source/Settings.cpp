@@ -9,12 +9,13 @@
 //     player-one-left   q
 //     music-volume      0.5
 //
-// The first line that binds an action takes its default key away; later
-// lines for the same action add keys. A key is one character as typed (case
+// The first line that binds an action takes its default letter away (the
+// arrows stay unless a line names them); later lines for the same action
+// add keys. A key is one character as typed (case
 // matters) or a name: tab, space, return, up, down, left, right, page-up,
-// page-down, home, end, insert, f1 to f12. Arrows and the other special keys
-// arrive as the characters the library makes of them (Left is "d"), so
-// binding one also binds that character. "#" starts a comment. A line that
+// page-down, home, end, insert, f1 to f12. The game has the library deliver
+// the special keys apart from the characters, so binding one binds no
+// letter. "#" starts a comment. A line that
 // does not read is reported with the file's name and the line's number and
 // skipped.
 
@@ -43,15 +44,24 @@ const Action actions[] = {
     {"player-two-right", PLAYER_TWO_RIGHT}, {"player-two-fire", PLAYER_TWO_SHOOT},
 };
 
-// Named keys, as the library delivers them: special keys as the low byte of
-// their window-system code.
+// Named keys, as the library delivers them: special keys as codes of
+// their own.
 const struct {
     const char* name;
     char key;
 } keyNames[] = {
-    {"tab", 9},         {"space", 32},  {"return", 13}, {"left", 100},
-    {"up", 101},        {"right", 102}, {"down", 103},  {"page-up", 104},
-    {"page-down", 105}, {"home", 106},  {"end", 107},   {"insert", 108},
+    {"tab", 9},
+    {"space", 32},
+    {"return", 13},
+    {"left", WOBKeyLeft},
+    {"up", WOBKeyUp},
+    {"right", WOBKeyRight},
+    {"down", WOBKeyDown},
+    {"page-up", WOBKeyPageUp},
+    {"page-down", WOBKeyPageDown},
+    {"home", WOBKeyHome},
+    {"end", WOBKeyEnd},
+    {"insert", WOBKeyInsert},
 };
 
 bool readKey(const std::string& word, char& key) {
@@ -68,18 +78,26 @@ bool readKey(const std::string& word, char& key) {
         char* end = nullptr;
         long n = strtol(word.c_str() + 1, &end, 10);
         if (*end == 0 && n >= 1 && n <= 12) {
-            key = static_cast<char>(n);
+            key = static_cast<char>(WOBKeyF1 + n - 1);
             return true;
         }
     }
     return false;
 }
 
+// The default arrows stay when the letters are moved (an AZERTY layout
+// keeps them); a line that names an arrow moves it.
+bool isSpecialKey(char key) {
+    return static_cast<unsigned char>(key) >= 0x80;
+}
+
 void bindKey(char gameKey, char key, std::set<char>& rebound) {
-    // The first binding of an action takes its default key away.
+    // The first binding of an action takes its default letter away.
     if (rebound.insert(gameKey).second)
         for (auto entry = keyTranslation.begin(); entry != keyTranslation.end();)
-            entry = entry->second == gameKey ? keyTranslation.erase(entry) : std::next(entry);
+            entry = entry->second == gameKey && !isSpecialKey(entry->first)
+                        ? keyTranslation.erase(entry)
+                        : std::next(entry);
     keyTranslation[key] = gameKey;
 }
 

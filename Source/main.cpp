@@ -144,6 +144,9 @@ int main(int argc, char** argv) {
 #endif
 
     SetPaintFunction(paint);
+    // The arrows and the other special keys apart from the letters (Left is
+    // not 'd'), so that both can be bound.
+    SetSpecialKeyCodes(true);
     SetKeyPressFunction(keyDownFunction);
     SetKeyReleaseFunction(keyUpFunction);
     SetButtonDownFunction(buttonDown);

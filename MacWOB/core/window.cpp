@@ -267,17 +267,43 @@ static bool isModifierKey(int key) {
     return key == GLUT_KEY_NUM_LOCK || (key >= GLUT_KEY_SHIFT_L && key <= GLUT_KEY_SUPER_R);
 }
 
-// Special keys reach the application as the low byte of their code, so
-// they share chars with ordinary keys (Left is 'd').
+static bool specialKeysApart = false;
+
+void SetSpecialKeyCodes(bool apart) {
+    specialKeysApart = apart;
+}
+
+// The char a special key reaches the application as, 0 for none. By
+// default the low byte of its code, so that it shares a char with an
+// ordinary key (Left is 'd'); apart, F1 to F12 become 0x81 to 0x8C and
+// Left to Delete (100 to 111) 0x90 to 0x9B.
+static char specialKeyChar(int key) {
+    if (isModifierKey(key)) {
+        return 0;
+    }
+    if (!specialKeysApart) {
+        return static_cast<char>(key & 0xFF);
+    }
+    if (key >= GLUT_KEY_F1 && key <= GLUT_KEY_F12) {
+        return static_cast<char>(0x80 + key);
+    }
+    if (key >= GLUT_KEY_LEFT && key <= GLUT_KEY_DELETE) {
+        return static_cast<char>(0x90 + key - GLUT_KEY_LEFT);
+    }
+    return 0;
+}
+
 void specialEvent(int key, int, int) {
-    if (!leavingEventLoop && keyPressFunction && !isModifierKey(key)) {
-        keyPressFunction(static_cast<char>(key & 0xFF));
+    char c = specialKeyChar(key);
+    if (!leavingEventLoop && keyPressFunction && c != 0) {
+        keyPressFunction(c);
     }
 }
 
 void specialEventUp(int key, int, int) {
-    if (!leavingEventLoop && keyReleaseFunction && !isModifierKey(key)) {
-        keyReleaseFunction(static_cast<char>(key & 0xFF));
+    char c = specialKeyChar(key);
+    if (!leavingEventLoop && keyReleaseFunction && c != 0) {
+        keyReleaseFunction(c);
     }
 }
 

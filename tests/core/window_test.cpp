@@ -77,6 +77,55 @@ TEST_F(Input, SpecialKeysArriveAsTheirLowByte) {
     EXPECT_TRUE(events.empty());
 }
 
+// Apart, every special key has a code of its own that no typed character
+// has; the letters and Latin-1 characters arrive as before.
+TEST_F(Input, SpecialKeysApartHaveCodesOfTheirOwn) {
+    SetKeyPressFunction(keyDown);
+    SetKeyReleaseFunction(keyUp);
+    SetSpecialKeyCodes(true);
+    const struct {
+        int glut;
+        char wob;
+    } keys[] = {{GLUT_KEY_LEFT, WOBKeyLeft},
+                {GLUT_KEY_UP, WOBKeyUp},
+                {GLUT_KEY_RIGHT, WOBKeyRight},
+                {GLUT_KEY_DOWN, WOBKeyDown},
+                {GLUT_KEY_PAGE_UP, WOBKeyPageUp},
+                {GLUT_KEY_PAGE_DOWN, WOBKeyPageDown},
+                {GLUT_KEY_HOME, WOBKeyHome},
+                {GLUT_KEY_END, WOBKeyEnd},
+                {GLUT_KEY_INSERT, WOBKeyInsert},
+                {GLUT_KEY_BEGIN, WOBKeyBegin},
+                {GLUT_KEY_DELETE, WOBKeyDelete},
+                {GLUT_KEY_F1, WOBKeyF1},
+                {GLUT_KEY_F3, static_cast<char>(WOBKeyF1 + 2)},
+                {GLUT_KEY_F12, WOBKeyF12}};
+    for (const auto& key : keys) {
+        events.clear();
+        specialEvent(key.glut, 0, 0);
+        specialEventUp(key.glut, 0, 0);
+        std::vector<std::string> want = {"down " + std::to_string(key.wob),
+                                         "up " + std::to_string(key.wob)};
+        EXPECT_EQ(events, want) << "GLUT key " << key.glut;
+        // No character a key types: not ASCII, not a Latin-1 letter or sign.
+        const unsigned char code = static_cast<unsigned char>(key.wob);
+        EXPECT_TRUE(code >= 0x80 && code <= 0x9F) << "GLUT key " << key.glut;
+    }
+    events.clear();
+    keyPressed('d', 0, 0);
+    keyPressed(0xE9, 0, 0);
+    specialEvent(GLUT_KEY_SHIFT_L, 0, 0); // modifiers alone stay silent
+    specialEvent(0x200, 0, 0);            // a code the window system may add later
+    std::vector<std::string> want = {"down 100", "down -23"};
+    EXPECT_EQ(events, want);
+
+    SetSpecialKeyCodes(false);
+    events.clear();
+    specialEvent(GLUT_KEY_LEFT, 0, 0);
+    want = {"down 100"};
+    EXPECT_EQ(events, want);
+}
+
 TEST_F(Input, MousePositionsArriveInUserCoordinates) {
     SetButtonDownFunction(buttonDown);
     SetButtonUpFunction(buttonUp);

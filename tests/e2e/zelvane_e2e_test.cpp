@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +32,10 @@ namespace {
 
 using wobtest::RGB;
 
+struct TypePoint {
+    double x, y;
+};
+
 // A screenshot of the game's window.
 class Screen : public wobtest::WindowDump {
   public:
@@ -42,6 +47,23 @@ class Screen : public wobtest::WindowDump {
             for (int x = pixelX(x0); x <= pixelX(x1) && x < width; x++)
                 n += test(at(x, y));
         return n;
+    }
+
+    // The centre, in game units, of the pixels below y1 units that pass the
+    // test (NaN when none does).
+    TypePoint centreOf(const std::function<bool(const RGB&)>& test, double y1) const {
+        double sx = 0, sy = 0;
+        int n = 0;
+        for (int y = pixelY(y1); y < height; y++)
+            for (int x = 0; x < width; x++)
+                if (test(at(x, y))) {
+                    sx += x + 0.5;
+                    sy += y + 0.5;
+                    n++;
+                }
+        if (n == 0)
+            return {NAN, NAN};
+        return {sx / n * 2, 768 - sy / n * 1.5};
     }
 
     static int pixelX(double x) { return static_cast<int>(x / 2); }
@@ -310,6 +332,81 @@ TEST_F(EndToEnd, ClearedLevelEndsAGameThatEntersTheTable) {
     game.lastKey("4");
     EXPECT_EQ(0, game.exitStatus());
     EXPECT_EQ(record("ACE", 10, 4), fileText(game.home + "/.zelvane"));
+}
+
+// The arrow keys steer player one the way they point, as W A S D do (the
+// letters they once arrived as, Left as "d", steered it the wrong way).
+TEST_F(EndToEnd, ArrowKeysSteerPlayerOne) {
+    Game game;
+    startLevel(game, '0');
+    const struct {
+        const char* key;
+        double dx, dy; // the sign of the move expected
+    } moves[] = {{"Left", -1, 0}, {"Right", 1, 0}, {"Up", 0, 1}, {"Down", 0, -1}};
+    TypePoint craft{512, 50};
+    for (const auto& move : moves) {
+        game.hold(move.key, 300);
+        TypePoint now{NAN, NAN};
+        // The craft glides to its destination: wait until it stands still.
+        ASSERT_TRUE(eventually([&] {
+            TypePoint before = now;
+            if (!game.showsNow([&](const Screen& s) {
+                    now = s.centreOf(yellow, 450); // the target is far above
+                    return !std::isnan(now.x);
+                }))
+                return false;
+            return std::abs(now.x - before.x) < 1 && std::abs(now.y - before.y) < 1;
+        })) << move.key;
+        const double dx = now.x - craft.x, dy = now.y - craft.y;
+        EXPECT_GT(dx * move.dx + dy * move.dy, 40)
+            << move.key << " moved the craft by (" << dx << ", " << dy << ")";
+        EXPECT_LT(std::abs(dx * move.dy) + std::abs(dy * move.dx), 8)
+            << move.key << " moved the craft by (" << dx << ", " << dy << ")";
+        craft = now;
+    }
+}
+
+// On the high-score screen Left and Right step through the difficulties.
+TEST_F(EndToEnd, ArrowKeysStepThroughTheHighScores) {
+    Game game;
+    ASSERT_TRUE(game.start(fixture));
+    ASSERT_TRUE(game.findWindow());
+    game.key("space");
+    game.key("3");
+    // "Difficulty: N", its ink as a picture of which pixels are lit.
+    auto subheading = [&] {
+        std::vector<bool> lit;
+        game.showsNow([&](const Screen& s) {
+            for (int y = Screen::pixelY(710); y <= Screen::pixelY(690); y++)
+                for (int x = Screen::pixelX(380); x <= Screen::pixelX(644); x++)
+                    lit.push_back(greenInk(s.at(x, y)));
+            return true;
+        });
+        return lit;
+    };
+    ASSERT_TRUE(game.shows([](const Screen& s) {
+        return s.count(380, 712, 644, 745, greenInk) > 50; // "H I G H   S C O R E S"
+    }));
+    // The screen moves on by itself every five seconds: each step is
+    // compared with the screen just before it.
+    for (const char* key : {"Right", "Left"}) {
+        bool stepped = eventually([&] {
+            std::vector<bool> before = subheading();
+            game.key(key);
+            std::vector<bool> after = subheading();
+            game.key(std::string(key) == "Right" ? "Left" : "Right");
+            std::vector<bool> back = subheading();
+            return before != after && before == back;
+        });
+        EXPECT_TRUE(stepped) << key << " steps to another difficulty and back";
+        EXPECT_TRUE(game.showsNow([](const Screen& s) {
+            return s.count(380, 712, 644, 745, greenInk) > 50;
+        })) << key
+            << " leaves the high scores shown";
+    }
+    game.lastKey("Escape");
+    game.lastKey("4");
+    EXPECT_EQ(0, game.exitStatus());
 }
 
 TEST_F(EndToEnd, StartWithoutDataEndsWithStatus228) {

@@ -138,9 +138,18 @@ TEST_F(ControlTest, PlayerTwoKeysActOnlyWithTwoPlayers) {
 }
 
 TEST_F(ControlTest, KeyBindingsMarkGameKeysHeldUntilReleased) {
-    EXPECT_EQ(10u, keyTranslation.size());
-    for (const auto& binding : keyTranslation)
-        EXPECT_EQ(binding.first, binding.second);
+    // The ten game keys stand for themselves, and the arrows for player one's
+    // directions, apart from the letters.
+    EXPECT_EQ(14u, keyTranslation.size());
+    for (const auto& binding : keyTranslation) {
+        if (static_cast<unsigned char>(binding.first) < 0x80) {
+            EXPECT_EQ(binding.first, binding.second);
+        }
+    }
+    EXPECT_EQ(PLAYER_ONE_UP, keyTranslation[WOBKeyUp]);
+    EXPECT_EQ(PLAYER_ONE_LEFT, keyTranslation[WOBKeyLeft]);
+    EXPECT_EQ(PLAYER_ONE_DOWN, keyTranslation[WOBKeyDown]);
+    EXPECT_EQ(PLAYER_ONE_RIGHT, keyTranslation[WOBKeyRight]);
 
     keyState.clear();
     pressGameKey('x');

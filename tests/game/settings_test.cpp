@@ -31,11 +31,21 @@ TEST_F(Settings, AzertyBindingsReplaceTheDefaultKeysOfTheirActions) {
                        "\n"
                        "player-one-down  s\n"
                        "player-one-right d\n"));
-    const std::map<char, char> expected = {{'z', PLAYER_ONE_UP},    {'q', PLAYER_ONE_LEFT},
-                                           {'s', PLAYER_ONE_DOWN},  {'d', PLAYER_ONE_RIGHT},
-                                           {9, PLAYER_ONE_SHOOT},   {'i', PLAYER_TWO_UP},
-                                           {'j', PLAYER_TWO_LEFT},  {'k', PLAYER_TWO_DOWN},
-                                           {'l', PLAYER_TWO_RIGHT}, {' ', PLAYER_TWO_SHOOT}};
+    const std::map<char, char> expected = {{'z', PLAYER_ONE_UP},
+                                           {'q', PLAYER_ONE_LEFT},
+                                           {'s', PLAYER_ONE_DOWN},
+                                           {'d', PLAYER_ONE_RIGHT},
+                                           {9, PLAYER_ONE_SHOOT},
+                                           {'i', PLAYER_TWO_UP},
+                                           {'j', PLAYER_TWO_LEFT},
+                                           {'k', PLAYER_TWO_DOWN},
+                                           {'l', PLAYER_TWO_RIGHT},
+                                           {' ', PLAYER_TWO_SHOOT},
+                                           // the arrows stay
+                                           {WOBKeyUp, PLAYER_ONE_UP},
+                                           {WOBKeyLeft, PLAYER_ONE_LEFT},
+                                           {WOBKeyDown, PLAYER_ONE_DOWN},
+                                           {WOBKeyRight, PLAYER_ONE_RIGHT}};
     EXPECT_EQ(expected, keyTranslation);
     pressGameKey('w');
     EXPECT_FALSE(keyState[PLAYER_ONE_UP]) << "w is no longer up";
@@ -53,9 +63,11 @@ TEST_F(Settings, NamedKeysAndMoreThanOneKeyForAnAction) {
     EXPECT_EQ(PLAYER_TWO_SHOOT, keyTranslation[13]);
     EXPECT_EQ(PLAYER_TWO_SHOOT, keyTranslation['0']);
     EXPECT_EQ(0u, keyTranslation.count(' '));
-    EXPECT_EQ(PLAYER_ONE_LEFT, keyTranslation[100]) << "the Left arrow arrives as 100";
-    EXPECT_EQ(PLAYER_ONE_UP, keyTranslation[12]);
-    EXPECT_EQ(PLAYER_ONE_DOWN, keyTranslation[105]);
+    EXPECT_EQ(PLAYER_ONE_LEFT, keyTranslation[WOBKeyLeft]);
+    EXPECT_EQ(PLAYER_ONE_RIGHT, keyTranslation['d']) << "the Left arrow binds no letter";
+    EXPECT_EQ(PLAYER_ONE_UP, keyTranslation[WOBKeyF12]);
+    EXPECT_EQ(0u, keyTranslation.count(12));
+    EXPECT_EQ(PLAYER_ONE_DOWN, keyTranslation[WOBKeyPageDown]);
     EXPECT_EQ(PLAYER_ONE_SHOOT, keyTranslation['W']) << "case matters";
     EXPECT_EQ(0u, keyTranslation.count(9));
 }
