@@ -11,6 +11,8 @@
 
 #include "Source/GameInternal.h"
 #include "Source/Journal.h"
+#include "platform/files/command_line.h"
+#include "platform/files/files.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -21,34 +23,55 @@
 
 namespace {
 
-// True when an argument asked for information, which has then been printed.
-bool answeredInformationRequest(int argc, char** argv) {
+const wobplatform::ProgramInfo program = {
+    "zelvane", ZELVANE_VERSION,
+    "Usage: zelvane [--window WxH] [--demo] [--record FILE] [window-system options]\n"
+    "       zelvane --replay FILE [--verify]\n"
+    "       zelvane --help | --version\n",
+    "A single-screen arcade shooting game for one or two players.\n\n"
+    "Player one: w a s d and Tab, or the mouse; player two: i j k l and space.\n"
+    "Escape pauses. The high scores are kept in ~/.zelvane.\n"
+    "--demo plays demo games one after another (Escape leaves them).\n"
+    "--record FILE journals the session; --replay FILE plays one back (Escape\n"
+    "ends it); with --verify it checks the journal without a window and exits\n"
+    "0 when it plays the same, 1 when it differs, 2 when it cannot be used.\n"
+    "The game reads the Data/ folder below the current directory.\n"
+    "The window opens at 512 x 512 pixels unless --window WxH (or the window\n"
+    "system's -geometry WxH[+X+Y]) asks for another size, up to 16384 x 16384.\n"
+    "Other window-system options: -display NAME, -direct, -indirect, -iconic,\n"
+    "-gldebug, -sync.\n"
+    "See zelvane(6) for the menus, the files and the exit statuses.\n"};
+
+// The options the game knows, its own and the window system's, and whether
+// each takes a value.
+const struct {
+    const char* name;
+    bool withValue;
+} knownOptions[] = {
+    {"--window", true},   {"--demo", false},  {"--record", true},  {"--replay", true},
+    {"--verify", false},  {"-display", true}, {"-geometry", true}, {"-direct", false},
+    {"-indirect", false}, {"-iconic", false}, {"-gldebug", false}, {"-sync", false},
+};
+
+// 2 after the message when an argument is not one the game takes; -1 when
+// all are. A missing value is left to the option's own reader.
+int refusedArgument(int argc, char** argv) {
     for (int i = 1; i < argc; i++) {
-        if (strcmp(argv[i], "--version") == 0) {
-            printf("zelvane %s\n", ZELVANE_VERSION);
-            return true;
-        }
-        if (strcmp(argv[i], "--help") == 0) {
-            printf(
-                "Usage: zelvane [--window WxH] [--demo] [--record FILE] [window-system options]\n"
-                "       zelvane --replay FILE [--verify]\n"
-                "       zelvane --help | --version\n"
-                "A single-screen arcade shooting game for one or two players.\n\n"
-                "Player one: w a s d and Tab, or the mouse; player two: i j k l and space.\n"
-                "Escape pauses. The high scores are kept in ~/.zelvane.\n"
-                "--demo plays demo games one after another (Escape leaves them).\n"
-                "--record FILE journals the session; --replay FILE plays one back (Escape\n"
-                "ends it); with --verify it checks the journal without a window and exits\n"
-                "0 when it plays the same, 1 when it differs, 2 when it cannot be used.\n"
-                "The game reads the Data/ folder below the current directory.\n"
-                "The window opens at 512 x 512 pixels unless --window WxH (or the window\n"
-                "system's -geometry WxH[+X+Y]) asks for another size.\n"
-                "Other window-system options include -display NAME.\n"
-                "See zelvane(6) for the menus, the files and the exit statuses.\n");
-            return true;
-        }
+        bool known = false;
+        for (const auto& option : knownOptions)
+            if (strcmp(argv[i], option.name) == 0) {
+                known = true;
+                i += option.withValue ? 1 : 0;
+                break;
+            }
+        if (known)
+            continue;
+        if (argv[i][0] == '-')
+            return wobplatform::RefusedOption(program, argv[i]);
+        const std::string what = "unexpected argument " + wobplatform::QuotedText(argv[i], 80);
+        return wobplatform::RefusedArguments(program, what.c_str());
     }
-    return false;
+    return -1;
 }
 
 struct JournalOptions {
@@ -96,8 +119,12 @@ int verifyJournal(const Journal& recorded, const char* name) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (answeredInformationRequest(argc, argv))
-        return 0;
+    const int answered = wobplatform::AnsweredInformationRequest(argc, argv, program);
+    if (answered >= 0)
+        return answered;
+    const int refused = refusedArgument(argc, argv);
+    if (refused >= 0)
+        return refused;
     JournalOptions journal;
     if (!takeJournalOptions(argc, argv, journal))
         return 2;

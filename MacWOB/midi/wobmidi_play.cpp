@@ -8,6 +8,7 @@
 #include "MacWOB/WOBMidi.h"
 
 #include "MacWOB/midi/WOBMidiGlobals.h"
+#include "platform/files/command_line.h"
 #include "platform/media/al_device.h"
 
 #include <chrono>
@@ -17,6 +18,12 @@
 #include <thread>
 
 namespace {
+
+const wobplatform::ProgramInfo program = {
+    "wobmidi-play", WOB_VERSION, "Usage: wobmidi-play FILE.mid [--loop]\n",
+    "Plays a standard MIDI file through WOBMidi, once or, with --loop, until\n"
+    "Ctrl-C (status 130). A file that does not play ends it with status 1.\n"
+    "See wobmidi-play(1).\n"};
 
 volatile std::sig_atomic_t interrupted = 0;
 
@@ -50,20 +57,23 @@ int finish(int status) {
 } // namespace
 
 int main(int argc, char** argv) {
+    const int answered = wobplatform::AnsweredInformationRequest(argc, argv, program);
+    if (answered >= 0)
+        return answered;
     const char* file = nullptr;
     bool loop = false, extra = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--loop") == 0)
             loop = true;
+        else if (argv[i][0] == '-')
+            return wobplatform::RefusedOption(program, argv[i]);
         else if (!file)
             file = argv[i];
         else
             extra = true;
     }
-    if (!file || !*file || extra) {
-        std::fprintf(stderr, "Usage: wobmidi-play FILE [--loop]\n");
-        return 2;
-    }
+    if (!file || !*file || extra)
+        return wobplatform::RefusedArguments(program, "one MIDI file");
 
     struct sigaction action = {};
     action.sa_handler = onSignal;

@@ -10,6 +10,8 @@
 #include "editor.h"
 #include "view.h"
 
+#include "platform/files/command_line.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -60,14 +62,23 @@ bool update() {
     return editor->tick();
 }
 
+const wobplatform::ProgramInfo program = {
+    "wobedit", WOB_VERSION, "Usage: wobedit FILE.pla [--cell WxH] [--grid STEP]\n",
+    "Edits a WOB polygon animation file in a window; q quits, asking first when\n"
+    "there are unsaved changes. --cell shows the game's cell of W x H units,\n"
+    "--grid snaps vertices to multiples of STEP units. See wobedit(1).\n"};
+
 int usage() {
-    std::fprintf(stderr, "usage: wobedit FILE.pla [--cell WxH] [--grid STEP]\n");
-    return 2;
+    return wobplatform::RefusedArguments(
+        program, "one animation file, with --cell WxH and --grid STEP above 0");
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    const int answered = wobplatform::AnsweredInformationRequest(argc, argv, program);
+    if (answered >= 0)
+        return answered;
     const char* file = nullptr;
     double cellWidth = 0, cellHeight = 0, grid = 1;
     for (int i = 1; i < argc; ++i) {
@@ -79,6 +90,9 @@ int main(int argc, char** argv) {
             grid = std::atof(argv[++i]);
             if (!(grid > 0))
                 return usage();
+        } else if (argv[i][0] == '-' && std::strcmp(argv[i], "--cell") != 0 &&
+                   std::strcmp(argv[i], "--grid") != 0) {
+            return wobplatform::RefusedOption(program, argv[i]);
         } else if (argv[i][0] == '-' || file) {
             return usage();
         } else {

@@ -12,7 +12,7 @@ struct SizeCase {
     std::vector<std::string> arguments; // after the program's name
     int width, height;
     std::vector<std::string> left; // what GLUT is handed, after the name
-    bool message;                  // a size that does not read is reported
+    bool message;                  // a size that does not read is reported, and ignored
 };
 
 class WindowSize : public ::testing::TestWithParam<SizeCase> {};
@@ -36,7 +36,10 @@ TEST_P(WindowSize, ComesFromTheCommandLine) {
     EXPECT_EQ(c.left, left);
     EXPECT_EQ(nullptr, argv[argc]);
     if (c.message)
-        EXPECT_NE(std::string::npos, errors.find("expected WxH, as 800x600.\n")) << errors;
+        EXPECT_NE(std::string::npos,
+                  errors.find(
+                      "expected WxH from 1x1 to 16384x16384, as 800x600; the option is ignored.\n"))
+            << errors;
     else
         EXPECT_EQ("", errors);
 }
@@ -54,6 +57,13 @@ INSTANTIATE_TEST_SUITE_P(
         SizeCase{{"--window", "800x"}, 512, 512, {}, true},
         SizeCase{{"--window", "0x600"}, 512, 512, {}, true},
         SizeCase{{"--window", "800x600x2"}, 512, 512, {}, true},
-        SizeCase{{"--window"}, 512, 512, {}, true}));
+        SizeCase{{"--window"}, 512, 512, {}, true},
+        // A size GLUT would hand to the window system unchecked is taken out.
+        SizeCase{{"-geometry", "99999x99999"}, 512, 512, {}, true},
+        SizeCase{{"-geometry", "0x0+10+20", "-sync"}, 512, 512, {"-sync"}, true},
+        SizeCase{{"-geometry", "16384x16384"}, 16384, 16384, {"-geometry", "16384x16384"}, false},
+        // The game's own option takes no place.
+        SizeCase{{"--window", "-5x-5"}, 512, 512, {}, true},
+        SizeCase{{"--window", "+10+20"}, 512, 512, {}, true}));
 
 } // namespace

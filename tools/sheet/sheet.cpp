@@ -11,6 +11,7 @@
 
 #include "MacWOB/WOB.h"
 
+#include "platform/files/command_line.h"
 #include "tools/datagen/raster.h"
 
 #include <algorithm>
@@ -59,22 +60,31 @@ std::vector<Shown> framesOf(TypePolyAnimation& a) {
     return frames;
 }
 
-int usage() {
-    std::fprintf(stderr, "usage: zelvane-sheet [--scale S] OUT.tiff FILE.pla...\n");
-    return 2;
-}
+const wobplatform::ProgramInfo program = {
+    "zelvane-sheet", ZELVANE_VERSION, "Usage: zelvane-sheet [--scale S] OUT.tiff FILE.pla...\n",
+    "Draws each animation file into OUT.tiff, a row of frames per file, S picture\n"
+    "pixels to a unit (2; at most 20), and prints each file's frames with their\n"
+    "durations and sizes. See zelvane-sheet(6).\n"};
 
 } // namespace
 
 int main(int argc, char** argv) {
+    const int answered = wobplatform::AnsweredInformationRequest(argc, argv, program);
+    if (answered >= 0)
+        return answered;
     double scale = 2;
     int i = 1;
     if (i + 1 < argc && std::string(argv[i]) == "--scale") {
         scale = std::atof(argv[i + 1]);
         i += 2;
     }
-    if (argc - i < 2 || !(scale > 0 && scale <= 20))
-        return usage();
+    if (i < argc && argv[i][0] == '-')
+        return wobplatform::RefusedOption(program, argv[i]);
+    if (!(scale > 0 && scale <= 20))
+        return wobplatform::RefusedArguments(program, "the scale is a number above 0, at most 20");
+    if (argc - i < 2)
+        return wobplatform::RefusedArguments(program,
+                                             "a picture file and animation files are needed");
     const std::string out = argv[i++];
     std::vector<std::vector<Shown>> rows;
     double reach = 1; // largest distance of a vertex from its frame's mean

@@ -1,0 +1,94 @@
+// What every installed program says about its command line: --help and
+// --version on standard output with status 0, without a display; an option
+// it does not know refused with one line naming it, then the usage, with
+// status 2 and nothing else done.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+struct Program {
+    const char* name;
+    const char* binary;
+};
+
+const Program programs[] = {
+    {"zelvane", ZELVANE_BINARY},
+    {"zelvane-check", ZELVANE_CHECK_BINARY},
+    {"zelvane-sheet", ZELVANE_SHEET_BINARY},
+    {"wobedit", WOBEDIT_BINARY},
+    {"wobmidi-play", WOBMIDI_PLAY_BINARY},
+};
+
+struct Outcome {
+    int status;
+    std::string out, err;
+};
+
+std::string readAll(const std::string& path) {
+    std::string text;
+    if (FILE* file = std::fopen(path.c_str(), "rb")) {
+        char buffer[4096];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+            text.append(buffer, n);
+        std::fclose(file);
+    }
+    return text;
+}
+
+// Runs `binary arguments` without a display, from an empty folder.
+Outcome run(const std::string& binary, const std::string& arguments) {
+    const std::string dir = testing::TempDir() + "command_line";
+    std::system(("mkdir -p '" + dir + "'").c_str());
+    const std::string out = dir + "/out", err = dir + "/err";
+    const int status = std::system(("cd '" + dir + "' && env -u DISPLAY '" + binary + "' " +
+                                    arguments + " >'" + out + "' 2>'" + err + "'")
+                                       .c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readAll(out), readAll(err)};
+}
+
+TEST(CommandLine, EveryProgramAnswersHelpAndVersion) {
+    for (const Program& p : programs) {
+        SCOPED_TRACE(p.name);
+        Outcome help = run(p.binary, "--help");
+        EXPECT_EQ(0, help.status);
+        EXPECT_EQ(0u, help.out.rfind(std::string("Usage: ") + p.name + " ", 0)) << help.out;
+        EXPECT_EQ("", help.err);
+        Outcome version = run(p.binary, "--version");
+        EXPECT_EQ(0, version.status);
+        EXPECT_EQ(std::string(p.name) + " " + PROJECT_VERSION + "\n", version.out);
+        EXPECT_EQ("", version.err);
+    }
+}
+
+TEST(CommandLine, EveryProgramRefusesAnUnknownOption) {
+    const struct {
+        const char* arguments;
+        const char* shown; // the option as the message names it
+    } cases[] = {
+        {"--frobnicate", "\"--frobnicate\""},
+        {"-x extra", "\"-x\""},
+        // Bytes from outside are shown escaped, and a long option cut.
+        {"\"$(printf -- '--a\\033[2Jb')\"", "\"--a\\x1B[2Jb\""},
+        {"--$(printf 'y%.0s' $(seq 5000))",
+         "\"--yyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy...\""},
+    };
+    for (const Program& p : programs)
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(p.name) + " " + c.arguments);
+            Outcome refused = run(p.binary, std::string(c.arguments) + " file.pla");
+            EXPECT_EQ(2, refused.status);
+            EXPECT_EQ("", refused.out);
+            const std::string first = std::string(p.name) + ": unknown option " + c.shown + "\n";
+            EXPECT_EQ(0u, refused.err.rfind(first, 0)) << refused.err;
+            EXPECT_EQ(first.size(), refused.err.find(std::string("Usage: ") + p.name + " "))
+                << refused.err;
+        }
+}
+
+} // namespace
