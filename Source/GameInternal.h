@@ -94,6 +94,9 @@ bool quitPending();
 std::string settingsFileName();
 void loadSettings();
 void readSettings(std::istream& input, const char* fileName);
+// The key a binding is kept under: a letter in lower case, since the game's
+// keys ignore case (KeyBindings.cpp).
+char bindingKey(char key);
 void applyVolumes();
 
 // Held game keys fed by other controls than keys (the gamepads): the same

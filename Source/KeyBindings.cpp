@@ -5,6 +5,8 @@
 
 #include "Source/GameInternal.h"
 
+#include <map>
+
 void setupDefaultKeyTranslations() {
     static const char gameKeys[] = {
         PLAYER_ONE_UP, PLAYER_ONE_LEFT, PLAYER_ONE_DOWN, PLAYER_ONE_RIGHT, PLAYER_ONE_SHOOT,
@@ -19,14 +21,27 @@ void setupDefaultKeyTranslations() {
     keyTranslation[WOBKeyRight] = PLAYER_ONE_RIGHT;
 }
 
+// Case does not matter for the game's keys: with Caps Lock on or Shift held
+// a letter arrives in upper case (and may be released in the other), and
+// steers as it does in lower case. Bindings are kept in lower case; a
+// journal's keys of other games are taken as they were written.
+char bindingKey(char key) {
+    return key >= 'A' && key <= 'Z' ? static_cast<char>(key - 'A' + 'a') : key;
+}
+
+static std::map<char, char>::const_iterator bindingOf(char key) {
+    auto binding = keyTranslation.find(bindingKey(key));
+    return binding != keyTranslation.end() ? binding : keyTranslation.find(key);
+}
+
 void pressGameKey(char key) {
-    auto binding = keyTranslation.find(key);
+    auto binding = bindingOf(key);
     if (binding != keyTranslation.end())
         keyState[binding->second] = true;
 }
 
 void releaseGameKey(char key) {
-    auto binding = keyTranslation.find(key);
+    auto binding = bindingOf(key);
     if (binding != keyTranslation.end())
         releaseHeldGameKey(binding->second);
 }

@@ -11,8 +11,8 @@
 //
 // The first line that binds an action takes its default letter away (the
 // arrows stay unless a line names them); later lines for the same action
-// add keys. A key is one character as typed (case
-// matters) or a name: tab, space, return, up, down, left, right, page-up,
+// add keys. A key is one character (a letter in either case stands for
+// both) or a name: tab, space, return, up, down, left, right, page-up,
 // page-down, home, end, insert, f1 to f12. The game has the library deliver
 // the special keys apart from the characters, so binding one binds no
 // letter. "#" starts a comment. A line that
@@ -98,7 +98,7 @@ void bindKey(char gameKey, char key, std::set<char>& rebound) {
             entry = entry->second == gameKey && !isSpecialKey(entry->first)
                         ? keyTranslation.erase(entry)
                         : std::next(entry);
-    keyTranslation[key] = gameKey;
+    keyTranslation[bindingKey(key)] = gameKey;
 }
 
 // Sets the volume of one sound when a settings file named one.

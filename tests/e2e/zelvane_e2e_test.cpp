@@ -195,6 +195,21 @@ class Game {
         run("xdotool keyup --window " + window + " " + name);
     }
 
+    // The same through XTEST, as a keyboard types: to the window under the
+    // pointer, with the server's lock state.
+    void holdThroughXTest(const std::string& name, int milliseconds) {
+        run("xdotool keydown " + name);
+        sleepMs(milliseconds);
+        run("xdotool keyup " + name);
+    }
+
+    // Moves the pointer over the window's point at game units p.
+    void pointAt(const TypePoint& p) {
+        run("xdotool mousemove --window " + window + " " + std::to_string(Screen::pixelX(p.x)) +
+            " " + std::to_string(Screen::pixelY(p.y)));
+        sleepMs(150);
+    }
+
     bool showsNow(const std::function<bool(const Screen&)>& test) {
         return screen.parse(output("xwd -silent -id " + window + " 2>/dev/null")) &&
                screen.width == 512 && screen.height == 512 && test(screen);
@@ -334,34 +349,64 @@ TEST_F(EndToEnd, ClearedLevelEndsAGameThatEntersTheTable) {
     EXPECT_EQ(record("ACE", 10, 4), fileText(game.home + "/.zelvane"));
 }
 
-// The arrow keys steer player one the way they point, as W A S D do (the
-// letters they once arrived as, Left as "d", steered it the wrong way).
-TEST_F(EndToEnd, ArrowKeysSteerPlayerOne) {
+// Where the craft stands once it has stopped gliding to its destination.
+TypePoint craftAtRest(Game& game) {
+    TypePoint now{NAN, NAN};
+    bool still = eventually([&] {
+        TypePoint before = now;
+        if (!game.showsNow([&](const Screen& s) {
+                now = s.centreOf(yellow, 450); // the target is far above
+                return !std::isnan(now.x);
+            }))
+            return false;
+        return std::abs(now.x - before.x) < 1 && std::abs(now.y - before.y) < 1;
+    });
+    return still ? now : TypePoint{NAN, NAN};
+}
+
+// The keys steer player one the way they should: the arrows the way they
+// point, as W A S D do (the letters they once arrived as, Left as "d",
+// steered it the wrong way), and the letters alike with Shift held or Caps
+// Lock on (once they did nothing). Caps Lock is the X server's own state:
+// it takes keys through XTEST, which go to the window under the pointer,
+// held over the craft so that it does not steer.
+TEST_F(EndToEnd, KeysSteerPlayerOneWhateverTheCase) {
     Game game;
     startLevel(game, '0');
+    struct CapsLockOff {
+        bool on = false;
+        ~CapsLockOff() {
+            if (on)
+                (void)system("xdotool key Caps_Lock 2>/dev/null");
+        }
+    } capsLock;
     const struct {
         const char* key;
-        double dx, dy; // the sign of the move expected
-    } moves[] = {{"Left", -1, 0}, {"Right", 1, 0}, {"Up", 0, 1}, {"Down", 0, -1}};
+        double dx, dy; // the direction of the move expected
+        bool capsLock;
+    } moves[] = {{"Left", -1, 0, false},   {"Right", 1, 0, false},    {"Up", 0, 1, false},
+                 {"Down", 0, -1, false},   {"shift+a", -1, 0, false}, {"shift+d", 1, 0, false},
+                 {"shift+w", 0, 1, false}, {"shift+s", 0, -1, false}, {"a", -1, 0, true},
+                 {"d", 1, 0, true},        {"w", 0, 1, true},         {"s", 0, -1, true}};
     TypePoint craft{512, 50};
     for (const auto& move : moves) {
-        game.hold(move.key, 300);
-        TypePoint now{NAN, NAN};
-        // The craft glides to its destination: wait until it stands still.
-        ASSERT_TRUE(eventually([&] {
-            TypePoint before = now;
-            if (!game.showsNow([&](const Screen& s) {
-                    now = s.centreOf(yellow, 450); // the target is far above
-                    return !std::isnan(now.x);
-                }))
-                return false;
-            return std::abs(now.x - before.x) < 1 && std::abs(now.y - before.y) < 1;
-        })) << move.key;
+        if (move.capsLock && !capsLock.on) {
+            game.pointAt(craft);
+            ASSERT_EQ(0, system("xdotool key Caps_Lock"));
+            capsLock.on = true;
+        }
+        if (move.capsLock)
+            game.holdThroughXTest(move.key, 300);
+        else
+            game.hold(move.key, 300);
+        TypePoint now = craftAtRest(game);
+        ASSERT_FALSE(std::isnan(now.x)) << move.key;
         const double dx = now.x - craft.x, dy = now.y - craft.y;
+        const std::string name = std::string(move.capsLock ? "Caps Lock, " : "") + move.key;
         EXPECT_GT(dx * move.dx + dy * move.dy, 40)
-            << move.key << " moved the craft by (" << dx << ", " << dy << ")";
+            << name << " moved the craft by (" << dx << ", " << dy << ")";
         EXPECT_LT(std::abs(dx * move.dy) + std::abs(dy * move.dx), 8)
-            << move.key << " moved the craft by (" << dx << ", " << dy << ")";
+            << name << " moved the craft by (" << dx << ", " << dy << ")";
         craft = now;
     }
 }

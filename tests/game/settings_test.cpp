@@ -68,7 +68,8 @@ TEST_F(Settings, NamedKeysAndMoreThanOneKeyForAnAction) {
     EXPECT_EQ(PLAYER_ONE_UP, keyTranslation[WOBKeyF12]);
     EXPECT_EQ(0u, keyTranslation.count(12));
     EXPECT_EQ(PLAYER_ONE_DOWN, keyTranslation[WOBKeyPageDown]);
-    EXPECT_EQ(PLAYER_ONE_SHOOT, keyTranslation['W']) << "case matters";
+    EXPECT_EQ(PLAYER_ONE_SHOOT, keyTranslation['w']) << "a letter in either case binds both";
+    EXPECT_EQ(0u, keyTranslation.count('W'));
     EXPECT_EQ(0u, keyTranslation.count(9));
 }
 
