@@ -182,7 +182,8 @@ TypePoint NearestGridPosition(const TypePoint& P); // snapped to GridXSpacing x 
 //         SetPaintFunction(paint);              // draws one frame, no swap needed
 //         SetKeyPressFunction(keyDown);
 //         SetRegularTimerFunction(update, 0.04); // update returns true to repaint
-//         RunGraphics();                        // never returns
+//         RunGraphics();                        // until LeaveGraphics (or the
+//                                               // window closes: see SetCloseFunction)
 //     }
 //
 // InitGraphics must come first (without a display the window system ends
@@ -199,7 +200,8 @@ TypePoint NearestGridPosition(const TypePoint& P); // snapped to GridXSpacing x 
 // elapsed at each firing (catching up when the window system is late, with a
 // warning on standard output), keeps its due times on a fixed grid of
 // periods, and repaints once when any call returned true. It runs on the
-// monotonic clock, so changes to the time of day do not touch it. More than
+// monotonic clock, so changes to the time of day do not touch it; so do the
+// once-off timers and every wait of the event loop. More than
 // a few periods behind (8, or a quarter second's worth when that is more:
 // the program was stopped or suspended), it makes that many calls and skips
 // the rest of the time with one warning. A firing early by less than the
@@ -215,12 +217,16 @@ extern bool WOBClosed; // set by CloseGraphics; the library never reads it
 
 void InitGraphics(int argc, char** argv);
 void InitGraphics(long BackColor, int argc, char** argv); // then clears to BackColor
-void RunGraphics();                                       // the event loop; never returns
-void ShowGraphics();                                      // finishes drawing and swaps the buffers
-void CloseGraphics();                                     // sets WOBClosed; closes nothing
-void ResizeWOB();                                         // does nothing
-void restoreKeyRepeatSettings();                          // prints a line; changes nothing
-void RunFullScreen(); // remembers the window size, goes full screen, hides the pointer
+// The event loop. It returns only after LeaveGraphics, or after the user
+// closed the window while a close function is set; without one, closing
+// the window ends the process (exit status 0, exit handlers run), as the
+// window system does by default.
+void RunGraphics();
+void ShowGraphics();             // finishes drawing and swaps the buffers
+void CloseGraphics();            // sets WOBClosed; closes nothing
+void ResizeWOB();                // does nothing
+void restoreKeyRepeatSettings(); // prints a line; changes nothing
+void RunFullScreen();            // remembers the window size, goes full screen, hides the pointer
 // Back to the size RunFullScreen remembered, and shows the pointer. Without
 // a remembered size a window keeps its size (640 x 480 if full screen).
 void RunWindowed();
@@ -256,6 +262,21 @@ const int WOBTextureCacheEntries = 256;
 // already due or a repaint already asked for), so the handler that leaves
 // may release what paint and the timers use while the window still exists.
 void LeaveGraphics();
+// Called when the user closes the window (the window manager's close
+// button), while the window and its drawing context still exist; then
+// RunGraphics returns as after LeaveGraphics, and from then on no function
+// of the program is called. Without a close function (the default, and
+// after a null) closing the window ends the process. Call after InitGraphics.
+void SetCloseFunction(void (*func)());
+// Called after every change of the window's size (and when it first
+// appears), with its new width and height in pixels, once the user
+// rectangle has been mapped onto it; a repaint follows. Null: none.
+void SetResizeFunction(void (*func)(int width, int height));
+// Where the regular timer's warnings go (catch-up, early firings, a clock
+// that went back): each is one whole line, its line break included, handed
+// to func. Null, the default, writes them to standard output; a function
+// that does nothing silences them.
+void SetTimerWarningFunction(void (*func)(const char* line));
 // Asks for one repaint from a handler (keys, mouse, a once-off timer): the
 // paint function runs from the event loop after the handler returns, once
 // however many requests were made. The regular timer repaints by its result.

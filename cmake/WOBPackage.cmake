@@ -82,7 +82,7 @@ function(wob_pkg_config file name description requires libs)
 endfunction()
 
 wob_pkg_config(wob.pc WOB "2-D graphics in user coordinates over OpenGL and GLUT"
-               "wobbitmaps, glut, gl, glu" "-lWOB -pthread")
+               "wobbitmaps, glut, gl, glu, x11" "-lWOB -pthread")
 wob_pkg_config(wobbitmaps.pc WOBBitmaps "Image files (TIFF, PNG) drawn as OpenGL textures"
                "gl, libtiff-4, libpng" "-lWOBBitmaps -lwob_imagefile -lwob_files")
 wob_pkg_config(wobaudio.pc WOBAudio "Sound playback with looping and fading for WOB"

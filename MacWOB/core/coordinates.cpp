@@ -11,6 +11,7 @@ double UserCoordXMin = 0, UserCoordYMin = 0, UserCoordXMax = 0, UserCoordYMax = 
 bool useCustomCoordinates = false;
 double ClipRectXMin = 0, ClipRectYMin = 0, ClipRectXMax = 0, ClipRectYMax = 0;
 int ClipRectHCXMin = 0, ClipRectHCYMin = 0, ClipRectHCXMax = 0, ClipRectHCYMax = 0;
+static void (*resizeFunction)(int, int) = nullptr;
 TypePointPair ClipBox;
 
 static void setOrthographicProjection(double left, double right, double bottom, double top) {
@@ -47,7 +48,13 @@ void windowReshaped(int width, int height) {
         ClipRectHCYMax = height;
         ClipBox = TypePointPair(TypePoint(0, height), TypePoint(width, 0));
     }
-    glutPostRedisplay();
+    askForRepaint();
+    if (resizeFunction && !leavingEventLoop)
+        resizeFunction(width, height);
+}
+
+void SetResizeFunction(void (*func)(int width, int height)) {
+    resizeFunction = func;
 }
 
 double xMin() {

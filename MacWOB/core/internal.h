@@ -15,7 +15,8 @@
 //   SetTimerClockSource) and drives timerEvent exactly; the public API is
 //   the same.
 // - One-shot timers. The regular timer arms every firing through
-//   scheduleOneShotTimer (glutTimerFunc unless a test records the delays).
+//   scheduleOneShotTimer (the event loop's armLoopTimer unless a test
+//   records the delays).
 // - Backdrop. EraseGraphics calls drawBackdrop, when it is set, after
 //   clearing. sprites.cpp sets it in ShowBackdrop and clears it in
 //   ClearBackdrop, so that erasing (primitives.cpp) stays free of bitmaps.
@@ -59,6 +60,24 @@ extern int windowedX, windowedY; // window size saved by RunFullScreen; 0 before
 // From LeaveGraphics until the next RunGraphics: the handlers call none of
 // the program's functions.
 extern bool leavingEventLoop;
+// A repaint asked for since the last paint began, and the paints made: the
+// loop does not sleep on a repaint a paint function asked for.
+extern bool repaintAsked;
+extern unsigned long paintsMade;
+void askForRepaint(); // glutPostRedisplay, noted for the loop
+// Calls the idle function when one is set (and the loop is not being left);
+// false when none is set.
+bool callIdleFunction();
+
+// The event loop's one-shot timers (event_loop.cpp; the browser build's
+// loop has its own): callback(value) from the loop once `milliseconds` of
+// the monotonic clock have passed, never earlier.
+void armLoopTimer(unsigned int milliseconds, void (*callback)(int), int value);
+// One round of the loop, without its wait: the timers due, then the window
+// system's events, its timers and repaints. False when there is more to do
+// at once (the loop is being left, an idle function, a repaint pending);
+// true when the loop may wait for the next event or timer.
+bool runEventLoopRound();
 
 // --- drawing ---------------------------------------------------------------
 

@@ -2,26 +2,27 @@
 // regular timer with catch-up, and once-off timers.
 //
 // The regular timer keeps its due times on a fixed grid of periods of the
-// monotonic clock and computes each next delay from that clock, because GLUT
-// timers count whole milliseconds and fire up to a millisecond early or
-// late: re-arming a fixed relative delay would drift. The time of day is no
+// monotonic clock and computes each next delay from that clock, because the
+// loop's timers count whole milliseconds and fire late by however long the
+// round before took: re-arming a fixed relative delay would drift. The time of day is no
 // use for it: a suspend, or the time service stepping the clock, would make
 // it burst through the gap or wait it out. Lateness is made up for a few
 // periods at a time; beyond that the grid moves on and the time is skipped.
 #include "MacWOB/core/internal.h"
 
-#include <GL/glut.h>
 #include <sys/time.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <ctime>
 #include <vector>
 
 static bool (*regularTimerFunction)() = nullptr;
+static void (*timerWarningFunction)(const char*) = nullptr; // null: standard output
 double timerPeriod = 0;
 double nextTimerFire = 0;
 
@@ -66,7 +67,26 @@ void Delay(int NrMilliseconds) {
     }
 }
 
-TimerScheduler scheduleOneShotTimer = glutTimerFunc;
+TimerScheduler scheduleOneShotTimer = armLoopTimer;
+
+void SetTimerWarningFunction(void (*func)(const char* line)) {
+    timerWarningFunction = func;
+}
+
+// One warning of the regular timer, a whole line, to where the program
+// routes them.
+static void timerWarning(const char* format, ...) __attribute__((format(printf, 1, 2)));
+static void timerWarning(const char* format, ...) {
+    char line[512];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    if (timerWarningFunction)
+        timerWarningFunction(line);
+    else
+        fputs(line, stdout);
+}
 
 // GLUT counts its timers in whole milliseconds and may fire one up to that
 // much early: an early firing within it is the window system's rounding, not
@@ -133,8 +153,8 @@ void ReleaseRegularTimer() {
     }
 }
 
-// Once-off timers waiting to fire; GLUT hands back only an int, the index
-// of the slot, so that a firing after LeaveGraphics can be dropped.
+// Once-off timers waiting to fire; the loop hands back only an int, the
+// index of the slot, so that a firing after LeaveGraphics can be dropped.
 struct OnceOffTimer {
     void (*func)(int);
     int uniqueID;
@@ -161,7 +181,7 @@ void SetOnceOffTimerFunction(void (*func)(int), double periodInSeconds, int uniq
         onceOffTimers.push_back({});
     }
     onceOffTimers[slot] = {func, uniqueID};
-    glutTimerFunc(timerMilliseconds(periodInSeconds), onceOffTimerEvent, static_cast<int>(slot));
+    armLoopTimer(timerMilliseconds(periodInSeconds), onceOffTimerEvent, static_cast<int>(slot));
 }
 
 // Periods made up for in one firing: a few, and never fewer than a quarter
@@ -180,9 +200,9 @@ static void skipTo(double timeNow, int calls, double firstDue) {
         nextTimerFire += timerPeriod;
         ++skipped;
     }
-    printf("Warning: the regular timer fell %.3f s behind (the program was held up or "
-           "suspended, or the clock jumped): %d updates performed, %.3f s skipped.\n",
-           timeNow - firstDue, calls, skipped * timerPeriod);
+    timerWarning("Warning: the regular timer fell %.3f s behind (the program was held up or "
+                 "suspended, or the clock jumped): %d updates performed, %.3f s skipped.\n",
+                 timeNow - firstDue, calls, skipped * timerPeriod);
 }
 
 void timerEvent(int) {
@@ -194,9 +214,9 @@ void timerEvent(int) {
     if (firstDue - timeNow > timerPeriod + timerResolution) {
         // Only a clock that steps back gets here: waiting for the old due
         // time would freeze the program for the whole step.
-        printf("Warning: the regular timer's clock went back (its next due time was %.3f s "
-               "away); the next update comes one period from now.\n",
-               firstDue - timeNow);
+        timerWarning("Warning: the regular timer's clock went back (its next due time was %.3f s "
+                     "away); the next update comes one period from now.\n",
+                     firstDue - timeNow);
         nextTimerFire = timeNow + timerPeriod;
         scheduleOneShotTimer(delayUntilDue(timerPeriod), timerEvent, 0);
         return;
@@ -222,14 +242,15 @@ void timerEvent(int) {
     if (calls == limit && timeNow > nextTimerFire) {
         skipTo(timeNow, calls, firstDue);
     } else if (calls > 1) {
-        printf("Warning: %d updates performed at once, due to GLUT being a slow-ass. The timer "
-               "fired %.1f ms late, so the function ran once for each period that had passed.\n",
-               calls, (timeNow - firstDue) * 1000);
+        timerWarning(
+            "Warning: %d updates performed at once, due to GLUT being a slow-ass. The timer "
+            "fired %.1f ms late, so the function ran once for each period that had passed.\n",
+            calls, (timeNow - firstDue) * 1000);
     } else if (calls == 0 && !gridMovedByHold &&
                firstDue - timeNow >= timerResolution - roundingAllowance) {
-        printf("Warning: no updates performed - nextTimerFire = %f, timeNow = %f. The timer "
-               "fired %.1f ms before it was due; the next update waits for its time.\n",
-               firstDue, timeNow, (firstDue - timeNow) * 1000);
+        timerWarning("Warning: no updates performed - nextTimerFire = %f, timeNow = %f. The timer "
+                     "fired %.1f ms before it was due; the next update waits for its time.\n",
+                     firstDue, timeNow, (firstDue - timeNow) * 1000);
     }
     gridMovedByHold = false;
     if (repaint) {

@@ -1,7 +1,8 @@
 // The window and its event loop: initialisation, frame control, full
 // screen, callback registration, pop-up menus and the handlers that turn
 // GLUT's events into calls of the application's functions. Timers and the
-// clock are in timers.cpp. Everything here runs on the event-loop thread.
+// clock are in timers.cpp, the loop itself in event_loop.cpp. Everything here runs on the
+// event-loop thread.
 #include "MacWOB/core/internal.h"
 #include "MacWOB/render/render_local.h"
 
@@ -13,6 +14,8 @@
 
 bool WOBClosed = false;
 bool leavingEventLoop = false;
+bool repaintAsked = false;
+unsigned long paintsMade = 0;
 
 static int glutWindow = 0;
 static int nextMenuIdentifier = 0; // the last menu item identifier handed out
@@ -86,21 +89,13 @@ void InitGraphics(long BackColor, int argc, char** argv) {
     setGLClearColor(BackColor);
 }
 
-void RunGraphics() {
-    leavingEventLoop = false;
-    glutMainLoop();
-}
-
-// freeglut leaves its loop either way; without the option it then ends the
-// process itself, as when the window is closed.
-void LeaveGraphics() {
-    leavingEventLoop = true;
-    glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_GLUTMAINLOOP_RETURNS);
-    glutLeaveMainLoop();
+void askForRepaint() {
+    repaintAsked = true;
+    glutPostRedisplay();
 }
 
 void RequestRepaint() {
-    glutPostRedisplay();
+    askForRepaint();
 }
 
 void ShowGraphics() {
@@ -147,7 +142,7 @@ void RunWindowed() {
 
 void SetPaintFunction(void (*func)()) {
     paintFunction = func;
-    glutPostRedisplay();
+    askForRepaint();
 }
 
 void SetKeyPressFunction(void (*func)(char)) {
@@ -190,6 +185,11 @@ static void idleEvent() {
     if (idleFunction && !leavingEventLoop) {
         idleFunction();
     }
+}
+
+bool callIdleFunction() {
+    idleEvent();
+    return idleFunction != nullptr;
 }
 
 void SetIdleFunction(void (*func)()) {
@@ -237,6 +237,8 @@ void redisplayEvent() {
     if (leavingEventLoop) {
         return;
     }
+    repaintAsked = false; // one asked for from here on is for the next paint
+    ++paintsMade;
     if (paintFunction) {
         paintFunction();
     } else {

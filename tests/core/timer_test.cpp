@@ -71,7 +71,7 @@ class RegularTimer : public wobtest::GLFixture {
         leavingEventLoop = false; // as RunGraphics does
         SetRegularTimerFunction(nullptr, 0.04);
         SetPaintFunction(nullptr);
-        scheduleOneShotTimer = glutTimerFunc;
+        scheduleOneShotTimer = armLoopTimer;
         SetClockSource(nullptr);
         SetTimerClockSource(nullptr);
     }
@@ -132,6 +132,26 @@ TEST_F(RegularTimer, LateFiringCatchesUpAndKeepsTheGrid) {
                    "waits for its time.\n");
     EXPECT_EQ(scheduled.back(), 1u);
     EXPECT_EQ(paints, 1);
+}
+
+std::string routed;
+void routeWarning(const char* line) {
+    routed += line;
+}
+
+TEST_F(RegularTimer, WarningsGoWhereTheProgramRoutesThem) {
+    SetTimerWarningFunction(routeWarning);
+    routed.clear();
+    std::string out = fireAt(start + 40 + 130);
+    SetTimerWarningFunction(nullptr);
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(routed, "Warning: 4 updates performed at once, due to GLUT being a slow-ass. The "
+                      "timer fired 130.0 ms late, so the function ran once for each period "
+                      "that had passed.\n");
+    // Back to standard output.
+    out = fireAt(start + 40 + 160 - 1);
+    EXPECT_NE(out.find("Warning: no updates performed"), std::string::npos);
+    EXPECT_EQ(routed.find("no updates"), std::string::npos);
 }
 
 // 200 ms of loading held in a handler, 10 ms after a due time: the firing
@@ -362,7 +382,7 @@ TEST(Clock, TheTimerRunsOnTheMonotonicClock) {
     SetRegularTimerFunction(update, 0.04);
     double due = nextTimerFire;
     SetRegularTimerFunction(nullptr, 0.04);
-    scheduleOneShotTimer = glutTimerFunc;
+    scheduleOneShotTimer = armLoopTimer;
     timespec now;
     clock_gettime(CLOCK_MONOTONIC, &now);
     EXPECT_NEAR(due, now.tv_sec + now.tv_nsec / 1e9 + 0.04, 0.5);

@@ -176,7 +176,7 @@ void onceOff(int id) {
 void roundOfTheLoop() {
     Delay(5);
     glutPostRedisplay();
-    glutMainLoopEvent();
+    runEventLoopRound();
 }
 
 TEST_F(Input, NothingReachesTheProgramOnceItLeaves) {
@@ -309,6 +309,32 @@ TEST_F(Window, FullScreenAndBack) {
     RunWindowed();
     EXPECT_TRUE(wobtest::waitForWindowSize(512, 512));
     EXPECT_EQ(glutGet(GLUT_WINDOW_CURSOR), GLUT_CURSOR_INHERIT);
+}
+
+// The resize function hears each new size once the user rectangle is
+// mapped onto it: a point's pixels already follow the new size.
+std::vector<std::string> sizes;
+void resized(int width, int height) {
+    TypePoint corner = HCToTypePoint(width, 0);
+    sizes.push_back(std::to_string(width) + "x" + std::to_string(height) + " " +
+                    std::to_string(Round(corner.x)) + "," + std::to_string(Round(corner.y)));
+}
+
+TEST_F(Window, TheResizeFunctionHearsEveryNewSize) {
+    DefineUserCoordinates(0, 0, 1024, 768);
+    sizes.clear();
+    SetResizeFunction(resized);
+    glutReshapeWindow(300, 200);
+    ASSERT_TRUE(wobtest::waitForWindowSize(300, 200));
+    glutReshapeWindow(512, 512);
+    ASSERT_TRUE(wobtest::waitForWindowSize(512, 512));
+    SetResizeFunction(nullptr);
+    glutReshapeWindow(400, 400);
+    ASSERT_TRUE(wobtest::waitForWindowSize(400, 400));
+    glutReshapeWindow(512, 512);
+    ASSERT_TRUE(wobtest::waitForWindowSize(512, 512));
+    std::vector<std::string> want = {"300x200 1024,768", "512x512 1024,768"};
+    EXPECT_EQ(sizes, want);
 }
 
 TEST(Frame, SmallCallsDoWhatTheySay) {

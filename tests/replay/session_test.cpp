@@ -66,7 +66,7 @@ class Session : public ::testing::Test {
     void TearDown() override {
         SetRegularTimerFunction(nullptr, 0);
         SetTimerClockSource(nullptr);
-        scheduleOneShotTimer = glutTimerFunc;
+        scheduleOneShotTimer = armLoopTimer;
         SetPaintFunction(nullptr);
         resetGameState();
     }

@@ -1,0 +1,144 @@
+// The event loop: WOB's own one-shot timers on the monotonic clock, the
+// window system's events and repaints, and between rounds a wait on the
+// window system's connection until its next event or the next timer due.
+//
+// freeglut's own loop is not used: Debian's freeglut times glutTimerFunc by
+// the time of day, so a step of the clock (the time service, a suspend, an
+// administrator) would hold every timer for the length of the step or fire
+// them all at once. poll counts its timeout on the monotonic clock. Each
+// round calls glutMainLoopEvent, which does the rest of what freeglut's loop
+// does (events, its own timers, repaints, closed windows). Timers armed with
+// glutTimerFunc directly, a repaint asked for inside a paint function and
+// the like are served within kLongestWait.
+//
+// X11 only: the browser build has a loop of its own (platform/web).
+#include "MacWOB/core/internal.h"
+
+#include <GL/freeglut.h>
+#include <GL/glx.h>
+#include <X11/Xlib.h>
+#include <poll.h>
+
+#include <cmath>
+#include <ctime>
+#include <vector>
+
+namespace {
+
+struct LoopTimer {
+    double due;          // ms of the monotonic clock
+    unsigned long order; // arming order: timers due together fire as armed
+    void (*callback)(int);
+    int value;
+};
+std::vector<LoopTimer> loopTimers;
+unsigned long timersArmed = 0;
+
+void (*closeFunction)() = nullptr;
+bool windowClosed = false; // the user closed the window while a close function was set
+
+// The longest the loop sleeps without an event or a timer of its own due.
+const double kLongestWait = 20; // ms
+
+double monotonicMilliseconds() {
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<double>(ts.tv_sec) * 1000.0 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
+// Timers due when the round began, in order; none armed during the round,
+// so that a 0 ms timer that arms itself again waits for the next round.
+void fireDueTimers() {
+    const double now = monotonicMilliseconds();
+    const unsigned long armedBefore = timersArmed;
+    while (!leavingEventLoop) {
+        auto next = loopTimers.end();
+        for (auto t = loopTimers.begin(); t != loopTimers.end(); ++t) {
+            if (t->due <= now && t->order < armedBefore &&
+                (next == loopTimers.end() || t->due < next->due ||
+                 (t->due == next->due && t->order < next->order)))
+                next = t;
+        }
+        if (next == loopTimers.end())
+            return;
+        const LoopTimer timer = *next;
+        loopTimers.erase(next);
+        timer.callback(timer.value);
+    }
+}
+
+double millisecondsToNextTimer() {
+    double wait = kLongestWait;
+    const double now = monotonicMilliseconds();
+    for (const LoopTimer& t : loopTimers)
+        wait = std::min(wait, t.due - now);
+    return std::max(wait, 0.0);
+}
+
+// Until the connection has something to read or `milliseconds` have passed.
+void waitForEvents(double milliseconds) {
+    Display* display = glXGetCurrentDisplay();
+    if (!display)
+        return;
+    XFlush(display);
+    if (XPending(display) > 0)
+        return; // already read from the connection: poll would not see it
+    pollfd connection = {ConnectionNumber(display), POLLIN, 0};
+    poll(&connection, 1, static_cast<int>(std::ceil(milliseconds)));
+}
+
+// freeglut calls this while it destroys the window, with its context still
+// current: the user closed it, or the loop ended and released it.
+void closeEvent() {
+    if (leavingEventLoop)
+        return;
+    windowClosed = true;
+    if (closeFunction)
+        closeFunction();
+    leavingEventLoop = true; // the window is gone: nothing more reaches the program
+}
+
+} // namespace
+
+void armLoopTimer(unsigned int milliseconds, void (*callback)(int), int value) {
+    loopTimers.push_back({monotonicMilliseconds() + milliseconds, timersArmed++, callback, value});
+}
+
+bool runEventLoopRound() {
+    fireDueTimers();
+    if (leavingEventLoop)
+        return false;
+    const unsigned long paintsBefore = paintsMade;
+    glutMainLoopEvent();
+    if (leavingEventLoop || windowClosed)
+        return false;
+    if (callIdleFunction())
+        return false;
+    // A paint that asked for the next one: freeglut holds that repaint for
+    // its next round, and no event would come to wake the wait for it.
+    return !(repaintAsked && paintsMade != paintsBefore);
+}
+
+void RunGraphics() {
+    leavingEventLoop = false;
+    windowClosed = false;
+    while (!leavingEventLoop && !windowClosed) {
+        if (runEventLoopRound())
+            waitForEvents(millisecondsToNextTimer());
+    }
+    // The window and the window system's state go; with them every timer.
+    leavingEventLoop = true;
+    loopTimers.clear();
+    glutExit();
+}
+
+void LeaveGraphics() {
+    leavingEventLoop = true;
+}
+
+void SetCloseFunction(void (*func)()) {
+    closeFunction = func;
+    glutCloseFunc(func ? closeEvent : nullptr);
+    glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE,
+                  func ? GLUT_ACTION_CONTINUE_EXECUTION : GLUT_ACTION_EXIT);
+}
