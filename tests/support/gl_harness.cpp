@@ -128,7 +128,7 @@ InkBox inkBox(long background, unsigned int buffer) {
 void pumpEvents(int milliseconds) {
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     do {
-        glutMainLoopEvent();
+        runEventLoopRound(); // as the event loop: the library's timers too
         Delay(2);
     } while (std::chrono::steady_clock::now() < end);
 }

@@ -60,7 +60,8 @@ struct InkBox {
 };
 InkBox inkBox(long background = 0x000000FF, unsigned int buffer = 0x0405);
 
-// Runs the window system's pending events for about `milliseconds`.
+// Runs rounds of the event loop (the window system's pending events and the
+// library's timers due) for about `milliseconds`.
 void pumpEvents(int milliseconds);
 // Pumps events until the window is width x height (or a few seconds pass).
 bool waitForWindowSize(int width, int height);
