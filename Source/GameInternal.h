@@ -90,9 +90,12 @@ bool quitPending();
 // The player's keys and volumes (Settings.cpp), from settingsFileName():
 // loadSettings reads it when it exists, after the default bindings; a line
 // that does not read is reported with the file and line and skipped.
+// loadSettingsFrom opens a file as every reader of outside files does:
+// anything but a regular file is refused with a message, without blocking.
 // applyVolumes gives every loaded sound its volume, once a file named one.
 std::string settingsFileName();
 void loadSettings();
+void loadSettingsFrom(const std::string& fileName);
 void readSettings(std::istream& input, const char* fileName);
 // The key a binding is kept under: a letter in lower case, since the game's
 // keys ignore case (KeyBindings.cpp).

@@ -17,19 +17,28 @@
 // the special keys apart from the characters, so binding one binds no
 // letter. "#" starts a comment. A line that
 // does not read is reported with the file's name and the line's number and
-// skipped.
+// skipped; the line is shown escaped and cut, and a line longer than
+// longestLine bytes is not read at all. The file is opened as the data files
+// are: a FIFO, a device or a folder in its place is refused with a message,
+// without waiting on it.
 
 #include "Source/GameInternal.h"
+#include "platform/files/files.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <limits>
+#include <sys/stat.h>
 #include <set>
 #include <sstream>
 #include <string>
 
 namespace {
+
+const std::streamsize longestLine = 1000; // bytes; a line of the file is a few dozen
 
 struct Action {
     const char* name;
@@ -107,12 +116,40 @@ void applyVolume(SoundPtr sound, double volume) {
         setSoundVolume(sound, volume);
 }
 
+// Reads the next line into `line`, without its line break; a line longer
+// than longestLine bytes is passed over to its end, and `tooLong` set with
+// its first bytes in `line`. False at the end of the input.
+bool readLine(std::istream& input, std::string& line, bool& tooLong) {
+    char buffer[longestLine + 1];
+    input.getline(buffer, sizeof buffer);
+    std::streamsize got = input.gcount();
+    tooLong = input.fail() && got == longestLine;
+    if (tooLong) {
+        input.clear();
+        input.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    } else if (input.fail()) {
+        return false;
+    } else if (!input.eof()) {
+        got--; // the line break
+    }
+    line.assign(buffer, static_cast<size_t>(got));
+    return true;
+}
+
 } // namespace
 
 void readSettings(std::istream& input, const char* fileName) {
     std::set<char> rebound;
     std::string line;
-    for (int number = 1; std::getline(input, line); number++) {
+    const std::string shownName = wobplatform::EscapedText(fileName);
+    bool tooLong = false;
+    for (int number = 1; readLine(input, line, tooLong); number++) {
+        if (tooLong) {
+            fprintf(stderr, "%s:%d: a line longer than %d bytes, %s; line skipped.\n",
+                    shownName.c_str(), number, int(longestLine),
+                    wobplatform::QuotedText(line, 60).c_str());
+            continue;
+        }
         size_t comment = line.find('#');
         if (comment != std::string::npos)
             line.erase(comment);
@@ -146,8 +183,8 @@ void readSettings(std::istream& input, const char* fileName) {
                 bindKey(action->gameKey, key, rebound);
         }
         if (problem)
-            fprintf(stderr, "%s:%d: %s in \"%s\"; line skipped.\n", fileName, number, problem,
-                    line.c_str());
+            fprintf(stderr, "%s:%d: %s in %s; line skipped.\n", shownName.c_str(), number, problem,
+                    wobplatform::QuotedText(line, 120).c_str());
     }
 }
 
@@ -160,10 +197,21 @@ std::string settingsFileName() {
 }
 
 void loadSettings() {
-    std::string fileName = settingsFileName();
-    std::ifstream input(fileName);
-    if (input)
-        readSettings(input, fileName.c_str());
+    loadSettingsFrom(settingsFileName());
+}
+
+void loadSettingsFrom(const std::string& fileName) {
+    struct stat info;
+    if (stat(fileName.c_str(), &info) != 0 && errno == ENOENT)
+        return; // the defaults stand
+    std::ifstream input;
+    const std::string why = wobplatform::OpenRegularFile(input, fileName);
+    if (!input) {
+        fprintf(stderr, "Unable to read the keys file %s.%s The default keys stand.\n",
+                wobplatform::QuotedText(fileName).c_str(), why.c_str());
+        return;
+    }
+    readSettings(input, fileName.c_str());
 }
 
 void applyVolumes() {

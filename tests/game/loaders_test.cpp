@@ -322,13 +322,22 @@ struct HostileData {
     const char* directory; // made as a directory, or null
     const char* shotFile;  // written as Shots/7, or null
     std::function<bool()> load;
-    std::string message; // what standard error must contain
+    std::string message;              // what standard error must contain
+    const char* deviceLink = nullptr; // made as a link to /dev/zero, or null
 };
 
 TEST_F(MalformedFileTest, HostileDataFilesAreRefusedWithoutBlocking) {
     const std::string fifoPicture = root + "/picture.pla", fifoSound = root + "/sound.mp3";
     const std::string pictureShot = "\"N\" \"" + fifoPicture + "\" \"shot.mp3\" 1 2 1 5 F";
     const std::string soundShot = "\"N\" \"bolt.pla\" \"" + fifoSound + "\" 1 2 1 5 F";
+    // Loads the keys file; false when the default bindings still stand.
+    const std::function<bool()> loadKeys = [this] {
+        resetGameState();
+        setupDefaultKeyTranslations();
+        const auto defaults = keyTranslation;
+        loadSettingsFrom(root + "/keys");
+        return keyTranslation != defaults;
+    };
     const HostileData cases[] = {
         {"a FIFO as a shot file", "Data/Shots/7", nullptr, nullptr,
          [] {
@@ -381,6 +390,17 @@ TEST_F(MalformedFileTest, HostileDataFilesAreRefusedWithoutBlocking) {
              return loadEnemy("e\x1b[31m\n", e);
          },
          "Unable to open data file for enemy \"e\\x1B[31m\\x0A\". No such file or directory.\n"},
+        // The player's keys file, opened as the data files are.
+        {"a FIFO as the keys file", "keys", nullptr, nullptr, loadKeys,
+         "Unable to read the keys file \"" + root +
+             "/keys\". It is a FIFO, not a regular file. The default keys stand.\n"},
+        {"a directory as the keys file", nullptr, "keys", nullptr, loadKeys,
+         "Unable to read the keys file \"" + root +
+             "/keys\". It is a directory, not a regular file. The default keys stand.\n"},
+        {"a link to /dev/zero as the keys file", nullptr, nullptr, nullptr, loadKeys,
+         "Unable to read the keys file \"" + root +
+             "/keys\". It is a device, not a regular file. The default keys stand.\n",
+         "keys"},
     };
     for (const HostileData& c : cases) {
         SCOPED_TRACE(c.what);
@@ -390,13 +410,16 @@ TEST_F(MalformedFileTest, HostileDataFilesAreRefusedWithoutBlocking) {
         if (c.directory) {
             ASSERT_EQ(0, mkdir((root + "/" + c.directory).c_str(), 0755));
         }
+        if (c.deviceLink) {
+            ASSERT_EQ(0, symlink("/dev/zero", (root + "/" + c.deviceLink).c_str()));
+        }
         if (c.shotFile)
             write("Shots/7", c.shotFile);
         bool loaded = true;
         std::string said = stderrOf([&] { loaded = c.load(); });
         EXPECT_FALSE(loaded);
         EXPECT_THAT(said, ::testing::HasSubstr(c.message));
-        for (const char* made : {c.fifo, c.directory})
+        for (const char* made : {c.fifo, c.directory, c.deviceLink})
             if (made)
                 remove((root + "/" + made).c_str());
         if (c.shotFile)

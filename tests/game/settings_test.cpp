@@ -74,8 +74,9 @@ TEST_F(Settings, NamedKeysAndMoreThanOneKeyForAnAction) {
 }
 
 struct BadLine {
-    const char* line;
+    std::string line;
     const char* problem;
+    std::string shown = ""; // the line as the message shows it, when not as it is
 };
 
 class BadLines : public Settings, public ::testing::WithParamInterface<BadLine> {};
@@ -84,7 +85,8 @@ TEST_P(BadLines, AreReportedWithFileAndLineAndSkipped) {
     const BadLine& bad = GetParam();
     std::map<char, char> before = keyTranslation;
     std::string errors = read(std::string("player-one-fire x\n") + bad.line + "\n");
-    EXPECT_EQ(std::string("keys:2: ") + bad.problem + " in \"" + bad.line + "\"; line skipped.\n",
+    const std::string shown = bad.shown.empty() ? bad.line : bad.shown;
+    EXPECT_EQ(std::string("keys:2: ") + bad.problem + " in \"" + shown + "\"; line skipped.\n",
               errors);
     before.erase(9);
     before['x'] = PLAYER_ONE_SHOOT;
@@ -100,7 +102,12 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"player-three-up z", "unknown action"},
                       BadLine{"player-one-up zz", "unknown key"},
                       BadLine{"player-one-up f13", "unknown key"},
-                      BadLine{"player-one-up \xc3\xa9", "unknown key"},
+                      BadLine{"player-one-up \xc3\xa9", "unknown key", "player-one-up \\xC3\\xA9"},
+                      // Bytes from the file reach the terminal escaped, and cut.
+                      BadLine{"player-one-up \x1b]0;owned\x07", "unknown key",
+                              "player-one-up \\x1B]0;owned\\x07"},
+                      BadLine{"player-one-up " + std::string(900, 'k'), "unknown key",
+                              "player-one-up " + std::string(106, 'k') + "..."},
                       BadLine{"music-volume loud", "expected a volume from 0 to 1"},
                       BadLine{"music-volume 1.5", "expected a volume from 0 to 1"},
                       BadLine{"effects-volume -0.1", "expected a volume from 0 to 1"},
@@ -121,6 +128,18 @@ TEST_F(Settings, VolumesGoToTheLoadedSounds) {
     ASSERT_NE(nullptr, currentLevel.backgroundMusic);
     applyVolumes();
     EXPECT_DOUBLE_EQ(0.5, getSoundVolume(currentLevel.backgroundMusic));
+}
+
+// A line longer than any setting is passed over whole, not held: a 50 MB
+// line once came back as 62 MB on standard error.
+TEST_F(Settings, AnOverlongLineIsSkippedAndShownCut) {
+    const std::string line(50 * 1000 * 1000, 'z');
+    std::string errors = read("player-one-up " + line + "\nplayer-one-fire x\n");
+    EXPECT_EQ("keys:1: a line longer than 1000 bytes, \"player-one-up " + std::string(46, 'z') +
+                  "...\"; line skipped.\n",
+              errors);
+    EXPECT_EQ(PLAYER_ONE_SHOOT, keyTranslation['x']) << "the next line is read";
+    EXPECT_EQ(PLAYER_ONE_UP, keyTranslation[PLAYER_ONE_UP]);
 }
 
 TEST_F(Settings, WithoutAFileTheDefaultsStandAndNoVolumeIsTouched) {
