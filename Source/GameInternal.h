@@ -176,6 +176,11 @@ struct GameLocals {
     double effectsVolume = 1.0; // of every other sound
     bool volumesSet = false;    // the file named a volume: applyVolumes sets them
 
+    // Where the crafts start (Setup.cpp): 2, two crafts apart; 1, both at the
+    // middle, as journals recorded before the places moved apart (those
+    // without a "layout" line) were played. adoptSession.
+    int layout = 2;
+
     // The high-score file (HighScores.cpp).
     bool leaveScoresFileAsIs = false; // this run must not replace it; loadHighScores
     bool toldNoHomeDirectory = false; // said once that scores are not kept; highScoresPath

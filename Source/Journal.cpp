@@ -139,6 +139,8 @@ bool readJournal(std::istream& input, Journal& journal, std::string& error) {
                 haveSeed = true;
             } else if (word == "demo" && rest.empty())
                 journal.demo = true;
+            else if (word == "layout" && (rest == "1" || rest == "2"))
+                journal.layout = rest[0] - '0';
             else if (word == "keys")
                 journal.keys = rest;
             else if (word == "score") {

@@ -48,6 +48,7 @@ struct Journal {
     std::vector<JournalEvent> events;
     std::vector<WorldDigest> digests;
     bool demo = false; // the session began with demo games (--demo)
+    int layout = 1;    // its "layout" line; 1 for journals without one
     long endTick = -1;
 };
 

@@ -117,6 +117,7 @@ void adoptSession(const Journal& journal) {
         highScores.push_back(
             HighScoreEntry(strdup(s.name.c_str()), std::make_pair(s.difficulty, s.score)));
     srandom(static_cast<unsigned int>(journal.seed));
+    game.layout = journal.layout;
     game.endlessDemo = journal.demo;
     if (journal.demo)
         startDemoGame();
@@ -271,8 +272,9 @@ void startRecording(const char* gameVersion, const std::string& data, unsigned l
                     bool demo) {
     game.recordedTicks = 0;
     game.digestTracker = DigestTracker();
-    writeLine("zelvane-journal %d\ngame %s\ndata %s\nseed %lu\nkeys%s\n", journalFormatVersion,
-              gameVersion, data.c_str(), seed, keyTranslationText().c_str());
+    writeLine("zelvane-journal %d\ngame %s\ndata %s\nseed %lu\nkeys%s\nlayout %d\n",
+              journalFormatVersion, gameVersion, data.c_str(), seed, keyTranslationText().c_str(),
+              game.layout);
     if (demo)
         writeLine("demo\n");
     for (const HighScoreEntry& entry : highScores)

@@ -83,9 +83,37 @@ void setupPlayer(Player& player, int difficulty) {
     applyVolumes();
 }
 
+// Where a craft starts: the middle of the bottom of the field for one
+// player; with two, a third and two thirds of the way across, so that
+// neither hides the other.
+static TypePoint startPlace(int index) {
+    bool apart = playerCount > 1 && game.layout >= 2;
+    double share = apart ? (index == 1 ? 2.0 / 3.0 : 1.0 / 3.0) : 0.5;
+    return TypePoint(xMin() + (xMax() - xMin()) * share, 50.0);
+}
+
+// A craft restarting at its place while the other one flies over it goes
+// to the other one's place instead, which lies a third of the field away.
+static TypePoint restartPlace(Player& player) {
+    int index = players && playerCount > 1 && &player == &players[1] ? 1 : 0;
+    TypePoint place = startPlace(index);
+    if (playerCount < 2 || !players || game.layout < 2)
+        return place;
+    const Player& other = players[1 - index];
+    if (other.lives <= 0)
+        return place;
+    TypePoint UL, LR;
+    player.graphic.CentreOn(place);
+    player.graphic.boundingBox(UL, LR);
+    const double width = UL.valid() ? LR.x - UL.x : 0, height = UL.valid() ? UL.y - LR.y : 0;
+    const bool covered = std::fabs(other.position.x - place.x) < width + 10 &&
+                         std::fabs(other.position.y - place.y) < height + 10;
+    return covered ? startPlace(1 - index) : place;
+}
+
 void resetPlayer(Player& player) {
     double difficultyModifier = 3.0 / (player.difficulty + 1);
-    player.destination = TypePoint(xMax() * 0.5, 50.0);
+    player.destination = restartPlace(player);
     player.position = player.destination;
     player.currentCharge = 1.0;
     player.waitCount = 0;

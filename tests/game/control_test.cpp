@@ -133,8 +133,8 @@ TEST_F(ControlTest, PlayerTwoKeysActOnlyWithTwoPlayers) {
     keyboardStep(); // one player: no effect, and nothing to crash on
     makePlayers(2);
     keyboardStep();
-    EXPECT_EQ(TypePoint(502, 50), players[1].destination);
-    EXPECT_EQ(TypePoint(512, 50), players[0].destination);
+    EXPECT_EQ(TypePoint(2048 / 3.0 - 10, 50), players[1].destination);
+    EXPECT_EQ(TypePoint(1024 / 3.0, 50), players[0].destination);
 }
 
 TEST_F(ControlTest, KeyBindingsMarkGameKeysHeldUntilReleased) {

@@ -416,6 +416,57 @@ TEST_F(Screens, PlayDrawsTheGridThePlayerHisMarkerAndTheHUD) {
     EXPECT_EQ(0, pixelsIn(490, 30, 534, 70, markerInk));
 }
 
+// Two crafts start a third of the field apart, each in sight, and one that
+// restarts where the other flies takes the other's place; one craft alone
+// starts in the middle.
+TEST_F(Screens, TwoCraftsStartAndRestartApart) {
+    makePlayers(2);
+    currentLevelIndex = 0;
+    ASSERT_TRUE(performLoadLevel());
+    layoutGrid();
+    GameState = Running;
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        double one, two; // x of player one's craft and of player two's, at y 50
+    } cases[] = {
+        {"at the start", [] {}, 1024 / 3.0, 2048 / 3.0},
+        {"player one restarts while two is elsewhere",
+         [] {
+             players[1].position = players[1].destination = TypePoint(900, 50);
+             resetPlayer(players[0]);
+         },
+         1024 / 3.0, 900},
+        {"player one restarts where two flies",
+         [] {
+             players[1].position = players[1].destination = TypePoint(1024 / 3.0 + 15, 60);
+             resetPlayer(players[0]);
+         },
+         2048 / 3.0, 1024 / 3.0 + 15},
+        {"player two restarts where one flies",
+         [] {
+             players[0].position = players[0].destination = TypePoint(2048 / 3.0 - 20, 50);
+             resetPlayer(players[1]);
+         },
+         2048 / 3.0 - 20, 1024 / 3.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.act();
+        paint();
+        EXPECT_TRUE(PixelIs(c.one, 50, YELLOW)) << "player one's craft";
+        EXPECT_TRUE(PixelIs(c.two, 50, YELLOW)) << "player two's craft";
+        EXPECT_GT(std::abs(players[0].position.x - players[1].position.x), 40) << "apart";
+    }
+    EXPECT_TRUE(PixelIs(512, 50, BLACK));
+
+    delete[] players;
+    players = nullptr;
+    makePlayers(1);
+    paint();
+    EXPECT_TRUE(PixelIs(512, 50, YELLOW)) << "one craft alone starts in the middle";
+}
+
 // A frame leaves the game's state alone (when frames come must not change
 // play): the tick that follows ends the level.
 TEST_F(Screens, LastEnemyGoneDrawsNoPlayersAndTheTickEndsTheLevel) {
