@@ -16,7 +16,9 @@
 // - TIFF and PNG files are read. Pictures with 8-bit RGB or RGBA samples are
 //   uploaded; others (grey, for instance) are reported on standard error and
 //   still get a handle, of a texture without an image, whose quad draws
-//   opaque black.
+//   opaque black. A picture of more than 16384 pixels a side or 64
+//   megapixels in all is refused by the size its file claims, before any
+//   allocation.
 // - Every failure is one line on standard error; LoadBMPImage then returns 0
 //   (or, for a pixel format it does not take, the imageless handle). Nothing
 //   ends the program.

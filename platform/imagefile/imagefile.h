@@ -10,7 +10,7 @@
 //   - no ImageFile at all: the file cannot be opened or is not in a format
 //     any back end knows;
 //   - ImageFile::valid false: the format is known but the file is truncated,
-//     corrupt, zero-sized or too large to decode;
+//     corrupt, zero-sized or too large to decode (whyNot then names the size);
 //   - ImageFile::bitmap empty: the file is readable but holds no picture this
 //     reader can give as a bitmap (for example CMYK, or samples that are not
 //     8 bits deep).
@@ -45,9 +45,13 @@ struct ImageFile {
 };
 
 // Neither side of a picture may exceed this many pixels: no OpenGL
-// implementation we run on takes a larger texture, and it bounds what a
-// lying file header can make the reader allocate.
+// implementation we run on takes a larger texture. Nor may it have more
+// pixels than kMaxImagePixels (64 megapixels, 8192 x 8192: 256 MB as RGBA,
+// four times the largest texture the library keeps of a screen's size): a
+// picture is refused by the size its header claims, before anything is
+// allocated for it, whatever else the file holds.
 constexpr int kMaxImageSide = 16384;
+constexpr long long kMaxImagePixels = 64ll * 1024 * 1024;
 
 // Reads the file at `path` (bytes of a file-system path). Null when the file
 // cannot be opened, is no regular file (a FIFO would block the reader) or its

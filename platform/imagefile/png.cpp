@@ -56,15 +56,15 @@ ImageFile readPng(const std::string& path) {
         std::fclose(file);
         return image;
     }
-    if (!AcceptableImageSize(png.width, png.height)) {
-        image.whyNot = "its size is out of bounds";
-    } else if (!headerFirst(head)) {
+    if (!headerFirst(head))
         image.whyNot = "its first chunk is not its header";
-    } else if (filteredBytes(png.width, png.height, head) > info.st_size * maxDeflateRatio) {
+    else
+        image.whyNot = ImageSizeProblem(png.width, png.height);
+    if (image.whyNot.empty() &&
+        filteredBytes(png.width, png.height, head) > info.st_size * maxDeflateRatio)
         image.whyNot = "it claims " + std::to_string(png.width) + " x " +
                        std::to_string(png.height) + " pixels, more than its " +
                        std::to_string(info.st_size) + " bytes can hold";
-    }
     if (!image.whyNot.empty()) {
         png_image_free(&png);
         std::fclose(file);

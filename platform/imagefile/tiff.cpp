@@ -157,10 +157,9 @@ ImageFile readTiff(const std::string& path) {
         Layout l;
         if (!describe(tif.get(), l))
             continue;
-        if (!AcceptableImageSize(l.wide, l.high)) {
-            image.whyNot = "its size is out of bounds";
+        image.whyNot = ImageSizeProblem(l.wide, l.high);
+        if (!image.whyNot.empty())
             return image;
-        }
         BitmapRep rep;
         rep.pixelsWide = int(l.wide);
         rep.pixelsHigh = int(l.high);

@@ -252,32 +252,79 @@ uint32_t crc32Of(const std::string& bytes) {
     return ~crc;
 }
 
-TEST_F(ImageFileTest, APngClaimingMorePixelsThanItsBytesHoldIsRefusedBeforeAllocating) {
-    // A small grey picture whose header is made to claim 16384 x 16384 RGBA
-    // pixels (1 GiB), its checksum made right again.
+// A small RGBA picture whose header is made to claim wide x high pixels, its
+// checksum made right again, followed by `padding` bytes of a private chunk
+// after its end.
+std::string pngClaiming(uint32_t wide, uint32_t high, size_t padding = 0) {
     png_image png;
     std::memset(&png, 0, sizeof png);
     png.version = PNG_IMAGE_VERSION;
     png.width = png.height = 8, png.format = PNG_FORMAT_RGBA;
     std::vector<uint8_t> small(8 * 8 * 4, 0);
     png_alloc_size_t size = 0;
-    ASSERT_TRUE(png_image_write_to_memory(&png, nullptr, &size, 0, small.data(), 0, nullptr));
+    if (!png_image_write_to_memory(&png, nullptr, &size, 0, small.data(), 0, nullptr))
+        return "";
     std::string bytes(size, '\0');
-    ASSERT_TRUE(png_image_write_to_memory(&png, &bytes[0], &size, 0, small.data(), 0, nullptr));
+    if (!png_image_write_to_memory(&png, &bytes[0], &size, 0, small.data(), 0, nullptr))
+        return "";
     bytes.resize(size);
-    auto putWord = [&bytes](int at, uint32_t v) {
+    auto word = [](uint32_t v) {
+        std::string w(4, '\0');
         for (int i = 0; i < 4; i++)
-            bytes[at + i] = char(v >> (24 - 8 * i));
+            w[i] = char(v >> (24 - 8 * i));
+        return w;
     };
-    putWord(16, wobplatform::kMaxImageSide); // width and height of IHDR
-    putWord(20, wobplatform::kMaxImageSide);
-    putWord(29, crc32Of(bytes.substr(12, 17))); // over the chunk's type and data
-    ASSERT_TRUE(fixture::WriteFile(path("liar.png"), bytes));
+    bytes.replace(16, 4, word(wide)); // width and height of IHDR
+    bytes.replace(20, 4, word(high));
+    bytes.replace(29, 4, word(crc32Of(bytes.substr(12, 17)))); // over the chunk's type and data
+    if (padding > 0) {
+        const std::string chunk = "prVt" + std::string(padding, 'p');
+        bytes += word(uint32_t(padding)) + chunk + word(crc32Of(chunk));
+    }
+    return bytes;
+}
+
+TEST_F(ImageFileTest, APngClaimingMorePixelsThanItsBytesHoldIsRefusedBeforeAllocating) {
+    // 16384 x 16384 RGBA pixels (1 GiB) from a file of a few dozen bytes.
+    ASSERT_TRUE(fixture::WriteFile(path("liar.png"), pngClaiming(16384, 16384)));
     std::unique_ptr<wobplatform::ImageFile> image;
     EXPECT_LT(peakGrowthMB([&] { image = OpenImageFile(path("liar.png")); }), 64);
     ASSERT_TRUE(image);
     EXPECT_FALSE(image->valid);
-    EXPECT_NE(std::string::npos, image->whyNot.find("more than its")) << image->whyNot;
+}
+
+// A picture of more pixels than the reader takes is refused by the size its
+// header claims, PNG or TIFF, however many bytes the file holds, before
+// anything is allocated for it, with a reason that names the size.
+TEST_F(ImageFileTest, PicturesOverTheBoundAreRefusedByTheirClaimedSize) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        // Padded so that its bytes could hold what it claims (1.1 MB -> 1.05 GB).
+        {"padded.png", pngClaiming(16384, 16384, 1100 * 1000),
+         "it claims 16384 x 16384 pixels, more than the 64 megapixels (67108864) a picture may "
+         "have"},
+        {"justover.png", pngClaiming(8193, 8192, 1100 * 1000),
+         "it claims 8193 x 8192 pixels, more than the 64 megapixels"},
+        {"toowide.png", pngClaiming(16385, 1, 1000),
+         "it claims 16385 x 1 pixels; a side may have 16384 at most"},
+        {"huge.tiff", fixture::HandMadeTiff(16000, 16000, 1000),
+         "it claims 16000 x 16000 pixels, more than the 64 megapixels"},
+        {"toowide.tiff", fixture::HandMadeTiff(16385, 1, 3 * 16385),
+         "it claims 16385 x 1 pixels; a side may have 16384 at most"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(fixture::WriteFile(path(c.name), c.bytes));
+        std::unique_ptr<wobplatform::ImageFile> image;
+        EXPECT_LT(peakGrowthMB([&] { image = OpenImageFile(path(c.name)); }), 64);
+        ASSERT_TRUE(image);
+        EXPECT_FALSE(image->valid);
+        EXPECT_FALSE(image->bitmap);
+        EXPECT_EQ(0u, image->whyNot.find(c.reason)) << image->whyNot;
+    }
 }
 
 TEST_F(ImageFileTest, APngWhoseFirstChunkIsNotItsHeaderIsRefusedBeforeAllocating) {
