@@ -25,6 +25,7 @@
 
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 #include <GL/glut.h> // GLUT_STROKE_ROMAN for widthOfText; the window system for applications
 
@@ -795,6 +796,13 @@ bool ThickLineSegInCircle(const TypePointPair& LSeg, double Thickness, const Typ
 // The random functions use POSIX random(), seeded from the clock by
 // InitGraphics (SetRandomSeed); each Random call draws exactly one value and
 // point functions draw x before y, so srandom(seed) reproduces a sequence.
+//
+// The sequence's state can be saved and put back (a program that saves its
+// world and restores it, to replay or roll back): SaveRandomState copies it
+// out, RestoreRandomState puts a copy back, after which random() goes on
+// exactly as it went on after the save. The first of them moves the state
+// into a table the library holds (initstate, setstate): a program that
+// installs a state table of its own afterwards leaves the saved ones.
 // ---------------------------------------------------------------------------
 
 class TypeMatrix {
@@ -824,7 +832,12 @@ TypePointPair operator*(const TypeMatrix& M, const TypePointPair& P);
 TypePointTriple operator*(const TypeMatrix& M, const TypePointTriple& P);
 TypePointQuadruple operator*(const TypeMatrix& M, const TypePointQuadruple& P);
 
-void SetRandomSeed();   // srandom(time(0))
+void SetRandomSeed(); // srandom(time(0))
+struct TypeRandomState {
+    unsigned char bytes[128]; // random()'s table and place in it
+};
+void SaveRandomState(TypeRandomState& state);
+void RestoreRandomState(const TypeRandomState& state);
 double RandomVariate(); // uniform in [0, 1], both ends possible
 double Random(double min, double max);
 double Random(double max);
@@ -943,6 +956,14 @@ class TypePoly {
 
     // Transformation and drawing.
     void TransformByMatrix(const TypeMatrix& m);
+    // Placement, for a program that saves its world and restores it: what
+    // moving changes (every vertex and the cached box and centroid, whose
+    // rounding follows the moves that made them) appended to bytes as
+    // SavePlacement lays it out; RestorePlacement reads it back from `from` (up to limit,
+    // advanced past it) and gives false when the bytes do not hold a
+    // placement of this shape (another vertex count).
+    void SavePlacement(std::vector<unsigned char>& bytes) const;
+    bool RestorePlacement(const unsigned char*& from, const unsigned char* limit);
     void Display() const;
     void DrawAsPolymarker() const;
     void DrawAsPolyline() const;
@@ -1147,6 +1168,9 @@ class TypePolyList {
     void boundingBoxAtPoint(const TypePoint& P, TypePoint& UL, TypePoint& LR) const;
     void CentreOn(const TypePoint& target);
     void TransformByMatrix(const TypeMatrix& m);
+    // Every poly's placement in turn (TypePoly's).
+    void SavePlacement(std::vector<unsigned char>& bytes) const;
+    bool RestorePlacement(const unsigned char*& from, const unsigned char* limit);
 
     // Streams and files.
     bool SaveToStream(std::ostream& out) const; // false when the stream failed
@@ -1286,6 +1310,10 @@ class TypePolyAnimation {
     void boundingBoxAtPoint(const TypePoint& P, TypePoint& UL, TypePoint& LR) const;
     void CentreOn(const TypePoint& target);
     void TransformByMatrix(const TypeMatrix& m);
+    // The time in the cycle and every frame's placement (TypePoly's): all
+    // that play changes in an animation.
+    void SavePlacement(std::vector<unsigned char>& bytes) const;
+    bool RestorePlacement(const unsigned char*& from, const unsigned char* limit);
 };
 
 // ===========================================================================

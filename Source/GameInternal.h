@@ -45,6 +45,12 @@ bool startUp(const StartUpOptions& options);
 // load; the loader has said why).
 void layoutGrid();
 bool loadShotType(int number);
+// The grid's entries: how many enemies holds, and a new grid of cells
+// entries (none at 0) in place of the old one.
+int gridCellCount();
+void resizeGrid(int cells);
+// The number of the level currentLevel holds, -1 when none is loaded.
+int loadedLevelNumber();
 
 // Level flow (Tick.cpp).
 void playOneTick(const FieldBounds& field);

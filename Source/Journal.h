@@ -8,6 +8,7 @@
 #ifndef ZELVANE_JOURNAL_H
 #define ZELVANE_JOURNAL_H
 
+#include <cstddef>
 #include <istream>
 #include <string>
 #include <vector>
@@ -94,6 +95,13 @@ void finishRecording();
 // match, 1 one differs. startPlayback replaces the handlers and the timer
 // function to play it in the window. Both start demo games when the
 // recorded session did.
+// The steps of playback, for tests and tools that play a journal a tick at
+// a time: adoptSession takes the journal's key bindings, high scores and seed
+// (and starts a demo game when the session began with one);
+// deliverJournalEvents hands the game's handlers the events from `next` on
+// that came before tick `tick` (ticks done), moving next past them.
+void adoptSession(const Journal& journal);
+void deliverJournalEvents(const Journal& journal, long tick, size_t& next);
 bool loadJournal(const char* path, const std::string& data, const char* gameVersion,
                  Journal& journal);
 int runVerification(const Journal& journal, const char* name);

@@ -100,6 +100,8 @@ std::string keyTranslationText() {
     return text;
 }
 
+} // namespace
+
 // The session as the journal's header describes it: its key bindings, its
 // high scores (never saved back) and its seed.
 void adoptSession(const Journal& journal) {
@@ -122,8 +124,6 @@ void adoptSession(const Journal& journal) {
     if (journal.demo)
         startDemoGame();
 }
-
-} // namespace
 
 bool loadJournal(const char* path, const std::string& here, const char* gameVersion,
                  Journal& journal) {
@@ -148,22 +148,9 @@ bool loadJournal(const char* path, const std::string& here, const char* gameVers
     return false;
 }
 
-namespace {
-
-void beginPlayback(const Journal& journal) {
-    game.playing = journal;
-    game.nextEvent = game.nextDigest = 0;
-    game.playedTicks = 0;
-    game.firstDifference = -1;
-    game.digestTracker = DigestTracker();
-    adoptSession(game.playing);
-}
-
-void deliverEvents() {
-    for (; game.nextEvent < game.playing.events.size() &&
-           game.playing.events[game.nextEvent].tick <= game.playedTicks;
-         game.nextEvent++) {
-        const JournalEvent& e = game.playing.events[game.nextEvent];
+void deliverJournalEvents(const Journal& journal, long tick, size_t& next) {
+    for (; next < journal.events.size() && journal.events[next].tick <= tick; next++) {
+        const JournalEvent& e = journal.events[next];
         switch (e.kind) {
         case 'k':
             keyDownFunction(static_cast<char>(e.code));
@@ -188,6 +175,21 @@ void deliverEvents() {
             break;
         }
     }
+}
+
+namespace {
+
+void beginPlayback(const Journal& journal) {
+    game.playing = journal;
+    game.nextEvent = game.nextDigest = 0;
+    game.playedTicks = 0;
+    game.firstDifference = -1;
+    game.digestTracker = DigestTracker();
+    adoptSession(game.playing);
+}
+
+void deliverEvents() {
+    deliverJournalEvents(game.playing, game.playedTicks, game.nextEvent);
 }
 
 // The world now against the next recorded digest; the first difference is

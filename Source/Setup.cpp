@@ -20,9 +20,30 @@ bool loadShotType(int number) {
     return true;
 }
 
+// The entries of enemies as laid out, and the number of the level that
+// currentLevel holds (currentLevelIndex moves on ahead of it when the cheat
+// menu skips levels).
+static int gridCells = 0;
+static int loadedLevel = -1;
+
+int gridCellCount() {
+    return enemies ? gridCells : 0;
+}
+
+void resizeGrid(int cells) {
+    delete[] enemies;
+    enemies = cells > 0 ? new EnemyInstance[cells] : nullptr;
+    gridCells = cells > 0 ? cells : 0;
+}
+
+int loadedLevelNumber() {
+    return currentLevel.types ? loadedLevel : -1;
+}
+
 static bool loadLevelAndShots() {
     if (!loadLevel(currentLevelIndex, currentLevel))
         return false;
+    loadedLevel = currentLevelIndex;
     for (int i = 0; i < playerCount; i++)
         players[i].position.y = 50.0;
     for (int r = 0; r < currentLevel.rowCount; r++) {
@@ -138,9 +159,8 @@ void layoutGrid() {
 
     double ymax = yMax();
     gridTopLeft = TypePoint(0.0, ymax);
-    delete[] enemies;
     int rows = currentLevel.rowCount, columns = currentLevel.columnCount;
-    enemies = new EnemyInstance[rows * columns];
+    resizeGrid(rows * columns);
     for (int r = 0; r < rows; r++)
         for (int c = 0; c < columns; c++) {
             EnemyInstance& enemy = enemies[c + r * columns];

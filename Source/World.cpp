@@ -51,8 +51,7 @@ void resetGameState() {
     delete[] players;
     players = nullptr;
     playerCount = 0;
-    delete[] enemies;
-    enemies = nullptr;
+    resizeGrid(0);
     for (auto& entry : shots) {
         if (entry.second)
             unloadShot(*entry.second);

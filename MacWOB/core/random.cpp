@@ -4,10 +4,46 @@
 #include "MacWOB/WOB.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 void SetRandomSeed() {
     srandom(static_cast<unsigned int>(time(nullptr)));
+}
+
+// random()'s state in a table of the library's own, so that it can be
+// copied out and back. The C library keeps the place in the table apart and
+// writes it into the table's first word only when setstate leaves the table:
+// the copies are made with the table left, through a second one. The first
+// save or restore moves the sequence, where it stands, into the library's
+// table (setstate and initstate give the table they leave).
+namespace {
+char libraryTable[sizeof(TypeRandomState::bytes)];
+char asideTable[sizeof(TypeRandomState::bytes)];
+bool tableInstalled = false;
+
+void installTables() {
+    if (tableInstalled)
+        return;
+    const char* current = initstate(1, asideTable, sizeof asideTable);
+    memcpy(libraryTable, current, sizeof libraryTable);
+    setstate(libraryTable);
+    tableInstalled = true;
+}
+} // namespace
+
+void SaveRandomState(TypeRandomState& state) {
+    installTables();
+    setstate(asideTable);
+    memcpy(state.bytes, libraryTable, sizeof state.bytes);
+    setstate(libraryTable);
+}
+
+void RestoreRandomState(const TypeRandomState& state) {
+    installTables();
+    setstate(asideTable);
+    memcpy(libraryTable, state.bytes, sizeof state.bytes);
+    setstate(libraryTable);
 }
 
 double RandomVariate() {

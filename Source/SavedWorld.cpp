@@ -1,0 +1,493 @@
+// Saving the world into bytes, putting it back, and hashing it part by
+// part (SavedWorld.h). Each part is written field by field (no padding
+// bytes reach a hash); arrays of plain records go as one block.
+
+#include "Source/SavedWorld.h"
+
+#include "Source/GameInternal.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+#include <string>
+#include <type_traits>
+
+namespace {
+
+static_assert(sizeof(TypePoint) == 2 * sizeof(double), "a point is two doubles");
+static_assert(sizeof(FadingPoint) == 6 * sizeof(double) + sizeof(long),
+              "a particle has no padding");
+static_assert(std::is_trivially_copyable<std::mt19937>::value, "the sequence copies as bytes");
+
+class Writer {
+  public:
+    explicit Writer(std::vector<unsigned char>& out) : bytes(out) {}
+    template <typename T> void put(const T& value) {
+        static_assert(std::is_trivially_copyable<T>::value, "plain values only");
+        block(&value, sizeof value);
+    }
+    void flag(bool value) { put(uint8_t(value)); }
+    void number(long value) { put(int64_t(value)); }
+    void block(const void* data, size_t size) {
+        const unsigned char* p = static_cast<const unsigned char*>(data);
+        bytes.insert(bytes.end(), p, p + size);
+    }
+    void shots(const std::vector<FlyingShot>& list) {
+        number(long(list.size()));
+        for (const FlyingShot& shot : list) {
+            put(shot.first.first);
+            put(shot.first.second);
+            put(int32_t(shot.second));
+        }
+    }
+    void placement(const TypePolyAnimation& graphic) { graphic.SavePlacement(bytes); }
+
+    std::vector<unsigned char>& bytes;
+};
+
+class Reader {
+  public:
+    Reader(const unsigned char* from, const unsigned char* to) : at(from), limit(to) {}
+    template <typename T> T get() {
+        T value{};
+        block(&value, sizeof value);
+        return value;
+    }
+    bool flag() { return get<uint8_t>() != 0; }
+    long number() { return long(get<int64_t>()); }
+    // A count of entries of `size` bytes each that the bytes left can hold.
+    size_t count(size_t size) {
+        long n = number();
+        if (n < 0 || size_t(n) > size_t(limit - at) / size) {
+            ok = false;
+            return 0;
+        }
+        return size_t(n);
+    }
+    void block(void* data, size_t size) {
+        if (!ok || size_t(limit - at) < size) {
+            ok = false;
+            return;
+        }
+        memcpy(data, at, size);
+        at += size;
+    }
+    void shots(std::vector<FlyingShot>& list) {
+        list.resize(count(2 * sizeof(TypePoint) + sizeof(int32_t)));
+        for (FlyingShot& shot : list) {
+            shot.first.first = get<TypePoint>();
+            shot.first.second = get<TypePoint>();
+            shot.second = get<int32_t>();
+        }
+    }
+    void placement(TypePolyAnimation& graphic) {
+        if (ok && !graphic.RestorePlacement(at, limit))
+            ok = false;
+    }
+
+    const unsigned char* at;
+    const unsigned char* limit;
+    bool ok = true;
+};
+
+// --- The state of the menus and the level flow
+
+void saveState(Writer& w) {
+    w.put(int32_t(GameState));
+    w.flag(demoMode);
+    w.put(int32_t(playerCount));
+    w.put(int32_t(currentLevelIndex));
+    w.put(int32_t(loadedLevelNumber()));
+    w.flag(proceedToNextState);
+    w.put(int32_t(cheatState));
+    w.block(inputBuffer, sizeof inputBuffer);
+    w.put(int32_t(inputOffset));
+    w.put(int32_t(highScorePlayer));
+    w.flag(askingForHighScore);
+    w.put(int32_t(scoreDifficultyDisplay));
+    w.put(int32_t(timeTillScoreChange));
+    w.number(long(keyState.size()));
+    for (const auto& key : keyState) {
+        w.put(key.first);
+        w.flag(key.second);
+    }
+    w.number(long(highScores.size()));
+    for (const HighScoreEntry& entry : highScores) {
+        size_t length = strlen(entry.first);
+        w.number(long(length));
+        w.block(entry.first, length);
+        w.put(int32_t(entry.second.first));
+        w.put(int32_t(entry.second.second));
+    }
+    w.flag(game.endlessDemo);
+    w.put(int32_t(game.demoGames));
+    w.put(int32_t(game.nextDemoDifficulty));
+}
+
+// The level the saved world had, loaded again when another is loaded now.
+bool restoreLevel(int wanted) {
+    if (loadedLevelNumber() == wanted)
+        return true;
+    unloadLevel(currentLevel);
+    if (wanted < 0)
+        return true;
+    int index = currentLevelIndex;
+    currentLevelIndex = wanted;
+    bool loaded = performLoadLevel();
+    currentLevelIndex = index;
+    if (!loaded)
+        fprintf(stderr, "The saved world's level %d does not load.\n", wanted);
+    return loaded;
+}
+
+bool restoreState(Reader& r) {
+    GameState = GameStateValue(r.get<int32_t>());
+    demoMode = r.flag();
+    int count = r.get<int32_t>();
+    currentLevelIndex = r.get<int32_t>();
+    int level = r.get<int32_t>();
+    proceedToNextState = r.flag();
+    cheatState = r.get<int32_t>();
+    r.block(inputBuffer, sizeof inputBuffer);
+    inputOffset = r.get<int32_t>();
+    highScorePlayer = r.get<int32_t>();
+    askingForHighScore = r.flag();
+    scoreDifficultyDisplay = r.get<int32_t>();
+    timeTillScoreChange = r.get<int32_t>();
+    keyState.clear();
+    for (size_t n = r.count(2); n > 0; n--) {
+        char key = r.get<char>();
+        keyState[key] = r.flag();
+    }
+    for (HighScoreEntry& entry : highScores)
+        free(entry.first);
+    highScores.clear();
+    for (size_t n = r.count(16); n > 0 && r.ok; n--) {
+        std::string name(r.count(1), '\0');
+        r.block(&name[0], name.size());
+        int difficulty = r.get<int32_t>();
+        int score = r.get<int32_t>();
+        highScores.push_back(
+            HighScoreEntry(strdup(name.c_str()), std::make_pair(difficulty, score)));
+    }
+    game.endlessDemo = r.flag();
+    game.demoGames = r.get<int32_t>();
+    game.nextDemoDifficulty = r.get<int32_t>();
+    if (!r.ok || count < 0 || count > 2)
+        return false;
+    // The players' records are made before the level loads, which places
+    // them; their fields are put back afterwards.
+    if (count != playerCount || (count > 0 && !players)) {
+        delete[] players;
+        playerCount = count;
+        players = count > 0 ? new Player[count] : nullptr;
+        for (int i = 0; i < count; i++)
+            setupPlayer(players[i], 0);
+    }
+    return restoreLevel(level);
+}
+
+// --- Players
+
+void savePlayer(Writer& w, int index) {
+    w.flag(index < playerCount);
+    if (index >= playerCount)
+        return;
+    const Player& p = players[index];
+    w.put(p.speed);
+    w.put(p.position);
+    w.put(p.destination);
+    w.put(p.rechargeRate);
+    w.put(p.currentCharge);
+    w.put(p.currentCapacity);
+    w.put(int32_t(p.waitCount));
+    w.put(int32_t(p.currentShotType));
+    w.put(int32_t(p.invulnerabilityTime));
+    w.flag(p.firing);
+    w.flag(p.didFire);
+    w.put(int32_t(p.score));
+    w.put(int32_t(p.lives));
+    w.put(int32_t(p.difficulty));
+    w.shots(p.shots);
+    w.placement(p.graphic);
+}
+
+bool restorePlayer(Reader& r, int index) {
+    if (r.flag() != (index < playerCount))
+        return false;
+    if (index >= playerCount)
+        return r.ok;
+    Player& p = players[index];
+    p.speed = r.get<double>();
+    p.position = r.get<TypePoint>();
+    p.destination = r.get<TypePoint>();
+    p.rechargeRate = r.get<double>();
+    p.currentCharge = r.get<double>();
+    p.currentCapacity = r.get<double>();
+    p.waitCount = r.get<int32_t>();
+    p.currentShotType = r.get<int32_t>();
+    p.invulnerabilityTime = r.get<int32_t>();
+    p.firing = r.flag();
+    p.didFire = r.flag();
+    p.score = r.get<int32_t>();
+    p.lives = r.get<int32_t>();
+    p.difficulty = r.get<int32_t>();
+    r.shots(p.shots);
+    r.placement(p.graphic);
+    return r.ok;
+}
+
+// --- The grid
+
+void saveEnemies(Writer& w) {
+    w.put(gridTopLeft);
+    w.flag(gridMovingRight);
+    w.flag(gridMovingDown);
+    w.put(desiredTop);
+    int cells = gridCellCount();
+    w.number(cells);
+    for (int i = 0; i < cells; i++) {
+        w.flag(enemies[i].inGrid);
+        w.put(enemies[i].position);
+        w.put(int32_t(enemies[i].hitPoints));
+    }
+    int rows = currentLevel.types ? currentLevel.rowCount : 0;
+    w.number(rows);
+    for (int row = 0; row < rows; row++)
+        w.placement(currentLevel.types[row].graphic);
+}
+
+bool restoreEnemies(Reader& r) {
+    gridTopLeft = r.get<TypePoint>();
+    gridMovingRight = r.flag();
+    gridMovingDown = r.flag();
+    desiredTop = r.get<double>();
+    int cells = int(r.count(1 + sizeof(TypePoint) + sizeof(int32_t)));
+    if (cells != gridCellCount())
+        resizeGrid(cells);
+    for (int i = 0; i < cells; i++) {
+        enemies[i].inGrid = r.flag();
+        enemies[i].position = r.get<TypePoint>();
+        enemies[i].hitPoints = r.get<int32_t>();
+    }
+    long rows = r.number();
+    if (rows != (currentLevel.types ? currentLevel.rowCount : 0))
+        return false;
+    for (int row = 0; row < rows; row++)
+        r.placement(currentLevel.types[row].graphic);
+    return r.ok;
+}
+
+// --- Shot types
+
+void saveShotTypes(Writer& w) {
+    w.number(long(shots.size()));
+    for (const auto& entry : shots) {
+        w.put(int32_t(entry.first));
+        w.flag(entry.second != nullptr);
+        if (entry.second)
+            w.placement(entry.second->graphic);
+    }
+}
+
+bool restoreShotTypes(Reader& r) {
+    std::set<int> saved;
+    for (size_t n = r.count(5); n > 0 && r.ok; n--) {
+        int number = r.get<int32_t>();
+        saved.insert(number);
+        if (!r.flag())
+            continue;
+        if (!loadShotType(number)) {
+            fprintf(stderr, "The saved world's shot type %d does not load.\n", number);
+            return false;
+        }
+        r.placement(shotRecord(number)->graphic);
+    }
+    // Types loaded since the save go: the world loads them afresh when it
+    // gets there again.
+    for (auto entry = shots.begin(); entry != shots.end();) {
+        if (saved.count(entry->first)) {
+            ++entry;
+            continue;
+        }
+        if (entry->second)
+            unloadShot(*entry->second);
+        delete entry->second;
+        entry = shots.erase(entry);
+    }
+    return r.ok;
+}
+
+// --- Decoration
+
+void saveDecoration(Writer& w) {
+    w.block(stars, sizeof stars);
+    w.flag(haveSetupStars);
+    w.put(backgroundClear);
+    w.number(long(backgrounds.size()));
+    for (const auto& picture : backgrounds) {
+        w.put(uint64_t(picture.first));
+        w.put(picture.second);
+    }
+    w.number(long(freeBackgrounds.size()));
+    for (TypeBMPPointer picture : freeBackgrounds)
+        w.put(uint64_t(picture));
+    w.put(game.decorationSequence);
+}
+
+bool restoreDecoration(Reader& r) {
+    r.block(stars, sizeof stars);
+    haveSetupStars = r.flag();
+    backgroundClear = r.get<double>();
+    backgrounds.resize(r.count(sizeof(uint64_t) + sizeof(TypePoint)));
+    for (auto& picture : backgrounds) {
+        picture.first = TypeBMPPointer(r.get<uint64_t>());
+        picture.second = r.get<TypePoint>();
+    }
+    freeBackgrounds.resize(r.count(sizeof(uint64_t)));
+    for (TypeBMPPointer& picture : freeBackgrounds)
+        picture = TypeBMPPointer(r.get<uint64_t>());
+    r.block(&game.decorationSequence, sizeof game.decorationSequence);
+    return r.ok;
+}
+
+void savePart(Writer& w, int part) {
+    switch (part) {
+    case WorldState:
+        saveState(w);
+        break;
+    case WorldPlayerOne:
+    case WorldPlayerTwo:
+        savePlayer(w, part - WorldPlayerOne);
+        break;
+    case WorldEnemies:
+        saveEnemies(w);
+        break;
+    case WorldEnemyShots:
+        w.shots(alienShots);
+        break;
+    case WorldShotTypes:
+        saveShotTypes(w);
+        break;
+    case WorldRandom: {
+        TypeRandomState state;
+        SaveRandomState(state);
+        w.put(state);
+        break;
+    }
+    case WorldParticles:
+        w.number(long(points.size()));
+        w.block(points.data(), points.size() * sizeof(FadingPoint));
+        break;
+    case WorldDecoration:
+        saveDecoration(w);
+        break;
+    }
+}
+
+bool restorePart(Reader& r, int part) {
+    switch (part) {
+    case WorldState:
+        return restoreState(r);
+    case WorldPlayerOne:
+    case WorldPlayerTwo:
+        return restorePlayer(r, part - WorldPlayerOne);
+    case WorldEnemies:
+        return restoreEnemies(r);
+    case WorldEnemyShots:
+        r.shots(alienShots);
+        return r.ok;
+    case WorldShotTypes:
+        return restoreShotTypes(r);
+    case WorldRandom: {
+        TypeRandomState state = r.get<TypeRandomState>();
+        if (r.ok)
+            RestoreRandomState(state);
+        return r.ok;
+    }
+    case WorldParticles: {
+        size_t count = r.count(sizeof(FadingPoint));
+        const FadingPoint* first = reinterpret_cast<const FadingPoint*>(r.at);
+        if (r.ok)
+            points.assign(first, first + count);
+        r.at += count * sizeof(FadingPoint);
+        return r.ok;
+    }
+    case WorldDecoration:
+        return restoreDecoration(r);
+    }
+    return false;
+}
+
+// 64-bit hash of a block, eight bytes at a time.
+uint64_t hashBytes(const unsigned char* data, size_t size) {
+    uint64_t hash = 0x9E3779B97F4A7C15ull ^ size;
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        uint64_t word;
+        memcpy(&word, data + i, 8);
+        hash = (hash ^ word) * 0xFF51AFD7ED558CCDull;
+        hash ^= hash >> 29;
+    }
+    uint64_t tail = 0;
+    memcpy(&tail, data + i, size - i);
+    hash = (hash ^ tail) * 0xC4CEB9FE1A85EC53ull;
+    return hash ^ (hash >> 32);
+}
+
+} // namespace
+
+const char* worldPartName(int part) {
+    static const char* const names[WorldPartCount] = {
+        "state",      "player 1",       "player 2",  "enemies",   "enemy shots",
+        "shot types", "random numbers", "particles", "decoration"};
+    return part >= 0 && part < WorldPartCount ? names[part] : "?";
+}
+
+void saveWorld(SavedWorld& saved) {
+    saved.bytes.clear();
+    Writer w(saved.bytes);
+    for (int part = 0; part < WorldPartCount; part++) {
+        savePart(w, part);
+        saved.partEnd[part] = saved.bytes.size();
+    }
+}
+
+bool restoreWorld(const SavedWorld& saved) {
+    const unsigned char* data = saved.bytes.data();
+    size_t begin = 0;
+    for (int part = 0; part < WorldPartCount; part++) {
+        size_t end = saved.partEnd[part];
+        if (end < begin || end > saved.bytes.size()) {
+            fprintf(stderr, "The saved world is cut short.\n");
+            return false;
+        }
+        Reader r(data + begin, data + end);
+        if (!restorePart(r, part) || r.at != r.limit) {
+            fprintf(stderr, "The saved world's part \"%s\" does not read back.\n",
+                    worldPartName(part));
+            return false;
+        }
+        begin = end;
+    }
+    return true;
+}
+
+bool WorldHashes::operator==(const WorldHashes& other) const {
+    return memcmp(part, other.part, sizeof part) == 0;
+}
+
+WorldHashes hashWorld(unsigned parts) {
+    static std::vector<unsigned char> scratch;
+    WorldHashes hashes;
+    for (int part = 0; part < WorldPartCount; part++) {
+        if (!(parts & (1u << part)))
+            continue;
+        scratch.clear();
+        Writer w(scratch);
+        savePart(w, part);
+        hashes.part[part] = hashBytes(scratch.data(), scratch.size());
+    }
+    return hashes;
+}
