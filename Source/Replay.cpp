@@ -316,8 +316,8 @@ int runVerification(const Journal& journal, const char* name) {
     }
     int status = playbackStatus();
     if (status == 0)
-        printf("%s: %zu digests over %ld game.recordedTicks match.\n", name,
-               game.playing.digests.size(), game.playedTicks);
+        printf("%s: all %zu digests over %ld ticks match.\n", name, game.playing.digests.size(),
+               game.playedTicks);
     resetGameState(); // releases what the verification loaded: what is left at exit is a leak
     return status;
 }

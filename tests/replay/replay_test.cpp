@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -70,7 +71,10 @@ class RecordedRun : public ::testing::TestWithParam<const char*> {};
 TEST_P(RecordedRun, VerifiesAndReportsItsDigests) {
     Outcome run = verify(std::string("--replay '") + fixture(GetParam()) + "' --verify");
     EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find("digests over"), std::string::npos) << run.output;
+    EXPECT_TRUE(
+        std::regex_search(run.output, std::regex(": all [1-9][0-9]* digests over [1-9][0-9]* "
+                                                 "ticks match\\.\n")))
+        << run.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(Campaign, RecordedRun,
