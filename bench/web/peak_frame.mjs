@@ -4,7 +4,7 @@
 // (software WebGL) and prints the figures the program leaves in the page as
 // one line of JSON: {"paintMs": ..., "intervalMs": ..., "frames": ...}.
 // Usage: node peak_frame.mjs DIR   (DIR holds peak_frame.html and its files)
-import { serve, launchBrowser } from "../../platform/web/driver.mjs";
+import { serve, launchBrowser } from "../../tests/web/driver.mjs";
 
 const { server, url } = await serve(process.argv[2]);
 let status = 0;

@@ -11,7 +11,7 @@ import { spawn, execFileSync } from "node:child_process";
 import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { serve, launchBrowser } from "../../platform/web/driver.mjs";
+import { serve, launchBrowser } from "./driver.mjs";
 
 const [siteDir, nativeGame, sourceRoot] = process.argv.slice(2);
 const size = 512; // both windows, in pixels

@@ -12,7 +12,7 @@ const here = dirname(fileURLToPath(import.meta.url));
 
 // Serves dir; resolves to the running server and the site's URL.
 export function serve(dir) {
-  const server = spawn("python3", [join(here, "serve.py"), dir, "0"], {
+  const server = spawn("python3", [join(here, "..", "..", "platform", "web", "serve.py"), dir, "0"], {
     stdio: ["ignore", "pipe", "inherit"],
   });
   return new Promise((resolve, reject) => {
