@@ -6,6 +6,12 @@
 // on the object; boxes that only touch collide. Every shot list is walked
 // once per tick in order; a removed shot takes part in no further test and
 // the walk goes on with the entry that followed it.
+//
+// At most maxEnemyShotsInFlight enemy shots fly at once: a shot of speed 0,
+// which the shot files allow, never leaves the field, and without a bound
+// such shots would pile up for the rest of the run, each tested every tick.
+// A shot fired beyond the bound takes the place of the oldest in flight, so
+// that firing (its sound, its draw of the random sequence) is as it was.
 
 #include "Source/GameInternal.h"
 
@@ -216,6 +222,8 @@ void enemyPhase() {
                 if (!shot)
                     continue;
                 playSound(shot->sound, false);
+                if (alienShots.size() >= maxEnemyShotsInFlight)
+                    alienShots.erase(alienShots.begin());
                 alienShots.push_back(FlyingShot(
                     std::make_pair(position, enemyShotVelocity(*shot, position)), number));
             }

@@ -57,7 +57,9 @@ void playOneTick(const FieldBounds& field);
 void gridStep(const FieldBounds& field);
 void endOfGame();
 
-// Combat (Combat.cpp).
+// Combat (Combat.cpp). Enemy shots in flight are capped; one fired beyond
+// the cap takes the place of the oldest.
+const size_t maxEnemyShotsInFlight = 1000;
 void enemyPhase();
 void enemyShotPhase(const FieldBounds& field);
 void playerShotFlight(Player& player, const FieldBounds& field);

@@ -136,12 +136,8 @@ static bool readShot(std::istream& input, int type, Shot& shot) {
         return fail("Unable to read shot damage for type %d.\n", type);
     if (!(input >> shot.speed) || shot.speed < 0)
         return fail("Unable to read shot speed for type %d.\n", type);
-    // A shot that does not move never leaves the field: such shots would
-    // pile up without end, each tested every tick.
-    if (shot.speed == 0)
-        return fail("Unable to read shot speed for type %d. It is 0; a shot must move to leave "
-                    "the field.\n",
-                    type);
+    // A shot of speed 0 never leaves the field; the cap on enemy shots in
+    // flight (Combat.cpp) keeps them from piling up.
 
     char letter;
     if (!(input >> letter))

@@ -104,7 +104,7 @@ struct Fault {
 
 const Fault faults[] = {
     {"StillShot", "Data/Shots/3", "0 0 1 4 H", "0 0 1 0 H", "", "0 0 1 0 H",
-     "Unable to read shot speed for type 3."},
+     "an enemy fires this shot, but its speed 0 does not move it"},
     {"LowerCaseBehaviour", "Data/Shots/3", "0 0 1 4 H", "0 0 1 4 h", "", "0 0 1 4 h",
      "Unknown shot behaviour 'h' for type 3."},
     {"NoRows", "Data/Levels/0", "8 3 ", "8 0 ", "", "8 0 ",

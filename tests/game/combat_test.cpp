@@ -32,12 +32,36 @@ TEST_F(CombatTest, FiringRateIsShotsPerSecond) {
     } cases[] = {{50.0, 2500, 2500}, {0.0, 0, 0}, {1.0, 70, 130}};
     for (const Case& c : cases) {
         currentLevel.types[0].shotProbabilities[0] = c.rate;
-        alienShots.clear();
-        for (int t = 0; t < 2500; t++)
+        int fired = 0;
+        for (int t = 0; t < 2500; t++) {
+            alienShots.clear();
             enemyPhase();
-        EXPECT_LE(c.least, int(alienShots.size())) << c.rate;
-        EXPECT_GE(c.most, int(alienShots.size())) << c.rate;
+            fired += int(alienShots.size());
+        }
+        EXPECT_LE(c.least, fired) << c.rate;
+        EXPECT_GE(c.most, fired) << c.rate;
     }
+}
+
+// A shot that does not move never leaves the field: past the cap on enemy
+// shots in flight, each one fired takes the place of the oldest.
+TEST_F(CombatTest, ShotsThatNeverLeaveTheFieldAreCapped) {
+    makeLevel(1, 1, "grunt"); // fires shot type 1, here made to stand still
+    loadFixtureShot(1).speed = 0;
+    currentLevel.types[0].shotProbabilities[0] = 50.0; // every tick
+    players[0].position = TypePoint(50, 50);
+    players[0].invulnerabilityTime = 1000000;
+    const FieldBounds field = {0, 0, 1024, 768};
+    for (int t = 0; t < 1500; t++) {
+        placeEnemy(TypePoint(100 + t * 0.5, 600));
+        enemyPhase();
+        enemyShotPhase(field);
+        ASSERT_LE(alienShots.size(), maxEnemyShotsInFlight) << t;
+    }
+    ASSERT_EQ(maxEnemyShotsInFlight, alienShots.size());
+    EXPECT_EQ(TypePoint(100 + 500 * 0.5, 600), alienShots.front().first.first) << "the oldest left";
+    EXPECT_EQ(TypePoint(100 + 1499 * 0.5, 600), alienShots.back().first.first);
+    EXPECT_EQ(TypePoint(0, 0), alienShots.back().first.second);
 }
 
 TEST_F(CombatTest, EnemyShotsStartDownwardOrAimedAtTheNearestPlayer) {

@@ -202,8 +202,6 @@ const Malformed shotCases[] = {
     {"+1 -2", "Unable to read shot reload time for type 7.\n"},
     {"+1 2 -1", "Unable to read shot damage for type 7.\n"},
     {"+1 2 1 -5", "Unable to read shot speed for type 7.\n"},
-    {"+1 2 1 0 F",
-     "Unable to read shot speed for type 7. It is 0; a shot must move to leave the field.\n"},
     {"+1 2 1 5", "Unable to read shot behaviour for type 7.\n"},
     {"+1 2 1 5 f", "Unknown shot behaviour 'f' for type 7.\n"},
 };
@@ -218,6 +216,17 @@ TEST_F(MalformedFileTest, ShotFilesFailWithTheirMessage) {
         EXPECT_EQ(nullptr, shot.name) << text;
         EXPECT_EQ(nullptr, shot.sound) << text;
     }
+}
+
+// The data-file rules allow a shot that does not move; the cap on enemy
+// shots in flight bounds them (combat_test).
+TEST_F(MalformedFileTest, AShotOfSpeedZeroLoads) {
+    write("Shots/7", std::string(shotHead) + "1 2 1 0 F");
+    Shot shot;
+    EXPECT_EQ("", stderrOf([&] { EXPECT_TRUE(loadShot(7, shot)); }));
+    EXPECT_EQ(0.0, shot.speed);
+    EXPECT_EQ(Falling, shot.behaviour);
+    unloadShot(shot);
 }
 
 const char* const enemyHead = "\"E\" \"alien.pla\" \"\" \"\" ";

@@ -65,6 +65,8 @@ void enemyInCell(Report& report, MessagePlacer& placer, const std::string& level
                  Enemy& enemy, double cellWidth, double cellHeight);
 // An enemy's shot types exist, and their rates are not negative.
 void enemyShots(Report& report, MessagePlacer& placer, const std::string& file, const Enemy& enemy);
+// A shot an enemy fires moves.
+void enemyShotSpeed(Report& report, MessagePlacer& placer, int type, double speed);
 // Filled polys of every frame are convex.
 void animation(Report& report, MessagePlacer& placer, const std::string& file,
                TypePolyAnimation& animation);

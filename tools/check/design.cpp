@@ -2,9 +2,8 @@
 // drawing assume (the grid fits the field, each enemy its cell; fills are
 // convex, since they are drawn as convex polygons; backgrounds end in
 // black, since they are drawn over black and must not show their edges),
-// and values that load but make no sense (a time limit of no time, a
-// negative bonus, a negative rate of fire). A shot that never moves is
-// refused by its loader.
+// and values that load but make no sense (a shot that never moves, a time
+// limit of no time, a negative bonus, a negative rate of fire).
 
 #include "tools/check/check.h"
 
@@ -103,6 +102,14 @@ void enemyShots(Report& report, MessagePlacer& placer, const std::string& file,
                            "a negative rate of fire (" + units(enemy.shotProbabilities[i]) +
                                " shots a second)");
     }
+}
+
+void enemyShotSpeed(Report& report, MessagePlacer& placer, int type, double speed) {
+    const std::string file = shotsDir + std::to_string(type);
+    if (!(speed > 0))
+        report.problem(file, placer.layoutOf(file).lineOf("speed"),
+                       "an enemy fires this shot, but its speed " + units(speed) +
+                           " does not move it");
 }
 
 void animation(Report& report, MessagePlacer& placer, const std::string& file,

@@ -143,8 +143,9 @@ class TreeCheck {
         for (int i = 0; i < enemy.numberOfShotTypes; ++i) {
             const int type = enemy.shotTypes[i];
             if (!std::ifstream(shotsDir + std::to_string(type)))
-                continue;                                    // reported by the enemy's check
-            shot(type, {file, "shot " + std::to_string(i)}); // its loader wants it to move
+                continue; // reported by the enemy's check
+            if (const Shot* s = shot(type, {file, "shot " + std::to_string(i)}))
+                design::enemyShotSpeed(report, placer, type, s->speed);
         }
     }
 
