@@ -340,6 +340,11 @@ void SetMenuBar(int menu); // attaches the menu to the middle mouse button
 // on standard error) when the time of day cannot be read. Safe from any thread.
 double ReadMilliseconds();
 void Delay(int NrMilliseconds); // sleeps the calling thread
+// Milliseconds of the monotonic clock (the regular timer's) from an
+// unspecified start, sub-millisecond resolution: for durations and
+// deadlines, which a change of the time of day must not move. Event-loop
+// thread only.
+double ReadMonotonicMilliseconds();
 
 // The library's own window-system handlers, registered by InitGraphics and
 // the setters above. Applications do not call them; tests may, to feed

@@ -169,7 +169,8 @@ struct GameLocals {
     int nextDemoDifficulty = 0; // of the next one, 0 to 4 in turn; startDemoGame
 
     // The title track and the fades (Music.cpp); times are the clock's
-    // milliseconds (ReadMilliseconds), as the fades run in real time.
+    // milliseconds of the monotonic clock (ReadMonotonicMilliseconds), as the
+    // fades run in real time.
     SoundPtr menuMusic = nullptr;  // null when missing or not loaded; loadMenuMusic
     bool menuMusicPlaying = false; // asked to loop and not yet asked to fade; musicStep
     // Until then the title track may still be fading: played again earlier,

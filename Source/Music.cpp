@@ -3,7 +3,8 @@
 // ends, when the demo is left and when the pause's Q ends the game, and the
 // title music loops on the title screen and in the menus and fades when a
 // game starts. Fades run on the audio module's player thread in real time,
-// so the times here are the clock's (ReadMilliseconds), not ticks.
+// so the times here are the clock's, not ticks: the monotonic clock's, so
+// that a step of the time of day neither holds a quit up nor hurries it.
 //
 // Depends on WOBAudio; a missing title track plays nothing (the loader has
 // said so on standard error).
@@ -41,7 +42,7 @@ void quitAfterMusicFade() {
     if (game.quitAt > 0 || !currentLevel.backgroundMusic)
         doExit(0); // asked twice, or nothing to fade
     fadeLevelMusic();
-    game.quitAt = ReadMilliseconds() + (musicFadeTime + fadeMargin) * 1000;
+    game.quitAt = ReadMonotonicMilliseconds() + (musicFadeTime + fadeMargin) * 1000;
 }
 
 bool quitPending() {
@@ -49,7 +50,7 @@ bool quitPending() {
 }
 
 void musicStep() {
-    double now = ReadMilliseconds();
+    double now = ReadMonotonicMilliseconds();
     if (game.quitAt > 0 && now >= game.quitAt)
         doExit(0);
     if (!game.menuMusic)

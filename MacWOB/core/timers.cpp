@@ -58,6 +58,10 @@ double ReadMilliseconds() {
     return clockSource.load()();
 }
 
+double ReadMonotonicMilliseconds() {
+    return timerClockSource();
+}
+
 void Delay(int NrMilliseconds) {
     if (NrMilliseconds <= 0) {
         return;

@@ -105,6 +105,9 @@ class Game {
     pid_t pid = -1;
     std::string window;
     Screen screen;
+    // Under libfaketime with the monotonic clock left alone when set: the
+    // time of day follows the offset written into this file ("+0" first).
+    std::string faketimeStamp;
 
     // Starts zelvane in `directory` with a temporary HOME of its own.
     bool start(const std::string& directory, const std::vector<std::string>& arguments = {}) {
@@ -126,6 +129,13 @@ class Game {
             // The GL driver's own few leaks would change the exit status
             // of a sanitizer build; the game's leaks are checked in-process.
             setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+            if (!faketimeStamp.empty()) {
+                setenv("LD_PRELOAD", "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1", 1);
+                setenv("FAKETIME_TIMESTAMP_FILE", faketimeStamp.c_str(), 1);
+                setenv("FAKETIME_NO_CACHE", "1", 1);
+                setenv("DONT_FAKE_MONOTONIC", "1", 1);
+                setenv("ASAN_OPTIONS", "detect_leaks=0:verify_asan_link_order=0", 1);
+            }
             std::vector<char*> argv{const_cast<char*>("zelvane")};
             for (const std::string& argument : arguments)
                 argv.push_back(const_cast<char*>(argument.c_str()));
@@ -306,6 +316,34 @@ TEST_F(EndToEnd, PlayPauseAndQuitSavesTheTable) {
     std::ifstream saved(game.home + "/.zelvane");
     EXPECT_TRUE(saved.good()) << "the empty table is written at exit";
     EXPECT_EQ("", fileText(game.home + "/.zelvane"));
+}
+
+// The time of day stepping forward two hours and then back one during play
+// (libfaketime; the monotonic clock goes on): the game goes on ticking and
+// painting, pauses, quits and saves as ever, and its timer says nothing.
+TEST_F(EndToEnd, StepsOfTheTimeOfDayChangeNothing) {
+    if (access("/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1", R_OK) != 0)
+        GTEST_SKIP() << "libfaketime is not installed";
+    char folder[] = "/tmp/zelvane-faketime-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    Game game;
+    game.faketimeStamp = std::string(folder) + "/stamp";
+    std::ofstream(game.faketimeStamp) << "+0\n";
+    startLevel(game, '2');
+    for (const char* offset : {"+2h", "+1h"}) {
+        std::ofstream(game.faketimeStamp) << offset << "\n";
+        sleepMs(500); // a dozen ticks under the new time of day
+    }
+    game.key("Escape");
+    ASSERT_TRUE(game.shows([](const Screen& s) {
+        return s.count(440, 374, 584, 400, whiteInk) > 30; // "PAUSED"
+    })) << "the pause is shown after the steps";
+    game.lastKey("q");
+    EXPECT_EQ(0, game.exitStatus());
+    EXPECT_TRUE(std::ifstream(game.home + "/.zelvane").good()) << "the table is written at exit";
+    const std::string printed = fileText(game.printed);
+    EXPECT_EQ(printed.find("Warning"), std::string::npos) << printed.substr(0, 2000);
+    (void)system(("rm -rf '" + std::string(folder) + "'").c_str());
 }
 
 TEST_F(EndToEnd, ClearedLevelEndsAGameThatEntersTheTable) {

@@ -9,6 +9,8 @@
 
 #include "tests/game/game_fixture.h"
 
+#include "MacWOB/core/internal.h"
+
 #include "platform/media/al_device.h"
 #include "tests/audio/sound_files.h"
 
@@ -186,6 +188,26 @@ TEST_F(MusicFlow, PauseQuitEndsTheProgramOnceTheMusicHasFaded) {
     EXPECT_EQ(Paused, GameState) << "a quit under way is not resumed";
     EXPECT_EXIT(keyDownFunction('Q'), ::testing::ExitedWithCode(0), "") << "asked again: at once";
     EXPECT_EXIT(play(5), ::testing::ExitedWithCode(0), "") << "or when the fade is over";
+}
+
+// The deadline is the monotonic clock's: the time of day stepping back an
+// hour after the Q (a stand-in for it here) neither holds the quit up...
+double anHourAgo() {
+    return std::chrono::duration<double, std::milli>(
+               std::chrono::system_clock::now().time_since_epoch())
+               .count() -
+           3600e3;
+}
+
+TEST_F(MusicFlow, PauseQuitIsNotHeldUpByAStepOfTheTimeOfDay) {
+    QuitChildren children;
+    prepare(1);
+    GameState = Paused;
+    ASSERT_TRUE(playSound(currentLevel.backgroundMusic, true));
+    keyDownFunction('q');
+    SetClockSource(anHourAgo);
+    EXPECT_EXIT(play(5), ::testing::ExitedWithCode(0), "");
+    SetClockSource(nullptr);
 }
 
 TEST_F(MusicFlow, PauseQuitWithoutMusicEndsAtOnce) {
