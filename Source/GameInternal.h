@@ -211,9 +211,10 @@ struct GameLocals {
 
     // The journal being recorded (--record, Replay.cpp): openRecording,
     // startRecording, the recording's handlers, finishRecording.
-    FILE* journalOut = nullptr; // null when none is, or after a write failed
-    std::string journalOutPath; // its name, for the messages
-    long recordedTicks = 0;     // the ticks done since it started
+    FILE* journalOut = nullptr;     // null when none is, or after a write failed
+    std::string journalOutPath;     // its name, for the messages
+    std::string journalOutAbsolute; // and from the start directory; openRecording
+    long recordedTicks = 0;         // the ticks done since it started
     // Level changes and game ends, which a recording or a playback takes a
     // digest of (recordUpdate, playTick); restarted by each.
     DigestTracker digestTracker;
@@ -221,10 +222,14 @@ struct GameLocals {
     // The journal being played back (--replay, Replay.cpp): beginPlayback,
     // then every played tick.
     Journal playing;
-    size_t nextEvent = 0;      // its first event not yet delivered
-    size_t nextDigest = 0;     // its first digest not yet compared
-    long playedTicks = 0;      // the ticks played so far
-    long firstDifference = -1; // the tick of the first digest that differed; -1 none
+    size_t nextEvent = 0;        // its first event not yet delivered
+    size_t nextDigest = 0;       // its first digest not yet compared
+    long playedTicks = 0;        // the ticks played so far
+    long firstDifference = -1;   // the tick of the first digest that differed; -1 none
+    std::string playingName;     // its file, for the messages; empty while none plays
+    bool playedRunEnded = false; // the game quit inside it (doExit); endPlayedRun
+    int playedRunStatus = 0;     // with that status
+    bool withoutWindow = false;  // played by the verifier: no window to change
 };
 
 extern GameLocals game;
@@ -235,6 +240,13 @@ extern GameLocals game;
 // each of them its start-up value again (World.cpp): the first step of
 // start-up, and how each test begins from a fresh world.
 void resetGameState();
+
+// SIGTERM, SIGHUP and SIGINT end the run as quitting does, with the status
+// 128 + the signal's number: installQuitSignals makes the handlers (main), and
+// each tick calls endRunOnQuitSignal, which leaves through doExit once one
+// came. A second signal ends the process at once.
+void installQuitSignals();
+void endRunOnQuitSignal();
 
 // The shot record of a type number, or null when none was loaded.
 Shot* shotRecord(int type);

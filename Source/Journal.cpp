@@ -9,9 +9,14 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
+#include <cctype>
 #include <dirent.h>
-#include <fstream>
+#include <fcntl.h>
 #include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/files/files.h"
 
 bool WorldDigest::operator==(const WorldDigest& o) const {
     return tick == o.tick && level == o.level && enemies == o.enemies && score[0] == o.score[0] &&
@@ -59,6 +64,7 @@ uint64_t fnv1a(uint64_t hash, const char* bytes, size_t n) {
     return hash;
 }
 
+// The entries of dir not starting with a dot, sorted.
 std::vector<std::string> fileNames(const std::string& dir) {
     std::vector<std::string> names;
     if (DIR* d = opendir(dir.c_str())) {
@@ -71,6 +77,38 @@ std::vector<std::string> fileNames(const std::string& dir) {
     return names;
 }
 
+// Hashes the label and the bytes of every regular file below dir, sub-folders
+// (to a depth that no link loop passes) in their place in the sorted order.
+// Opened without waiting, read in pieces: a FIFO swapped in after the check
+// or a file of any size hold nothing up.
+uint64_t digestFolder(uint64_t hash, const std::string& dir, const std::string& label, int depth) {
+    for (const std::string& name : fileNames(dir)) {
+        std::string path = dir + "/" + name, entryLabel = label + "/" + name;
+        struct stat info;
+        if (stat(path.c_str(), &info) != 0)
+            continue;
+        if (S_ISDIR(info.st_mode)) {
+            if (depth < 8)
+                hash = digestFolder(hash, path, entryLabel, depth + 1);
+            continue;
+        }
+        if (!S_ISREG(info.st_mode))
+            continue;
+        int file = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (file < 0)
+            continue;
+        if (fstat(file, &info) == 0 && S_ISREG(info.st_mode)) {
+            hash = fnv1a(hash, entryLabel.c_str(), entryLabel.size() + 1);
+            char bytes[65536];
+            ssize_t got;
+            while ((got = read(file, bytes, sizeof bytes)) > 0)
+                hash = fnv1a(hash, bytes, size_t(got));
+        }
+        close(file);
+    }
+    return hash;
+}
+
 bool fail(std::string& error, int line, const char* what) {
     error = "line " + std::to_string(line) + ": " + what;
     return false;
@@ -80,27 +118,78 @@ bool fail(std::string& error, int line, const char* what) {
 
 std::string dataDigest(const std::string& root) {
     uint64_t hash = 14695981039346656037ull;
-    for (const char* sub : {"Levels", "Enemies", "Shots"}) {
-        std::string dir = root + "/" + sub;
-        for (const std::string& name : fileNames(dir)) {
-            std::ifstream file(dir + "/" + name, std::ios::binary);
-            std::string bytes((std::istreambuf_iterator<char>(file)),
-                              std::istreambuf_iterator<char>());
-            std::string label = std::string(sub) + "/" + name;
-            hash = fnv1a(hash, label.c_str(), label.size() + 1);
-            hash = fnv1a(hash, bytes.data(), bytes.size());
-        }
-    }
+    for (const char* sub : {"Levels", "Enemies", "Shots"})
+        hash = digestFolder(hash, root + "/" + sub, sub, 0);
     char text[17];
     snprintf(text, sizeof text, "%016" PRIx64, hash);
     return text;
 }
 
+std::string journalName(const std::string& name) {
+    return "\"" + wobplatform::EscapedText(name, name.size()) + "\"";
+}
+
+bool nameFromJournal(const std::string& text, std::string& name) {
+    name.clear();
+    if (text.size() < 2 || text.front() != '"' || text.back() != '"')
+        return false;
+    for (size_t i = 1; i + 1 < text.size(); i++) {
+        char c = text[i];
+        if (c == '"')
+            return false;
+        if (c != '\\') {
+            name += c;
+            continue;
+        }
+        if (i + 2 >= text.size())
+            return false;
+        c = text[++i];
+        if (c == '"' || c == '\\') {
+            name += c;
+        } else if (c == 'x' && i + 3 < text.size() && isxdigit((unsigned char)text[i + 1]) &&
+                   isxdigit((unsigned char)text[i + 2])) {
+            name += static_cast<char>(strtol(text.substr(i + 1, 2).c_str(), nullptr, 16));
+            i += 2;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+namespace {
+
+// One line of at most journalMaxLineBytes into line, without its line break;
+// false at the end of the input. whole tells whether the line ended with a
+// line break, tooLong whether it was cut (the rest of it is left unread).
+bool readLine(std::istream& input, std::string& line, bool& whole, bool& tooLong) {
+    line.clear();
+    whole = tooLong = false;
+    std::streambuf* buffer = input.rdbuf();
+    for (;;) {
+        int c = buffer->sbumpc();
+        if (c == std::char_traits<char>::eof())
+            return !line.empty();
+        if (c == '\n') {
+            whole = true;
+            return true;
+        }
+        if (static_cast<long>(line.size()) >= journalMaxLineBytes) {
+            tooLong = true;
+            return true;
+        }
+        line += static_cast<char>(c);
+    }
+}
+
+} // namespace
+
 bool readJournal(std::istream& input, Journal& journal, std::string& error) {
     journal = Journal();
     std::string line;
-    int number = 0;
-    if (!std::getline(input, line) || line.compare(0, 16, "zelvane-journal ") != 0) {
+    long number = 0;
+    bool whole = false, tooLong = false;
+    if (!readLine(input, line, whole, tooLong) || line.compare(0, 16, "zelvane-journal ") != 0) {
         error = "not a zelvane journal (no \"zelvane-journal\" first line)";
         return false;
     }
@@ -117,10 +206,18 @@ bool readJournal(std::istream& input, Journal& journal, std::string& error) {
     const std::string kinds = version >= 2 ? "kubrmpq" : "kubrm";
     bool inEvents = false, haveSeed = false, haveData = false;
     long lastTick = 0;
-    while (std::getline(input, line)) {
+    while (readLine(input, line, whole, tooLong)) {
         number++;
         if (journal.endTick >= 0)
             return fail(error, number, "text after the end line");
+        if (tooLong)
+            return fail(error, number, "a line longer than a journal's lines may be");
+        if (number > journalMaxLines)
+            return fail(error, number, "more lines than a journal may hold");
+        // A recording killed in the middle of writing leaves its last line
+        // without a line break: what was not written whole is not read.
+        if (!whole)
+            break;
         std::istringstream fields(line);
         std::string word;
         fields >> word;
@@ -146,9 +243,14 @@ bool readJournal(std::istream& input, Journal& journal, std::string& error) {
             else if (word == "score") {
                 JournalScore s;
                 std::istringstream f(rest);
-                if (!(f >> s.difficulty >> s.score) || !std::getline(f >> std::ws, s.name) ||
-                    s.name.size() > 40)
+                std::string text;
+                if (!(f >> s.difficulty >> s.score) || !std::getline(f >> std::ws, text))
                     return fail(error, number, "a high score that does not read");
+                // Journals before quoted names hold the name raw.
+                if (!nameFromJournal(text, s.name))
+                    s.name = text;
+                if (s.name.size() >= sizeof inputBuffer)
+                    return fail(error, number, "a high score with a name longer than names are");
                 journal.scores.push_back(s);
             } else if (word == "begin") {
                 if (!haveSeed || !haveData)
@@ -161,6 +263,8 @@ bool readJournal(std::istream& input, Journal& journal, std::string& error) {
         long tick = -1;
         if (!(fields >> tick) || tick < lastTick)
             return fail(error, number, "a tick that is missing or goes back");
+        if (tick > journalMaxTicks)
+            return fail(error, number, "a tick beyond the most a journal holds (a day of play)");
         lastTick = tick;
         std::string x, y;
         if (word == "end") {
@@ -198,7 +302,13 @@ bool readJournal(std::istream& input, Journal& journal, std::string& error) {
             return fail(error, number, "more fields than its kind has");
     }
     if (journal.endTick < 0) {
-        error = "the journal is cut short (no end line)";
+        if (!inEvents) {
+            error = "the journal is cut short in its header (no begin line)";
+            return false;
+        }
+        journal.cutShort = true;
+        journal.endTick = lastTick;
+        error = "the journal is cut short at tick " + std::to_string(lastTick) + " (no end line)";
         return false;
     }
     return true;

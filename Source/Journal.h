@@ -18,6 +18,14 @@
 const int journalFormatVersion = 2;
 const int oldestJournalFormatVersion = 1;
 
+// What a journal may hold, so that reading and playing one stay bounded: its
+// bytes, its lines and each line's bytes, and its ticks (a day of play; a
+// recording ends there). A longer journal is refused.
+const long journalMaxBytes = 256L << 20;
+const long journalMaxLines = 8000000;
+const long journalMaxLineBytes = 4096;
+const long journalMaxTicks = 24L * 60 * 60 * 25;
+
 // One input event: 'k' key down, 'u' key up (code), 'b' button down,
 // 'r' button up (code = button, x, y), 'm' mouse moved (x, y), 'p' a pad
 // holds game key code, 'q' a pad lets it go.
@@ -51,13 +59,26 @@ struct Journal {
     bool demo = false; // the session began with demo games (--demo)
     int layout = 1;    // its "layout" line; 1 for journals without one
     long endTick = -1;
+    // No end line: the recording was killed. endTick is then the last tick
+    // the journal holds, and what it holds up to there can still be played.
+    bool cutShort = false;
 };
 
 // Reads a whole journal; false with a one-line reason in error otherwise
-// (not a journal, another format version, a corrupt line, a cut end).
+// (not a journal, another format version, a corrupt line, more than it may
+// hold, a cut end). A journal cut short after its header is read up to its
+// last whole line, with cutShort set, and also gives false.
 bool readJournal(std::istream& input, Journal& journal, std::string& error);
 
-// Digest (16 hex digits) of the level, enemy and shot files under root.
+// A high score's name as a journal's score line holds it: in double quotes,
+// escaped as messages are (\\, \", \xNN), so that any byte and any length
+// read back; and back. Older journals hold the name raw, to the line's end.
+std::string journalName(const std::string& name);
+bool nameFromJournal(const std::string& text, std::string& name);
+
+// Digest (16 hex digits) of the level, enemy and shot files under root,
+// sub-folders included; what is not a regular file (a FIFO, a device) is
+// passed over without being opened.
 std::string dataDigest(const std::string& root);
 
 // The world now, and whether it differs in level or game-over state from
@@ -74,10 +95,13 @@ class DigestTracker {
 
 std::string describeDigest(const WorldDigest& digest);
 
-// Recording (--record). openRecording opens the file (before the game
-// changes directory), false after a message when it cannot; startRecording
-// writes the header (data is dataDigest of Data/) and seeds the random
-// numbers. A write that fails later stops the recording after one message.
+// Recording (--record). openRecording checks that the file can be made
+// (before the game changes directory), false after a message when it cannot;
+// nothing is written to it yet, so a start that fails leaves it as it was.
+// startRecording, once the game has started, makes it and writes the header
+// (data is dataDigest of Data/) and seeds the random numbers. What is
+// recorded reaches the file at least every second of play. A write that
+// fails later stops the recording after one message.
 bool openRecording(const char* path);
 void startRecording(const char* gameVersion, const std::string& data, unsigned long seed,
                     bool demo);
@@ -90,11 +114,16 @@ void finishRecording();
 // Playback. loadJournal reads and checks the journal against the data's
 // digest, false after a message when it cannot be used; a journal recorded
 // by another version of the game (gameVersion is this one's) is played
-// after a warning, since most versions play alike. runVerification
-// plays it without a window and returns the exit status: 0 all digests
-// match, 1 one differs. startPlayback replaces the handlers and the timer
-// function to play it in the window. Both start demo games when the
-// recorded session did.
+// after a warning, since most versions play alike; one cut short is played
+// to where it ends. runVerification plays it without a window and returns the
+// exit status: 0 all digests match, 1 one differs (play stops at the first),
+// 2 all match but the journal is cut short. startPlayback replaces the
+// handlers and the timer function to play it in the window. Both start demo
+// games when the recorded session did. While a journal plays, the game's
+// quit (doExit) ends the played run, not the process: endPlayedRun.
+// verifyWithoutWindow is the verifier's whole start-up from the base
+// directory (shot type 0 loaded) to its exit status.
+//
 // The steps of playback, for tests and tools that play a journal a tick at
 // a time: adoptSession takes the journal's key bindings, high scores and seed
 // (and starts a demo game when the session began with one);
@@ -105,6 +134,8 @@ void deliverJournalEvents(const Journal& journal, long tick, size_t& next);
 bool loadJournal(const char* path, const std::string& data, const char* gameVersion,
                  Journal& journal);
 int runVerification(const Journal& journal, const char* name);
-void startPlayback(const Journal& journal);
+int verifyWithoutWindow(const Journal& journal, const char* name);
+void startPlayback(const Journal& journal, const char* name);
+bool endPlayedRun(int status);
 
 #endif

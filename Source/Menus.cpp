@@ -194,10 +194,13 @@ void keyDownFunction(char key) {
         if (key == '0') {
             GameState = MenuMain;
         } else if (key == '1') {
-            if (runningFullScreen)
-                RunWindowed();
-            else
-                RunFullScreen();
+            // The verifier plays without a window: only the choice is kept.
+            if (!game.withoutWindow) {
+                if (runningFullScreen)
+                    RunWindowed();
+                else
+                    RunFullScreen();
+            }
             runningFullScreen = !runningFullScreen;
         }
         break;

@@ -4,8 +4,10 @@
 // number of ticks done before it arrived. Pads are read inside a tick, before
 // anything in it reads the held keys: their input carries the ticks done
 // before that one and is played back before it, like a key. Writing goes
-// through stdio's buffer; the first write that fails ends the recording,
-// not the game.
+// through stdio's buffer, flushed every second of play, so that a killed
+// run leaves a journal that reads up to about there; the first write that
+// fails ends the recording, not the game. While a journal plays, a quit of
+// the game ends the played run (endPlayedRun), never the process.
 
 #include "Source/Journal.h"
 
@@ -19,6 +21,10 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/files/files.h"
 
 namespace {
 
@@ -81,11 +87,27 @@ void recordPadRelease(char gameKey) {
     writeLine("q %ld %d\n", game.recordedTicks, static_cast<unsigned char>(gameKey));
     releaseHeldGameKey(gameKey);
 }
+// Ticks between two flushes of the journal: a second of play, so that a
+// killed run loses at most that much of its recording.
+const long ticksPerFlush = 25;
+
+void flushRecording() {
+    if (game.journalOut && fflush(game.journalOut) != 0)
+        stopRecording(strerror(errno));
+}
+
 bool recordUpdate() {
     bool keepGoing = update();
     game.recordedTicks++;
     if (game.digestTracker.due())
         writeDigest(currentWorldDigest(game.recordedTicks));
+    if (game.recordedTicks % ticksPerFlush == 0)
+        flushRecording();
+    if (game.journalOut && game.recordedTicks >= journalMaxTicks) {
+        fprintf(stderr, "Recording to %s ends here: a journal holds a day of play at most.\n",
+                game.journalOutPath.c_str());
+        finishRecording();
+    }
     return keepGoing;
 }
 
@@ -127,11 +149,15 @@ void adoptSession(const Journal& journal) {
 
 bool loadJournal(const char* path, const std::string& here, const char* gameVersion,
                  Journal& journal) {
-    std::ifstream input(path, std::ios::binary);
-    std::string error;
-    if (!input) {
+    std::ifstream input;
+    std::string error = wobplatform::UnreadableFileReason(path);
+    struct stat info;
+    if (error.empty() && stat(path, &info) == 0 && info.st_size > journalMaxBytes)
+        error = "it is " + std::to_string(info.st_size) + " bytes, more than a journal may hold (" +
+                std::to_string(journalMaxBytes) + ")";
+    if (error.empty() && !wobplatform::OpenRegularFile(input, path).empty())
         error = strerror(errno);
-    } else if (readJournal(input, journal, error)) {
+    if (error.empty() && (readJournal(input, journal, error) || journal.cutShort)) {
         if (journal.dataDigest == here) {
             if (journal.gameVersion != gameVersion)
                 fprintf(stderr,
@@ -149,7 +175,9 @@ bool loadJournal(const char* path, const std::string& here, const char* gameVers
 }
 
 void deliverJournalEvents(const Journal& journal, long tick, size_t& next) {
-    for (; next < journal.events.size() && journal.events[next].tick <= tick; next++) {
+    for (;
+         !game.playedRunEnded && next < journal.events.size() && journal.events[next].tick <= tick;
+         next++) {
         const JournalEvent& e = journal.events[next];
         switch (e.kind) {
         case 'k':
@@ -179,8 +207,10 @@ void deliverJournalEvents(const Journal& journal, long tick, size_t& next) {
 
 namespace {
 
-void beginPlayback(const Journal& journal) {
+void beginPlayback(const Journal& journal, const char* name) {
     game.playing = journal;
+    game.playingName = name;
+    game.playedRunEnded = false;
     game.nextEvent = game.nextDigest = 0;
     game.playedTicks = 0;
     game.firstDifference = -1;
@@ -213,22 +243,39 @@ void checkDigest() {
             describeDigest(now).c_str());
 }
 
-// One played tick and its digest check; false once the journal has ended.
+// One played tick and its digest check; false once the journal has ended,
+// the played run has quit, or a digest differed.
 bool playTick() {
-    if (game.playedTicks >= game.playing.endTick)
+    if (game.playedTicks >= game.playing.endTick || game.playedRunEnded ||
+        game.firstDifference >= 0)
         return false;
     deliverEvents();
-    update();
+    if (!game.playedRunEnded)
+        update();
+    if (game.playedRunEnded)
+        return false;
     game.playedTicks++;
     if (game.digestTracker.due())
         checkDigest();
     return true;
 }
 
-// Once the journal has ended: its closing digest (since format 2) checked,
-// and the exit status, 0 when everything matched.
-int playbackStatus() {
-    if (game.playing.formatVersion >= 2)
+// Once play has stopped: the journal's closing digest (since format 2)
+// checked, and the exit status: 0 when everything matched, 1 at a
+// difference, 2 when all matched but the journal is cut short.
+int playbackStatus(const char* name) {
+    if (game.firstDifference >= 0)
+        return 1;
+    if (game.playedRunEnded) {
+        // The recorded run ended where the game quit, with the end line: a
+        // journal that goes on did not come from this run.
+        fprintf(stderr,
+                "The replay differs first at tick %ld: the game quits there (status %d), the "
+                "recording goes on to tick %ld.\n",
+                game.playedTicks, game.playedRunStatus, game.playing.endTick);
+        return 1;
+    }
+    if (game.playing.formatVersion >= 2 && !game.playing.cutShort)
         checkDigest();
     if (game.firstDifference >= 0)
         return 1;
@@ -240,12 +287,19 @@ int playbackStatus() {
                 describeDigest(currentWorldDigest(game.playedTicks)).c_str());
         return 1;
     }
+    if (game.playing.cutShort) {
+        fprintf(stderr,
+                "%s is cut short at tick %ld (no end line: the recording did not end); its %zu "
+                "digests up to there match.\n",
+                name, game.playedTicks, game.nextDigest);
+        return 2;
+    }
     return 0;
 }
 
 bool playbackUpdate() {
     if (!playTick())
-        exit(playbackStatus());
+        exit(playbackStatus(game.playingName.c_str()));
     return true;
 }
 void playbackKeyDown(char key) {
@@ -259,19 +313,41 @@ void ignoreMotion(double, double) {}
 } // namespace
 
 bool openRecording(const char* path) {
-    game.journalOut = fopen(path, "w");
-    if (!game.journalOut) {
-        fprintf(stderr, "Cannot record to %s: %s.\n", path, strerror(errno));
+    std::string absolute = wobplatform::AbsolutePath(path);
+    // An existing file must be one that can be written without waiting (a
+    // FIFO would block the start until a reader came); a new one needs a
+    // folder it can be made in.
+    std::string reason;
+    struct stat info;
+    if (stat(absolute.c_str(), &info) == 0) {
+        if (S_ISFIFO(info.st_mode) || S_ISDIR(info.st_mode))
+            reason = wobplatform::NotRegularFileReason(absolute);
+        else if (access(absolute.c_str(), W_OK) != 0)
+            reason = strerror(errno);
+    } else {
+        size_t slash = absolute.rfind('/');
+        std::string folder = slash == 0 ? "/" : absolute.substr(0, slash);
+        if (access(folder.c_str(), W_OK | X_OK) != 0)
+            reason = strerror(errno);
+    }
+    if (!reason.empty()) {
+        fprintf(stderr, "Cannot record to %s: %s.\n", path, reason.c_str());
         return false;
     }
     game.journalOutPath = path;
-    static char buffer[1 << 16];
-    setvbuf(game.journalOut, buffer, _IOFBF, sizeof buffer);
+    game.journalOutAbsolute = absolute;
     return true;
 }
 
 void startRecording(const char* gameVersion, const std::string& data, unsigned long seed,
                     bool demo) {
+    game.journalOut = fopen(game.journalOutAbsolute.c_str(), "w");
+    if (!game.journalOut) {
+        fprintf(stderr, "Cannot record to %s: %s.\n", game.journalOutPath.c_str(), strerror(errno));
+        doExit(2);
+    }
+    static char buffer[1 << 16];
+    setvbuf(game.journalOut, buffer, _IOFBF, sizeof buffer);
     game.recordedTicks = 0;
     game.digestTracker = DigestTracker();
     writeLine("zelvane-journal %d\ngame %s\ndata %s\nseed %lu\nkeys%s\nlayout %d\n",
@@ -280,8 +356,10 @@ void startRecording(const char* gameVersion, const std::string& data, unsigned l
     if (demo)
         writeLine("demo\n");
     for (const HighScoreEntry& entry : highScores)
-        writeLine("score %d %d %s\n", entry.second.first, entry.second.second, entry.first);
+        writeLine("score %d %d %s\n", entry.second.first, entry.second.second,
+                  journalName(entry.first).c_str());
     writeLine("begin\n");
+    flushRecording();
     srandom(static_cast<unsigned int>(seed));
     static bool finishAtExit = false;
     if (!finishAtExit)
@@ -311,10 +389,11 @@ void finishRecording() {
 }
 
 int runVerification(const Journal& journal, const char* name) {
-    beginPlayback(journal);
+    beginPlayback(journal, name);
+    game.withoutWindow = true;
     while (playTick()) {
     }
-    int status = playbackStatus();
+    int status = playbackStatus(name);
     if (status == 0)
         printf("%s: all %zu digests over %ld ticks match.\n", name, game.playing.digests.size(),
                game.playedTicks);
@@ -322,8 +401,16 @@ int runVerification(const Journal& journal, const char* name) {
     return status;
 }
 
-void startPlayback(const Journal& journal) {
-    beginPlayback(journal);
+// What play needs, without a window, pictures, pads or the player's own files.
+int verifyWithoutWindow(const Journal& recorded, const char* name) {
+    resetGameState();
+    if (!startUp(StartUpOptions()))
+        return 2;
+    return runVerification(recorded, name);
+}
+
+void startPlayback(const Journal& journal, const char* name) {
+    beginPlayback(journal, name);
     SetKeyPressFunction(playbackKeyDown);
     SetKeyReleaseFunction(ignoreKey);
     SetButtonDownFunction(ignoreButton);
@@ -331,4 +418,13 @@ void startPlayback(const Journal& journal) {
     SetMouseMovedFunction(ignoreMotion);
     SetMouseDraggedFunction(ignoreMotion);
     SetRegularTimerFunction(playbackUpdate, updatePeriod);
+}
+
+bool endPlayedRun(int status) {
+    if (game.playingName.empty())
+        return false;
+    if (!game.playedRunEnded)
+        game.playedRunStatus = status;
+    game.playedRunEnded = true;
+    return true;
 }

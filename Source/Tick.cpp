@@ -5,6 +5,7 @@
 #include "Source/GameInternal.h"
 
 bool update() {
+    endRunOnQuitSignal();
     double xmax = xMax(), ymax = yMax();
     starStep(xmax, ymax);
     backgroundStep(xmax, ymax);

@@ -4,8 +4,10 @@
 
 #include "Source/GameInternal.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 
 GameStateValue GameState = TitleScreen;
 bool demoMode = false;
@@ -132,7 +134,40 @@ bool startUp(const StartUpOptions& options) {
 }
 
 void doExit(int error) {
+    // A journal being played holds the quit of the run it recorded: the
+    // playback, not the process, ends there.
+    if (endPlayedRun(error))
+        return;
     exit(error);
+}
+
+// A logout (SIGHUP), a closed terminal, Ctrl-C (SIGINT) or SIGTERM end the
+// run as quitting does: the handler only notes the signal, and the next tick
+// leaves through doExit, so the exit handlers save the table and close a
+// recording whole. A second signal ends the process at once, for a run that
+// no longer ticks.
+namespace {
+volatile sig_atomic_t quitSignal = 0;
+
+void noteQuitSignal(int number) {
+    if (quitSignal)
+        _exit(128 + number);
+    quitSignal = number;
+}
+} // namespace
+
+void installQuitSignals() {
+    struct sigaction action = {};
+    action.sa_handler = noteQuitSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int number : {SIGTERM, SIGHUP, SIGINT})
+        sigaction(number, &action, nullptr);
+}
+
+void endRunOnQuitSignal() {
+    if (int number = quitSignal)
+        doExit(128 + number);
 }
 
 Shot* shotRecord(int type) {

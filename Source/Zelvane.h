@@ -149,8 +149,9 @@ extern std::vector<TypeBMPPointer> freeBackgrounds;                   // not on 
 // Functions
 
 // Ends the process with status error through exit, so the atexit handlers
-// (the high-score save) run.
-[[noreturn]] void doExit(int error);
+// (the high-score save) run. While a journal is played back it ends the
+// played run instead, and returns.
+void doExit(int error);
 
 // The tick: moves stars and backgrounds, then does the work of GameState.
 // Always true: a repaint is wanted after every tick.

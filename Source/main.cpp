@@ -107,15 +107,6 @@ bool takeJournalOptions(int& argc, char** argv, JournalOptions& options) {
     return true;
 }
 
-// The verification start-up: what play needs, without a window, pictures,
-// pads or the player's own files.
-int verifyJournal(const Journal& recorded, const char* name) {
-    resetGameState();
-    if (!startUp(StartUpOptions()))
-        return 2;
-    return runVerification(recorded, name);
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -135,7 +126,7 @@ int main(int argc, char** argv) {
     if (journal.replay && !loadJournal(journal.replay, data, ZELVANE_VERSION, recorded))
         return 2;
     if (journal.verify)
-        return verifyJournal(recorded, journal.replay);
+        return verifyWithoutWindow(recorded, journal.replay);
     resetGameState();
     if (journal.record && !openRecording(journal.record))
         return 2;
@@ -159,6 +150,7 @@ int main(int argc, char** argv) {
     // A replay's pads, and its high scores, are those of its journal.
     options.playerFiles = !journal.replay;
     options.seed = static_cast<unsigned long>(time(nullptr)) ^ (getpid() << 16);
+    installQuitSignals();
     if (!startUp(options)) {
         reportMissingDataTree();
         doExit(-28);
@@ -186,7 +178,7 @@ int main(int argc, char** argv) {
         SetRegularTimerFunction(update, updatePeriod);
 
     if (journal.replay)
-        startPlayback(recorded);
+        startPlayback(recorded, journal.replay);
     if (journal.record) {
         startRecording(ZELVANE_VERSION, data, options.seed, game.endlessDemo);
         installRecordingHandlers();

@@ -260,8 +260,8 @@ class EndToEnd : public ::testing::Test {
     const std::string fixture = SCREENS_FIXTURES;
 
     // From the title through the menus to the start of the level.
-    void startLevel(Game& game, char difficulty) {
-        ASSERT_TRUE(game.start(fixture));
+    void startLevel(Game& game, char difficulty, const std::vector<std::string>& arguments = {}) {
+        ASSERT_TRUE(game.start(fixture, arguments));
         ASSERT_TRUE(game.findWindow());
         ASSERT_TRUE(game.shows([](const Screen& s) {
             return s.count(0, 0, 1024, 768, purple) > 512 * 512 * 9 / 10;
@@ -491,6 +491,40 @@ TEST_F(EndToEnd, ArrowKeysStepThroughTheHighScores) {
     game.lastKey("4");
     EXPECT_EQ(0, game.exitStatus());
 }
+
+// A logout (SIGHUP), a closed terminal or Ctrl-C (SIGINT) and SIGTERM in play
+// end the run as quitting does: the table is saved, the recording closed
+// whole (it verifies), and the status is 128 + the signal.
+class SignalInPlay : public EndToEnd, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SignalInPlay, EndsTheRunAsQuittingDoes) {
+    const int number = GetParam();
+    Game game;
+    char journal[] = "/tmp/zelvane-e2e-signal-XXXXXX";
+    int fd = mkstemp(journal);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    startLevel(game, '2', {"--record", journal});
+    ASSERT_EQ(0, kill(game.pid, number));
+    EXPECT_EQ(128 + number, game.exitStatus()) << fileText(game.errors);
+    EXPECT_TRUE(std::ifstream(game.home + "/.zelvane").good()) << "the table is saved";
+    std::string text = fileText(journal);
+    EXPECT_NE(text.rfind("\nend "), std::string::npos) << text;
+    int status = -1;
+    std::string verified =
+        wobtest::commandOutput("cd '" + fixture + "' && env -u DISPLAY ALSOFT_DRIVERS=null '" +
+                                   ZELVANE_BINARY + "' --replay '" + journal + "' --verify 2>&1",
+                               &status);
+    EXPECT_EQ(0, status) << verified;
+    unlink(journal);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalInPlay, ::testing::Values(SIGTERM, SIGHUP, SIGINT),
+                         [](const ::testing::TestParamInfo<int>& row) {
+                             return std::string(row.param == SIGTERM  ? "SIGTERM"
+                                                : row.param == SIGHUP ? "SIGHUP"
+                                                                      : "SIGINT");
+                         });
 
 TEST_F(EndToEnd, StartWithoutDataEndsWithStatus228) {
     Game game;

@@ -11,6 +11,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,12 +22,13 @@ struct Outcome {
     std::string output;
 };
 
-// The game verifying the journal at path, with no display and an empty HOME.
-Outcome verify(const std::string& arguments) {
+// The game verifying the journal at path, with no display and an empty HOME,
+// from the directory that holds Data/.
+Outcome verify(const std::string& arguments, const std::string& directory = SOURCE_ROOT) {
     char home[] = "/tmp/replay_test_XXXXXX";
     if (!mkdtemp(home))
         return {-1, "no temporary HOME"};
-    std::string command = std::string("cd '") + SOURCE_ROOT + "' && env -u DISPLAY HOME=" + home +
+    std::string command = "cd '" + directory + "' && env -u DISPLAY HOME=" + home +
                           " ALSOFT_DRIVERS=null '" + ZELVANE_BINARY + "' " + arguments + " 2>&1";
     Outcome run{-1, ""};
     if (FILE* pipe = popen(command.c_str(), "r")) {
@@ -112,6 +114,19 @@ std::string changeFirstDigest(std::string text) {
                             std::to_string(enemies + 1) + rest);
 }
 
+// The demo's header as format 2, without its demo line, and then `body`: a
+// session at the title and the menus, whose world stays level -1, no enemies,
+// no players.
+std::string menuSession(const std::string& original, const std::string& body,
+                        const std::string& scores = "") {
+    std::string header = original.substr(0, original.find("demo\nbegin\n"));
+    if (header.size() == original.size() || header.compare(0, 18, "zelvane-journal 1\n") != 0)
+        return "";
+    return "zelvane-journal 2\n" + header.substr(18) + scores + "begin\n" + body;
+}
+
+const char* const titleDigest = "d 1 -1 0 0 0 0 0\n";
+
 const Broken brokenJournals[] = {
     {"Empty", [](std::string) { return std::string(); }, 2, "not a zelvane journal"},
     {"OtherFormatVersion",
@@ -126,9 +141,62 @@ const Broken brokenJournals[] = {
          return at == std::string::npos ? "" : t.replace(at + 6, 16, "0123456789abcdef");
      },
      2, "recorded with other data"},
-    {"WithoutItsEnd", [](std::string t) { return t.substr(0, t.rfind("end ")); }, 2, "cut short"},
+    {"WithoutItsEnd", [](std::string t) { return t.substr(0, t.rfind("end ")); }, 2,
+     "is cut short at tick 2250 (no end line: the recording did not end); its 8 digests up to "
+     "there match."},
+    // A recording killed while it wrote its last line.
     {"CutInsideALine", [](std::string t) { return t.substr(0, t.rfind("end ") + 2); }, 2,
-     "a tick that is missing or goes back"},
+     "is cut short at tick 2250"},
+    {"CutInsideItsHeader", [](std::string t) { return t.substr(0, t.find("\nbegin") + 3); }, 2,
+     "cut short in its header"},
+    {"AFullScreenToggleInTheOptions",
+     [](std::string t) {
+         return menuSession(t, std::string(titleDigest) +
+                                   "k 2 120\nu 2 120\nk 4 50\nu 4 50\nk 6 49\nu 6 49\nk 8 49\nu "
+                                   "8 49\nk 10 48\nd 20 -1 0 0 0 0 0\nend 20\n");
+     },
+     0, "digests over"},
+    {"AQuitBeforeTheEnd",
+     [](std::string t) {
+         return menuSession(t, std::string(titleDigest) +
+                                   "k 2 120\nu 2 120\nk 4 52\nd 9 -1 0 0 0 0 0\nend 9\n");
+     },
+     1,
+     "The replay differs first at tick 4: the game quits there (status 0), the recording goes "
+     "on to tick 9."},
+    // Were play to go on after the difference, the quit would end it with 0.
+    {"PlayStopsAtTheFirstDifference",
+     [](std::string t) {
+         return menuSession(t, "d 1 -1 1 0 0 0 0\nk 2 120\nu 2 120\nk 4 52\nd 9 -1 0 0 0 0 "
+                               "0\nend 9\n");
+     },
+     1, "The replay differs first at tick 1"},
+    {"AnEndBeyondADayOfPlay",
+     [](std::string t) {
+         return menuSession(t, std::string(titleDigest) + "d 999999999999 -1 0 0 0 0 0\nend "
+                                                          "999999999999\n");
+     },
+     2, "a tick beyond the most a journal holds"},
+    {"ALineOfAMegabyte",
+     [](std::string t) {
+         return replaceFirst(t, "\nbegin\n", "\nkeys" + std::string(1 << 20, ' ') + "\nbegin\n");
+     },
+     2, "a line longer than a journal's lines may be"},
+    {"NamesOfEveryLengthAndByte",
+     [](std::string t) {
+         return menuSession(t, std::string(titleDigest) + "d 5 -1 0 0 0 0 0\nend 5\n",
+                            "score 0 9 \"" + std::string(49, 'N') +
+                                "\"\nscore 0 8 \"\"\nscore 0 7 \"   \"\nscore 0 6 "
+                                "\"a\\x0Ab\\\"c\\\\\\xFF\"\nscore 1 5 " +
+                                std::string(45, 'r') + "\n");
+     },
+     0, "digests over"},
+    {"ANameLongerThanANameMayBe",
+     [](std::string t) {
+         return menuSession(t, std::string(titleDigest) + "end 5\n",
+                            "score 0 9 \"" + std::string(50, 'N') + "\"\n");
+     },
+     2, "a high score with a name longer than names are"},
     {"KeyThatDoesNotRead",
      [](std::string t) {
          size_t at = t.find("\nk ");
@@ -182,6 +250,40 @@ TEST(JournalOfAnotherGameVersion, VerifiesAfterAWarning) {
     EXPECT_NE(run.output.find(" was recorded by zelvane 0.9.0, this is zelvane "),
               std::string::npos)
         << run.output;
+}
+
+// A FIFO as the journal, and a FIFO, a device and sub-folders among the data
+// files the journal's digest covers: nothing waits or aborts, and what is no
+// regular file leaves the digest as it was.
+TEST(HostileFiles, NeitherBlockNorAbortAReplay) {
+    char made[] = "/tmp/replay_hostile_XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(made));
+    const std::string tree = made, data = tree + "/Data";
+    const std::string source = std::string(SOURCE_ROOT) + "/Data";
+    ASSERT_EQ(0, system(("mkdir '" + data + "' && cp -r '" + source + "/Levels' '" + source +
+                         "/Enemies' '" + source + "/Shots' '" + data + "' && for d in Audio " +
+                         "Graphics Music; do ln -s \"" + source + "/$d\" \"" + data + "/$d\"; done")
+                            .c_str()));
+    ASSERT_EQ(0, mkfifo((data + "/Levels/99").c_str(), 0644));
+    ASSERT_EQ(0, mkfifo((data + "/Enemies/Pipe").c_str(), 0644));
+    ASSERT_EQ(0, symlink("/dev/zero", (data + "/Shots/77").c_str()));
+    ASSERT_EQ(0, mkdir((data + "/Enemies/Empty folder").c_str(), 0755));
+    ASSERT_EQ(0, mkfifo((tree + "/journal").c_str(), 0644));
+
+    Outcome run = verify("--replay '" + fixture("demo.journal") + "' --verify", tree);
+    EXPECT_EQ(run.status, 0) << run.output;
+    run = verify("--replay journal --verify", tree);
+    EXPECT_EQ(run.status, 2) << run.output;
+    EXPECT_NE(run.output.find("Cannot replay journal: it is a FIFO"), std::string::npos)
+        << run.output;
+
+    // A sub-folder's files are data too.
+    ASSERT_EQ(0, mkdir((data + "/Levels/More").c_str(), 0755));
+    std::ofstream(data + "/Levels/More/1") << "a level\n";
+    run = verify("--replay '" + fixture("demo.journal") + "' --verify", tree);
+    EXPECT_EQ(run.status, 2) << run.output;
+    EXPECT_NE(run.output.find("recorded with other data"), std::string::npos) << run.output;
+    EXPECT_EQ(0, system(("rm -rf '" + tree + "'").c_str()));
 }
 
 TEST(ReplayOptions, AreRefusedWhenTheyDoNotGoTogether) {

@@ -19,6 +19,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -310,6 +311,62 @@ TEST_F(Session, AResetClosesTheRecordingAndGivesThePadsBack) {
     EXPECT_NE(journal.find("\nbegin\nk 0 120\n"), std::string::npos) << journal;
     EXPECT_EQ(journal.find("\nend "), std::string::npos) << journal;
     unlink(path.c_str());
+}
+
+// Every name the table can hold (up to the prompt's 49 characters, empty,
+// all spaces, line breaks, quotes, any byte) is written so that the journal
+// reads back with the same table, and verifies.
+TEST_F(Session, NamesOfEveryLengthAndByteReadBack) {
+    const std::vector<std::string> names = {
+        std::string(49, 'N'), "", "   ", "two\nlines", "\"quoted\" \\ back", "\x01\x7f\xff end"};
+    int score = 900;
+    for (const std::string& name : names)
+        addHighScore(name.c_str(), 2, score--);
+    std::string path = temporaryPath("names");
+    startSession(path, 5);
+    fire(1);
+    finishRecording();
+    std::string output;
+    EXPECT_EQ(0, verify(path, &output)) << output;
+    std::istringstream text(wobtest::fileText(path));
+    Journal journal;
+    std::string error;
+    ASSERT_TRUE(readJournal(text, journal, error)) << error;
+    std::vector<std::string> read;
+    for (const JournalScore& s : journal.scores)
+        read.push_back(s.name);
+    EXPECT_EQ(names, read);
+    unlink(path.c_str());
+}
+
+// Nothing reaches the file before the game has started, so that a start that
+// fails leaves it as it was; from then on, what was recorded reaches it every
+// second of play: a run killed there reads as cut short, and verifies up to
+// where it was cut, with status 2.
+TEST_F(Session, ARecordingIsSafeFromItsFirstByte) {
+    std::string path = temporaryPath("safe");
+    std::ofstream(path) << "an older journal\n";
+    ASSERT_TRUE(openRecording(path.c_str()));
+    EXPECT_EQ("an older journal\n", wobtest::fileText(path));
+
+    startRecording(ZELVANE_VERSION, data, 11, false);
+    clockNow = 1000;
+    installRecordingHandlers();
+    clockNow += periodMs / 2;
+    keyPressed('x', 0, 0);
+    for (int i = 0; i < 25; i++)
+        fire(1);
+    std::string killedThere = wobtest::fileText(path);
+    EXPECT_NE(killedThere.find("\nbegin\nk 0 120\nd 1 -1 0 0 0 0 0\n"), std::string::npos)
+        << killedThere;
+    std::string copy = temporaryPath("killed");
+    std::ofstream(copy) << killedThere;
+    std::string output;
+    EXPECT_EQ(2, verify(copy, &output)) << output;
+    EXPECT_NE(output.find(" is cut short at tick 1 (no end line"), std::string::npos) << output;
+    finishRecording();
+    unlink(path.c_str());
+    unlink(copy.c_str());
 }
 
 } // namespace
