@@ -18,7 +18,7 @@ static double decorationRandom(double min, double max) {
 }
 
 void seedDecoration(unsigned long seed) {
-    game.decorationSequence.seed(static_cast<std::mt19937::result_type>(seed));
+    game.decorationSequence.seed(uint32_t(seed));
 }
 
 double backgroundClear = 0.0;
@@ -102,7 +102,8 @@ void spawnPoints(int numberOfPoints, const TypePoint& point, double minSpeed, do
         double u = decorationRandom(0, 1);
         double speed = minSpeed + (1 - sqrt(u)) * (maxSpeed - minSpeed);
         double vx = 2 * decorationRandom(0, speed) - speed;
-        double vy = sqrt(std::fmax(0.0, speed * speed - vx * vx));
+        double square = speed * speed - vx * vx;
+        double vy = square > 0 ? sqrt(square) : 0.0;
         if (decorationRandom(0, 1) < 0.5)
             vy = -vy;
         double life = decorationRandom(minLife, maxLife);

@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <ctime>
 #include <istream>
-#include <random>
 #include <string>
 
 // The field's bounds, read from the user coordinates once a tick.
@@ -80,6 +79,28 @@ void particleTickStep(const FieldBounds& field);
 // count): the same seed lays the same stars, pictures and particles again.
 void seedDecoration(unsigned long seed);
 const unsigned int decorationDefaultSeed = 5489; // the sequence's own default
+
+// The decoration's generator: PCG32 (a 64-bit linear congruential state,
+// 32 bits out through a permutation), small to save and a few cycles a
+// number, as the bursts draw four numbers a particle and thousands of
+// particles a tick.
+struct DecorationSequence {
+    uint64_t state = 0, increment = 1442695040888963407ull;
+    explicit DecorationSequence(uint64_t seed) { this->seed(seed); }
+    void seed(uint64_t value) {
+        state = 0;
+        (*this)();
+        state += value;
+        (*this)();
+    }
+    uint32_t operator()() {
+        uint64_t old = state;
+        state = old * 6364136223846793005ull + increment;
+        uint32_t shifted = uint32_t(((old >> 18u) ^ old) >> 27u);
+        uint32_t turn = uint32_t(old >> 59u);
+        return (shifted >> turn) | (shifted << ((32 - turn) & 31));
+    }
+};
 // The particle's colour when drawn: its base colour with an alpha of 255 at
 // birth fading to 0 with its life.
 long particleColour(const FadingPoint& particle);
@@ -198,7 +219,7 @@ struct GameLocals {
     // play's; decorationRandom (Effects.cpp). A fixed seed until
     // seedDecoration gives another: start-up gives it the seed of its
     // options (the program's from the clock, a journal's its own).
-    std::mt19937 decorationSequence{decorationDefaultSeed};
+    DecorationSequence decorationSequence{decorationDefaultSeed};
 
     // Gamepads (Gamepads.cpp): SDL's controller subsystem, opened at
     // start-up and closed at exit (and by a reset); the pads plugged in, as

@@ -18,7 +18,8 @@ namespace {
 static_assert(sizeof(TypePoint) == 2 * sizeof(double), "a point is two doubles");
 static_assert(sizeof(FadingPoint) == 6 * sizeof(double) + sizeof(long),
               "a particle has no padding");
-static_assert(std::is_trivially_copyable<std::mt19937>::value, "the sequence copies as bytes");
+static_assert(std::is_trivially_copyable<DecorationSequence>::value,
+              "the sequence copies as bytes");
 
 class Writer {
   public:
