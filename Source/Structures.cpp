@@ -153,7 +153,8 @@ static bool readShot(std::istream& input, int type, Shot& shot) {
         shot.behaviour = Homing;
         break;
     default:
-        return fail("Unknown shot behaviour '%c' for type %d.\n", letter, type);
+        return fail("Unknown shot behaviour '%s' for type %d.\n",
+                    wobplatform::EscapedText(std::string(1, letter)).c_str(), type);
     }
     return true;
 }
@@ -179,6 +180,7 @@ bool loadShot(int type, Shot& shot) {
     return true;
 }
 
+// `name` is the enemy file's name as the messages show it.
 static bool readEnemy(std::istream& input, const char* name, Enemy& enemy) {
     enemy.name = readQuotedString(input);
     if (!enemy.name)
@@ -246,7 +248,7 @@ bool loadEnemy(const char* name, Enemy& enemy) {
     if (!input)
         return fail("Unable to open data file for enemy \"%s\".%s\n",
                     wobplatform::EscapedText(name).c_str(), why.c_str());
-    if (!readEnemy(input, name, enemy)) {
+    if (!readEnemy(input, wobplatform::EscapedText(name).c_str(), enemy)) {
         unloadEnemy(enemy);
         return false;
     }

@@ -274,12 +274,14 @@ SoundPtr loadSoundFile(const AnsiString& filename) {
     int64_t time = GetMovieTime(movie);
     double rate = GetMoviePreferredRate(movie);
     if (PrePrerollMovie(movie, time, rate) != kNoError) {
-        std::fprintf(stderr, "Unable to pre-preroll audio in \"%s\".\n", filename.c_str());
+        std::fprintf(stderr, "Unable to pre-preroll audio in \"%s\".\n",
+                     wobplatform::EscapedText(filename).c_str());
         DisposeMovie(movie);
         return nullptr;
     }
     if (PrerollMovie(movie, time, rate) != kNoError) {
-        std::fprintf(stderr, "Unable to preroll audio in \"%s\".\n", filename.c_str());
+        std::fprintf(stderr, "Unable to preroll audio in \"%s\".\n",
+                     wobplatform::EscapedText(filename).c_str());
         DisposeMovie(movie);
         return nullptr;
     }
@@ -321,7 +323,8 @@ bool playSound(SoundPtr sound, bool continuously) {
 void PlayWAVFile(const AnsiString& WAVFileName, bool continuously) {
     SoundPtr sound = loadSoundFile(WAVFileName);
     if (!sound) {
-        std::fprintf(stderr, "Unable to load audio from file \"%s\".\n", WAVFileName.c_str());
+        std::fprintf(stderr, "Unable to load audio from file \"%s\".\n",
+                     wobplatform::EscapedText(WAVFileName).c_str());
         return;
     }
     playSound(sound, continuously);

@@ -10,6 +10,7 @@
 // Drawing pushes both the projection and the model-view matrix; the
 // ellipse placement is historical (see WOB.h) and kept for existing images.
 #include "MacWOB/gallery/gallery_internal.h"
+#include "platform/files/files.h"
 
 #include <GL/glu.h>
 #include <cctype>
@@ -159,7 +160,8 @@ TypeGenericImage::TypeGenericImage(std::istream& input) {
         WOFPrimitive p{};
         input >> p.colour >> p.thickness;
         if (!readPrimitiveData(input, letter, p)) {
-            std::cerr << "Error: TypeGenericImage does not recognise the type \"" << letter
+            std::cerr << "Error: TypeGenericImage does not recognise the type \""
+                      << wobplatform::EscapedText(std::string(1, letter))
                       << "\" as found in input file.  Prematurely terminating data load."
                       << std::endl;
             break;

@@ -161,7 +161,7 @@ bool TypePolyAnimation::LoadFrom(const std::string& name) {
     }
     auto incomplete = [&name]() {
         std::fprintf(stderr, "TypePolyAnimation::LoadFrom(\"%s\") - Unable to complete read.\n",
-                     name.c_str());
+                     wobplatform::EscapedText(name).c_str());
         return false;
     };
     int count;

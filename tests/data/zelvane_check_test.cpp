@@ -192,6 +192,17 @@ TEST_P(BrokenTree, IsReportedOnTheLineOfTheFault) {
                        << run.output;
 }
 
+// A file's name is the tree's, any bytes: it reaches the terminal escaped.
+TEST(ZelvaneCheck, NamesFilesEscaped) {
+    TreeCopy tree;
+    writeFile(tree / "Data/Graphics/Bad\x1b[2J.pla",
+              "1\n\n5\n1\n\n4 F -1\n0 0\n10 0\n2 2\n0 10\n\n");
+    Outcome run = check(tree.root.string());
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("Data/Graphics/Bad\\x1B[2J.pla:"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find('\x1b'), std::string::npos) << run.output;
+}
+
 INSTANTIATE_TEST_SUITE_P(OneFaultEach, BrokenTree, ::testing::ValuesIn(faults),
                          [](const ::testing::TestParamInfo<Fault>& test) {
                              return std::string(test.param.name);

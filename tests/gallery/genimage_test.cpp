@@ -46,6 +46,9 @@ TEST(GenericImageReading, Rules) {
         {"unknown letter after two primitives", "3 L 1 1 0 0 1 1 P 1 1 2 2 X 1 1 5 5 ", "LP",
          "Error: TypeGenericImage does not recognise the type \"X\" as found in input file.  "
          "Prematurely terminating data load.\n"},
+        {"a control byte for a letter", "1 \x1b 1 1 5 5 ", "",
+         "Error: TypeGenericImage does not recognise the type \"\\x1B\" as found in input file.  "
+         "Prematurely terminating data load.\n"},
         {"record ending without white space", "1 L 1 1 0 0 10 10", "L", kStreamWarning},
         {"fewer primitives than counted", "3 P 1 1 0 0 ", "P", kStreamWarning},
         {"a count of billions", "2000000000 P 1 1 0 0 P 1 1 2 2 ", "PP", kStreamWarning},

@@ -204,6 +204,9 @@ const Malformed shotCases[] = {
     {"+1 2 1 -5", "Unable to read shot speed for type 7.\n"},
     {"+1 2 1 5", "Unable to read shot behaviour for type 7.\n"},
     {"+1 2 1 5 f", "Unknown shot behaviour 'f' for type 7.\n"},
+    // A byte from the file reaches the terminal escaped.
+    {"+1 2 1 5 \x1b", "Unknown shot behaviour '\\x1B' for type 7.\n"},
+    {"+1 2 1 5 \xe9", "Unknown shot behaviour '\\xE9' for type 7.\n"},
 };
 
 TEST_F(MalformedFileTest, ShotFilesFailWithTheirMessage) {
@@ -399,6 +402,14 @@ TEST_F(MalformedFileTest, HostileDataFilesAreRefusedWithoutBlocking) {
              return loadEnemy("e\x1b[31m\n", e);
          },
          "Unable to open data file for enemy \"e\\x1B[31m\\x0A\". No such file or directory.\n"},
+        {"an enemy file with control characters in its name, that does not read", nullptr, nullptr,
+         nullptr,
+         [this] {
+             write("Enemies/e\x1b[2J", "no quotes");
+             Enemy e;
+             return loadEnemy("e\x1b[2J", e);
+         },
+         "Unable to read full name for enemy \"e\\x1B[2J\".\n"},
         // The player's keys file, opened as the data files are.
         {"a FIFO as the keys file", "keys", nullptr, nullptr, loadKeys,
          "Unable to read the keys file \"" + root +

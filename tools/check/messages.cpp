@@ -12,6 +12,7 @@
 #include "tools/check/check.h"
 
 #include "Source/Globals.h"
+#include "platform/files/files.h"
 
 #include <cstdio>
 #include <regex>
@@ -72,7 +73,11 @@ bool startsWith(const std::string& s, const char* prefix) {
 } // namespace
 
 void Report::problem(const std::string& file, int line, const std::string& message) {
-    const std::string text = (line > 0 ? file + ":" + std::to_string(line) : file) + ": " + message;
+    // A file's name is the tree's: any bytes. The messages are escaped where
+    // they are made.
+    const std::string shown = wobplatform::EscapedText(file);
+    const std::string text =
+        (line > 0 ? shown + ":" + std::to_string(line) : shown) + ": " + message;
     if (!printed.insert(text).second)
         return;
     ++problems;

@@ -12,6 +12,7 @@
 #include "MacWOB/WOB.h"
 
 #include "platform/files/command_line.h"
+#include "platform/files/files.h"
 #include "tools/datagen/raster.h"
 
 #include <algorithm>
@@ -94,7 +95,7 @@ int main(int argc, char** argv) {
         if (!a.LoadFrom(argv[i]))
             return 1; // the reader has said why
         rows.push_back(framesOf(a));
-        std::printf("%s:", argv[i]);
+        std::printf("%s:", wobplatform::EscapedText(argv[i]).c_str());
         for (const Shown& s : rows.back()) {
             std::printf("  %d ticks, %g x %g", s.frame.duration, s.ur.x - s.ll.x, s.ur.y - s.ll.y);
             reach = std::max({reach, s.mean.x - s.ll.x, s.ur.x - s.mean.x, s.mean.y - s.ll.y,
