@@ -40,7 +40,7 @@ bool moviesInitialised = false;
 // tried again on the next call, and the lock must be created only once.
 bool moviesLockCreated = false;
 // Never destroyed: sounds may still be stopped by exit handlers that run
-// after this file's statics are gone. cleanUpMovies joins its thread.
+// after this file's statics are gone. cleanUpMovies stops its thread.
 wobplatform::WorkerThread& playerThread = *new wobplatform::WorkerThread;
 wobplatform::WorkerThread* movieThread = nullptr; // &playerThread while the thread runs
 
@@ -423,13 +423,11 @@ void cleanUpMovies() {
     fadingMovies.clear();
     UNLOCK_MOVIES();
 
-    for (;;) {
-        LOCK_MOVIES();
-        bool running = movieThread != nullptr;
-        UNLOCK_MOVIES();
-        if (!running)
-            break;
-        Delay(10);
-    }
-    playerThread.Join();
+    // Woken from its rest rather than waited for: a rest is a timed wait,
+    // which a clock that misbehaves (stepped, stopped, faked) can stretch
+    // without end. Its pass, if one is under way, is short.
+    playerThread.Stop();
+    LOCK_MOVIES();
+    movieThread = nullptr;
+    UNLOCK_MOVIES();
 }

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <functional>
@@ -105,11 +106,9 @@ class Game {
     pid_t pid = -1;
     std::string window;
     Screen screen;
-    // Under libfaketime with the monotonic clock left alone when set: the
-    // time of day follows the offset written into this file ("+0" first).
-    std::string faketimeStamp;
+    // Added to its environment ("NAME=value"), after the test run's own.
+    std::vector<std::string> environment;
 
-    // Starts zelvane in `directory` with a temporary HOME of its own.
     bool start(const std::string& directory, const std::vector<std::string>& arguments = {}) {
         char pattern[] = "/tmp/zelvane-e2e-XXXXXX";
         if (!mkdtemp(pattern))
@@ -129,13 +128,8 @@ class Game {
             // The GL driver's own few leaks would change the exit status
             // of a sanitizer build; the game's leaks are checked in-process.
             setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
-            if (!faketimeStamp.empty()) {
-                setenv("LD_PRELOAD", "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1", 1);
-                setenv("FAKETIME_TIMESTAMP_FILE", faketimeStamp.c_str(), 1);
-                setenv("FAKETIME_NO_CACHE", "1", 1);
-                setenv("DONT_FAKE_MONOTONIC", "1", 1);
-                setenv("ASAN_OPTIONS", "detect_leaks=0:verify_asan_link_order=0", 1);
-            }
+            for (const std::string& e : environment)
+                putenv(strdup(e.c_str()));
             std::vector<char*> argv{const_cast<char*>("zelvane")};
             for (const std::string& argument : arguments)
                 argv.push_back(const_cast<char*>(argument.c_str()));
@@ -318,20 +312,26 @@ TEST_F(EndToEnd, PlayPauseAndQuitSavesTheTable) {
     EXPECT_EQ("", fileText(game.home + "/.zelvane"));
 }
 
+const char* const faketimeLibrary = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1";
+
 // The time of day stepping forward two hours and then back one during play
 // (libfaketime; the monotonic clock goes on): the game goes on ticking and
 // painting, pauses, quits and saves as ever, and its timer says nothing.
 TEST_F(EndToEnd, StepsOfTheTimeOfDayChangeNothing) {
-    if (access("/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1", R_OK) != 0)
+    if (access(faketimeLibrary, R_OK) != 0)
         GTEST_SKIP() << "libfaketime is not installed";
     char folder[] = "/tmp/zelvane-faketime-XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string stamp = std::string(folder) + "/stamp";
+    std::ofstream(stamp) << "+0\n";
     Game game;
-    game.faketimeStamp = std::string(folder) + "/stamp";
-    std::ofstream(game.faketimeStamp) << "+0\n";
+    game.environment = {std::string("LD_PRELOAD=") + faketimeLibrary,
+                        "FAKETIME_TIMESTAMP_FILE=" + stamp, "FAKETIME_NO_CACHE=1",
+                        "DONT_FAKE_MONOTONIC=1",
+                        "ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0"};
     startLevel(game, '2');
     for (const char* offset : {"+2h", "+1h"}) {
-        std::ofstream(game.faketimeStamp) << offset << "\n";
+        std::ofstream(stamp) << offset << "\n";
         sleepMs(500); // a dozen ticks under the new time of day
     }
     game.key("Escape");
@@ -343,6 +343,38 @@ TEST_F(EndToEnd, StepsOfTheTimeOfDayChangeNothing) {
     EXPECT_TRUE(std::ifstream(game.home + "/.zelvane").good()) << "the table is written at exit";
     const std::string printed = fileText(game.printed);
     EXPECT_EQ(printed.find("Warning"), std::string::npos) << printed.substr(0, 2000);
+    (void)system(("rm -rf '" + std::string(folder) + "'").c_str());
+}
+
+// The audio player thread held in its rest, a timed wait, for an hour: the
+// whole process's monotonic clock reads an hour ahead (libfaketime), while
+// the wait runs by the real one. The title track loops, so the thread is at
+// work when the main menu's 4 quits: the exit still ends at once and saves.
+TEST_F(EndToEnd, ExitIsNotHeldByTheAudioThreadsWait) {
+    if (access(faketimeLibrary, R_OK) != 0)
+        GTEST_SKIP() << "libfaketime is not installed";
+    char folder[] = "/tmp/zelvane-held-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string tree = std::string(folder) + "/tree";
+    ASSERT_EQ(0, system(("cp -r '" + fixture + "' '" + tree + "' && mkdir '" + tree +
+                         "/Data/Music' && cp '" + tree + "/Data/Audio/Ace.mp3' '" + tree +
+                         "/Data/Music/Title.mp3'")
+                            .c_str()));
+    Game game;
+    game.environment = {std::string("LD_PRELOAD=") + faketimeLibrary, "FAKETIME=+1h",
+                        "ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0"};
+    ASSERT_TRUE(game.start(tree));
+    ASSERT_TRUE(game.findWindow());
+    ASSERT_TRUE(game.shows([](const Screen& s) {
+        return s.count(0, 0, 1024, 768, purple) > 512 * 512 * 9 / 10;
+    })) << "the title";
+    game.key("space");
+    ASSERT_TRUE(game.shows([](const Screen& s) {
+        return s.count(380, 712, 644, 745, greenInk) > 50;
+    })) << "main menu";
+    game.lastKey("4");
+    EXPECT_EQ(0, game.exitStatus());
+    EXPECT_TRUE(std::ifstream(game.home + "/.zelvane").good()) << "the table is written at exit";
     (void)system(("rm -rf '" + std::string(folder) + "'").c_str());
 }
 
