@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <ctime>
 #include <istream>
+#include <set>
 #include <string>
 
 // The field's bounds, read from the user coordinates once a tick.
@@ -129,6 +130,9 @@ void readSettings(std::istream& input, const char* fileName);
 // The key a binding is kept under: a letter in lower case, since the game's
 // keys ignore case (KeyBindings.cpp).
 char bindingKey(char key);
+// The name prompt appears for the player the game over found (Tick.cpp): it
+// starts empty, and only keys pressed from now on type (Menus.cpp).
+void startNamePrompt();
 void applyVolumes();
 
 // Held game keys fed by other controls than keys (the gamepads): the same
@@ -210,6 +214,13 @@ struct GameLocals {
     // middle, as journals recorded before the places moved apart (those
     // without a "layout" line) were played. adoptSession.
     int layout = 2;
+
+    // The keys held now, as bindingKey has them (Menus.cpp's key handlers),
+    // and those held when the name prompt appeared, which type nothing until
+    // they are released: a key still held from play (or its repeats) must
+    // not fill the name. startNamePrompt, the key handlers.
+    std::set<char> keysDown;
+    std::set<char> heldAtPrompt;
 
     // The high-score file (HighScores.cpp).
     bool leaveScoresFileAsIs = false; // this run must not replace it; loadHighScores

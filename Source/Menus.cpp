@@ -114,6 +114,13 @@ static bool nameCharacter(char key) {
            key == SPACE;
 }
 
+void startNamePrompt() {
+    askingForHighScore = true;
+    inputBuffer[0] = 0;
+    inputOffset = 0;
+    game.heldAtPrompt = game.keysDown;
+}
+
 // The name prompt after a game; the tick finds the players whose score
 // enters the table, this takes their names.
 static void gameOverKey(char key) {
@@ -123,7 +130,7 @@ static void gameOverKey(char key) {
         GameState = MenuScores;
         return;
     }
-    if (highScorePlayer < 0 || !askingForHighScore)
+    if (highScorePlayer < 0 || !askingForHighScore || game.heldAtPrompt.count(bindingKey(key)))
         return;
     if (key == RETURN || key == KEYPAD_ENTER) {
         if (inputOffset == 0)
@@ -163,6 +170,9 @@ void startDemoGame() {
 }
 
 void keyDownFunction(char key) {
+    // A press of a key held since the prompt appeared is a repeat: it
+    // leaves the key held.
+    game.keysDown.insert(bindingKey(key));
     if (demoMode && GameState != MenuPlayers && GameState != MenuDifficulty) {
         if (key == ESCAPE) {
             demoMode = false;
@@ -259,6 +269,8 @@ void keyDownFunction(char key) {
 }
 
 void keyUpFunction(char key) {
+    game.keysDown.erase(bindingKey(key));
+    game.heldAtPrompt.erase(bindingKey(key));
     releaseGameKey(key);
 }
 

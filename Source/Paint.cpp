@@ -6,6 +6,8 @@
 
 #include "Source/GameInternal.h"
 
+#include <GL/glut.h>
+
 #include <cstdio>
 #include <initializer_list>
 #include <vector>
@@ -88,6 +90,14 @@ void drawGameOver() {
         snprintf(prompt, sizeof prompt, "Enter your name, player %d:", highScorePlayer + 1);
         DrawTextCentredAt(centre - TypePoint(0, 30), prompt);
         DrawTextCentredAt(centre - TypePoint(0, 60), inputBuffer);
+        // The cursor, where the next letter goes: right of the name, a
+        // capital's height tall.
+        const double right = centre.x + widthOfText(GLUT_STROKE_ROMAN, inputBuffer) / 2 + 2;
+        FillColor = RectangleColor = WHITE;
+        FillRectangle(right, centre.y - 60 + MyTextSize * 0.8, right + MyTextSize * 0.5,
+                      centre.y - 60 - MyTextSize * 0.1);
+        MyTextSize = 14;
+        DrawTextCentredAt(centre - TypePoint(0, 90), "Type your name and press Return");
     }
 }
 

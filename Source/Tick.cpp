@@ -144,7 +144,7 @@ void endOfGame() {
         if (addHighScore(nullptr, players[i].difficulty, players[i].score)) {
             highScorePlayer = i;
             scoreDifficultyDisplay = players[i].difficulty;
-            askingForHighScore = true;
+            startNamePrompt();
             return;
         }
     }

@@ -186,6 +186,15 @@ class Game {
         sleepMs(150);
     }
 
+    void press(const std::string& name) {
+        run("xdotool keydown --window " + window + " " + name);
+        sleepMs(150);
+    }
+    void release(const std::string& name) {
+        run("xdotool keyup --window " + window + " " + name);
+        sleepMs(150);
+    }
+
     // A key that ends the game on its press: there is no window left to
     // take its release.
     void lastKey(const std::string& name) {
@@ -288,6 +297,18 @@ class EndToEnd : public ::testing::Test {
         })) << "play";
     }
 
+    // Fires until the target is down: a busy machine may let a short press
+    // pass between two ticks.
+    static void clearTheLevel(Game& game) {
+        ASSERT_TRUE(eventually([&] {
+            game.hold("Tab", 300);
+            return game.showsNow([](const Screen& s) {
+                return s.count(0, 0, 1024, 768, orange) == 0 &&
+                       s.count(50, 712, 300, 735, greenInk) > 30; // "Target down."
+            });
+        })) << "level end";
+    }
+
     static std::string record(const std::string& name, int32_t score, int32_t difficulty) {
         auto big = [](int32_t v) {
             uint32_t u = static_cast<uint32_t>(v);
@@ -381,15 +402,7 @@ TEST_F(EndToEnd, ExitIsNotHeldByTheAudioThreadsWait) {
 TEST_F(EndToEnd, ClearedLevelEndsAGameThatEntersTheTable) {
     Game game;
     startLevel(game, '4');
-    // Fire until the target is down: a busy machine may let a short press
-    // pass between two ticks.
-    ASSERT_TRUE(eventually([&] {
-        game.hold("Tab", 300);
-        return game.showsNow([](const Screen& s) {
-            return s.count(0, 0, 1024, 768, orange) == 0 &&
-                   s.count(50, 712, 300, 735, greenInk) > 30; // "Target down."
-        });
-    })) << "level end";
+    clearTheLevel(game);
 
     game.key("Return");
     ASSERT_TRUE(game.shows([](const Screen& s) {
@@ -557,6 +570,35 @@ INSTANTIATE_TEST_SUITE_P(Signals, SignalInPlay, ::testing::Values(SIGTERM, SIGHU
                                                 : row.param == SIGHUP ? "SIGHUP"
                                                                       : "SIGINT");
                          });
+
+// Keys held from play when the name prompt appears type nothing, not even
+// pressed again while still held (as a key's repeats are): the name is only
+// what is typed once the prompt is there.
+TEST_F(EndToEnd, NamePromptTakesOnlyKeysPressedAfterItAppears) {
+    Game game;
+    startLevel(game, '4');
+    clearTheLevel(game);
+    game.press("a");
+    game.press("d");
+    game.key("Return");
+    ASSERT_TRUE(game.shows([](const Screen& s) {
+        return s.count(300, 350, 724, 368, whiteInk) > 30; // "Enter your name, player 1:"
+    })) << "name prompt";
+    game.press("a"); // a repeat of the held keys
+    game.press("d");
+    game.release("a");
+    game.release("d");
+    for (const char* key : {"A", "C", "E", "Return"})
+        game.key(key);
+    ASSERT_TRUE(game.shows([](const Screen& s) {
+        return s.count(400, 350, 624, 368, whiteInk) > 30; // "(Press Any Key)"
+    })) << "every player asked";
+    game.key("x");
+    game.key("x");
+    game.lastKey("4");
+    EXPECT_EQ(0, game.exitStatus());
+    EXPECT_EQ(record("ACE", 10, 4), fileText(game.home + "/.zelvane"));
+}
 
 TEST_F(EndToEnd, StartWithoutDataEndsWithStatus228) {
     Game game;

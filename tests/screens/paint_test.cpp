@@ -11,6 +11,7 @@
 #include "tests/support/gl_harness.h"
 
 #include <GL/gl.h>
+#include <GL/glut.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -333,6 +334,13 @@ INSTANTIATE_TEST_SUITE_P(
                                      centred(WHITE, 40, 512, 404, "G A M E   O V E R");
                                      centred(WHITE, 20, 512, 354, "Enter your name, player 2:");
                                      centred(WHITE, 20, 512, 324, "Dave 2");
+                                     // The cursor right of the name, and how to finish.
+                                     double right =
+                                         512 + widthOfText(GLUT_STROKE_ROMAN, "Dave 2") / 2 + 2;
+                                     FillColor = RectangleColor = WHITE;
+                                     FillRectangle(right, 340, right + 10, 322);
+                                     centred(WHITE, 14, 512, 294,
+                                             "Type your name and press Return");
                                  }}),
     [](const ::testing::TestParamInfo<TextScreen>& s) { return std::string(s.param.name); });
 
