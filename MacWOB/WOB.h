@@ -241,8 +241,11 @@ void InitGraphics(const char* title, int width, int height, int argc, char** arg
 // software renderer draws what it was handed a tile of the window at a
 // time, and on its fast path only the tiles that hold nothing but clears,
 // pictures (WOBBitmaps) and the library's layers (DrawPixelLayerAt, text
-// lines from DrawTextLineAt, DisplayStampedCopies): scenery flushed before
-// a frame's many small primitives is drawn on that path wherever they lie.
+// lines from DrawTextLineAt, DisplayStampedCopies): scenery handed over
+// before a frame's many small primitives is drawn on that path wherever
+// they lie. The library does so by itself: pictures and pixel layers that
+// cover half the viewport or more since the frame was erased (or since the
+// last flush) are handed over when the next other primitive is drawn.
 void FlushGraphics();
 
 // The library's own textures (the text lines DrawTextLineAt keeps, the

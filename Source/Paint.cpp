@@ -45,10 +45,6 @@ void drawScenery() {
         for (int i = 0; i < 1000; i++)
             starColourOf[i] = starColours[i / 250];
     DrawPixelLayerAt(stars, starColourOf, 1000);
-    // The pictures and stars fill every tile of the field; drawn apart from
-    // the shots and particles that lie on most tiles, they keep the
-    // renderer's fast path.
-    FlushGraphics();
 }
 
 void drawScores(double xmax, double ymax) {

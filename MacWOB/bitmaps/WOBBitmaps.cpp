@@ -12,6 +12,7 @@
 
 #include "platform/files/files.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
@@ -133,6 +134,19 @@ bool blendingKeepsOpaqueFragments() {
            keeps(b.sourceAlpha, b.destinationAlpha, b.equationAlpha);
 }
 
+// The window pixels the quad covers.
+double windowArea(const Corner (&corners)[4]) {
+    const wobrender::WindowTransform transform = wobrender::WindowTransform::current();
+    double x[4], y[4];
+    for (int i = 0; i < 4; i++)
+        if (!transform.projected(corners[i].x, corners[i].y, x[i], y[i]))
+            return 0;
+    double twice = 0;
+    for (int i = 0; i < 4; i++)
+        twice += x[i] * y[(i + 1) % 4] - x[(i + 1) % 4] * y[i];
+    return std::fabs(twice) / 2;
+}
+
 // Draws the quad with the bitmap in the decal mode over opaque black, and
 // leaves texturing disabled (unless enabling it failed).
 void drawTexturedQuad(TypeBMPPointer pBMPImage, const Corner (&corners)[4], bool checkDisable) {
@@ -150,6 +164,8 @@ void drawTexturedQuad(TypeBMPPointer pBMPImage, const Corner (&corners)[4], bool
     if (unblended)
         glDisable(GL_BLEND);
     const bool program = wobrender::useProgramIfNoneBound(programFor(pBMPImage));
+    if (program)
+        wobrender::fastDrawing(windowArea(corners));
     glBegin(GL_QUADS);
     for (const Corner& c : corners) {
         glTexCoord2f(c.s, c.t);

@@ -3,6 +3,7 @@
 // colour reaches OpenGL. The defaults are set by InitGraphics; before it
 // every attribute is zero.
 #include "MacWOB/core/internal.h"
+#include "MacWOB/render/render_local.h"
 
 #include <GL/gl.h>
 
@@ -81,6 +82,7 @@ bool TextSizeInPixels = false;
 // memory, so the result is the same on any byte order and for colours held
 // as negative 32-bit values.
 void setGLColor(long colour) {
+    wobrender::generalDrawing();
     unsigned long c = static_cast<unsigned long>(colour) & 0xFFFFFFFFul;
     glColor4ub(static_cast<GLubyte>(c >> 24), static_cast<GLubyte>(c >> 16),
                static_cast<GLubyte>(c >> 8), static_cast<GLubyte>(c));

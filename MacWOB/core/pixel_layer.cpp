@@ -318,10 +318,12 @@ void compose(int x0, int y0, int w, int h, int rows) {
                     wobrender::capabilities().textureOrder, GL_UNSIGNED_BYTE, layer.atlas.data());
     glPopClientAttrib();
     const float sUnit = 1.0f / float(layer.atlasWidth), tUnit = 1.0f / float(textureHeight);
+    double covered = 0;
     glBegin(GL_QUADS);
     for (const Run& run : layer.runs) {
         const int xa = run.tx * tileSize, ya = run.ty * tileSize;
         const int xb = std::min(w, xa + run.length * tileSize), yb = std::min(h, ya + tileSize);
+        covered += double(xb - xa) * double(yb - ya);
         const float sa = float(run.ax) * sUnit, sb = float(run.ax + xb - xa) * sUnit;
         const float ta = float(run.ay) * tUnit, tb = float(run.ay + yb - ya) * tUnit;
         glTexCoord2f(sa, ta);
@@ -335,6 +337,7 @@ void compose(int x0, int y0, int w, int h, int rows) {
     }
     glEnd();
     wobrender::endWindowLayer();
+    wobrender::fastDrawing(covered);
 }
 
 } // namespace

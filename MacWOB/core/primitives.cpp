@@ -4,6 +4,7 @@
 // begins and ends its own primitive and reads its family's attributes
 // afresh. Thicknesses are pixels (line width, point size), not user units.
 #include "MacWOB/core/internal.h"
+#include "MacWOB/render/render_local.h"
 
 #include <GL/gl.h>
 
@@ -274,6 +275,7 @@ void DrawMarkerAt(double x, double y) {
 void EraseGraphics() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT |
             GL_ACCUM_BUFFER_BIT);
+    wobrender::cleared();
     if (drawBackdrop != nullptr) {
         drawBackdrop(TypePoint(UserCoordXMin, UserCoordYMax),
                      TypePoint(UserCoordXMax, UserCoordYMin));

@@ -105,6 +105,7 @@ void ShowGraphics() {
 
 void FlushGraphics() {
     wobrender::flush();
+    wobrender::cleared();
 }
 
 void CloseGraphics() {

@@ -13,6 +13,30 @@
 
 namespace wobrender {
 
+// --- flush points ----------------------------------------------------------
+
+namespace {
+double fastPixels = 0; // covered by fast quads since the last flush or clear
+} // namespace
+
+void fastDrawing(double pixels) {
+    fastPixels += pixels;
+}
+
+void generalDrawing() {
+    if (fastPixels == 0)
+        return;
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    if (fastPixels >= 0.5 * double(viewport[2]) * double(viewport[3]))
+        flush();
+    fastPixels = 0; // a run of fast quads ends here, flushed or not
+}
+
+void cleared() {
+    fastPixels = 0;
+}
+
 // --- blend state -----------------------------------------------------------
 
 Blending currentBlending() {

@@ -36,6 +36,20 @@ void beforeRendererStarts();
 // Hands everything drawn so far to the renderer, without waiting for it.
 void flush();
 
+// Flush points. A software renderer draws what it was handed a tile of the
+// window at a time, and on its fast path only the tiles that hold nothing
+// but clears and quads sampled through the plain texturing program: scenery
+// of such quads (pictures, the pixel layer) handed over on its own, before
+// the frame's small primitives, is drawn on that path wherever they lie.
+// The drawing calls say what they draw: fastDrawing with the window pixels
+// such quads cover, generalDrawing before other primitives (every colour the
+// library sets for them), which flushes when the fast quads since the last
+// flush or clear cover half the viewport; cleared at every clear of the
+// frame and every flush the program asks for.
+void fastDrawing(double pixels);
+void generalDrawing();
+void cleared();
+
 // --- capability probing ----------------------------------------------------
 
 // What the current context offers, asked once, at the first call (which
