@@ -223,6 +223,7 @@ struct GameLocals {
     std::set<char> heldAtPrompt;
 
     // The high-score file (HighScores.cpp).
+    bool savesScores = false;         // this run keeps the player's table; startUp
     bool leaveScoresFileAsIs = false; // this run must not replace it; loadHighScores
     bool toldNoHomeDirectory = false; // said once that scores are not kept; highScoresPath
 

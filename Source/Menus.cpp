@@ -147,6 +147,10 @@ static void gameOverKey(char key) {
         inputBuffer[0] = 0;
         inputOffset = 0;
         askingForHighScore = false;
+        // Saved now, not only at exit: a crash or a kill later keeps it. A
+        // replay's table is its journal's and is never saved.
+        if (game.savesScores)
+            saveHighScores();
     } else if (nameCharacter(key)) {
         if (inputOffset + 1 < static_cast<int>(sizeof inputBuffer)) {
             inputBuffer[inputOffset++] = key;

@@ -102,6 +102,7 @@ bool startUp(const StartUpOptions& options) {
         openGamepads();
         loadHighScores();
         atexit(saveHighScores);
+        game.savesScores = true;
     }
     if (options.window) {
         DefineUserCoordinates(0, 0, 1024, 768);

@@ -600,6 +600,26 @@ TEST_F(EndToEnd, NamePromptTakesOnlyKeysPressedAfterItAppears) {
     EXPECT_EQ(record("ACE", 10, 4), fileText(game.home + "/.zelvane"));
 }
 
+// A name entered is in the table's file at once: a kill of the game right
+// after (or a crash) keeps it.
+TEST_F(EndToEnd, NameEnteredIsSavedAtOnce) {
+    Game game;
+    startLevel(game, '4');
+    clearTheLevel(game);
+    game.key("Return");
+    ASSERT_TRUE(game.shows([](const Screen& s) {
+        return s.count(300, 350, 724, 368, whiteInk) > 30; // "Enter your name, player 1:"
+    })) << "name prompt";
+    for (const char* key : {"A", "C", "E", "Return"})
+        game.key(key);
+    ASSERT_TRUE(game.shows([](const Screen& s) {
+        return s.count(400, 350, 624, 368, whiteInk) > 30; // "(Press Any Key)"
+    })) << "every player asked";
+    ASSERT_EQ(0, kill(game.pid, SIGKILL));
+    EXPECT_EQ(-1, game.exitStatus()) << "ended by the signal";
+    EXPECT_EQ(record("ACE", 10, 4), fileText(game.home + "/.zelvane"));
+}
+
 TEST_F(EndToEnd, StartWithoutDataEndsWithStatus228) {
     Game game;
     char pattern[] = "/tmp/zelvane-e2e-empty-XXXXXX";
