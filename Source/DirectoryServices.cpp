@@ -13,12 +13,12 @@
 
 static int baseDir = -1;
 
-void initDirectoryServices() {
+void initDirectoryServices(const char* base) {
     // A second call (tests move between data trees) replaces the base
     // directory instead of leaking the first descriptor.
     if (baseDir > 0)
         close(baseDir);
-    baseDir = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    baseDir = open(base, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     // Checked in every build type: without a base directory no loader can
     // find anything.
     if (!(baseDir > 0)) {
@@ -41,15 +41,18 @@ void changeToRelativeDirectory(const char* path) {
     }
 }
 
-void reportMissingDataTree() {
+void reportMissingDataTree(bool named) {
     returnToBaseDirectory();
     std::string reason = wobplatform::UnreadableFileReason("Data");
     if (reason.empty() || reason == "it is a directory, not a regular file")
         return;
     char* here = getcwd(nullptr, 0);
     fprintf(stderr,
-            "The game's data folder Data/ is missing: it was looked for in %s, the directory the "
-            "game was started in (%s). Start the game where Data/ is.\n",
-            wobplatform::QuotedText(here ? here : ".").c_str(), reason.c_str());
+            "The game's data folder Data/ is missing: it was looked for in %s, %s (%s). %s\n",
+            wobplatform::QuotedText(here ? here : ".").c_str(),
+            named ? "the folder named with --data" : "the directory the game was started in",
+            reason.c_str(),
+            named ? "Name the folder that holds Data/."
+                  : "Start the game where Data/ is, or name its folder with --data DIR.");
     free(here);
 }

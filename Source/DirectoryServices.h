@@ -1,7 +1,9 @@
 // The working-directory service every loader goes through.
 //
-// The directory that is current when the program starts is the base
-// directory; it is kept open by descriptor, so a loader can always get back
+// The base directory is the folder that holds Data/: the directory that is
+// current when the program starts, or the one the player names (the
+// installed launcher names the installed data folder). It is kept open by
+// descriptor, so a loader can always get back
 // to it however often the working directory has changed since. A loader
 // calls changeToRelativeDirectory with one of the constants of Globals.h and
 // then opens a bare file name. The result of a directory change is not
@@ -10,9 +12,10 @@
 #ifndef ZELVANE_DIRECTORYSERVICES_H
 #define ZELVANE_DIRECTORYSERVICES_H
 
-// Opens "." as the base directory. A descriptor that cannot be opened is a
-// broken invariant: the process aborts with an assertion message.
-void initDirectoryServices();
+// Opens base ("." unless the player named another folder) as the base
+// directory. A descriptor that cannot be opened is a broken invariant: the
+// process aborts with an assertion message.
+void initDirectoryServices(const char* base = ".");
 
 // Makes the base directory current again.
 void returnToBaseDirectory();
@@ -21,7 +24,8 @@ void returnToBaseDirectory();
 void changeToRelativeDirectory(const char* path);
 
 // Says on standard error, when the base directory holds no Data/ folder,
-// what is missing and where it was looked for; nothing otherwise.
-void reportMissingDataTree();
+// what is missing and where it was looked for (in the folder named with
+// --data when `named`); nothing otherwise.
+void reportMissingDataTree(bool named);
 
 #endif

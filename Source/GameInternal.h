@@ -23,7 +23,7 @@ struct FieldBounds {
 FieldBounds currentFieldBounds();
 
 // Start-up, after the window (if any) has opened, on a world just reset
-// (resetGameState): the directory services from the current directory, the
+// (resetGameState): the directory services from the data folder, the
 // key bindings, the user rectangle, the seed, shot type 0 and what the
 // options add. False after "Unable to load shot 0." when shot type 0 does
 // not load. The program, the verifier, the benchmarks and the tests all
@@ -36,7 +36,8 @@ struct StartUpOptions {
     // The player's own files and devices: the settings, the pads, and the
     // high-score table (saved at exit). A replay brings its own.
     bool playerFiles = false;
-    unsigned long seed = 1; // of the play's random numbers and the decoration's
+    unsigned long seed = 1;       // of the play's random numbers and the decoration's
+    const char* dataFolder = "."; // the folder that holds Data/, the base directory
 };
 bool startUp(const StartUpOptions& options);
 

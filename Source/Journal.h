@@ -121,8 +121,8 @@ void finishRecording();
 // handlers and the timer function to play it in the window. Both start demo
 // games when the recorded session did. While a journal plays, the game's
 // quit (doExit) ends the played run, not the process: endPlayedRun.
-// verifyWithoutWindow is the verifier's whole start-up from the base
-// directory (shot type 0 loaded) to its exit status.
+// verifyWithoutWindow is the verifier's whole start-up from the data
+// folder (the base directory; shot type 0 loaded) to its exit status.
 //
 // The steps of playback, for tests and tools that play a journal a tick at
 // a time: adoptSession takes the journal's key bindings, high scores and seed
@@ -134,7 +134,7 @@ void deliverJournalEvents(const Journal& journal, long tick, size_t& next);
 bool loadJournal(const char* path, const std::string& data, const char* gameVersion,
                  Journal& journal);
 int runVerification(const Journal& journal, const char* name);
-int verifyWithoutWindow(const Journal& journal, const char* name);
+int verifyWithoutWindow(const Journal& journal, const char* name, const char* dataFolder = ".");
 void startPlayback(const Journal& journal, const char* name);
 bool endPlayedRun(int status);
 

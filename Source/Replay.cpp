@@ -402,9 +402,11 @@ int runVerification(const Journal& journal, const char* name) {
 }
 
 // What play needs, without a window, pictures, pads or the player's own files.
-int verifyWithoutWindow(const Journal& recorded, const char* name) {
+int verifyWithoutWindow(const Journal& recorded, const char* name, const char* dataFolder) {
     resetGameState();
-    if (!startUp(StartUpOptions()))
+    StartUpOptions options;
+    options.dataFolder = dataFolder;
+    if (!startUp(options))
         return 2;
     return runVerification(recorded, name);
 }

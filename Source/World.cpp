@@ -95,7 +95,7 @@ void resetGameState() {
 }
 
 bool startUp(const StartUpOptions& options) {
-    initDirectoryServices();
+    initDirectoryServices(options.dataFolder);
     setupDefaultKeyTranslations();
     if (options.playerFiles) {
         loadSettings();

@@ -1,11 +1,13 @@
 // The program's entry point: loads what stays loaded for the whole run
 // (shot type 0, the twenty background pictures, the title backdrop, the key
 // bindings and the high-score table), registers the game's callbacks and
-// hands the thread to the event loop. Every path is relative to the
-// directory the program was started in, which must hold Data/. Of the
-// game's own arguments, --help and --version are answered before anything
-// else and without a window; --window WxH is taken out for the window's size
-// (WindowSize.cpp); --demo starts demo games at once; --record FILE,
+// hands the thread to the event loop. The data are read from Data/ below
+// the folder named with --data DIR, by default the directory the program
+// was started in; the files the player names (journals) are relative to the
+// directory the program was started in. Of the game's own arguments, --help
+// and --version are answered before anything else and without a window;
+// --window WxH is taken out for the window's size (WindowSize.cpp); --demo
+// starts demo games at once; --record FILE,
 // --replay FILE and --verify journal or play back a session (Replay.cpp);
 // all others go to the window system.
 
@@ -14,10 +16,12 @@
 #include "platform/files/command_line.h"
 #include "platform/files/files.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <string>
 #include <unistd.h>
 
@@ -25,8 +29,8 @@ namespace {
 
 const wobplatform::ProgramInfo program = {
     "zelvane", ZELVANE_VERSION,
-    "Usage: zelvane [--window WxH] [--demo] [--record FILE] [window-system options]\n"
-    "       zelvane --replay FILE [--verify]\n"
+    "Usage: zelvane [--data DIR] [--window WxH] [--demo] [--record FILE] [window-system options]\n"
+    "       zelvane [--data DIR] --replay FILE [--verify]\n"
     "       zelvane --help | --version\n",
     "A single-screen arcade shooting game for one or two players.\n\n"
     "Player one: w a s d and Tab, or the mouse; player two: i j k l and space.\n"
@@ -35,7 +39,10 @@ const wobplatform::ProgramInfo program = {
     "--record FILE journals the session; --replay FILE plays one back (Escape\n"
     "ends it); with --verify it checks the journal without a window and exits\n"
     "0 when it plays the same, 1 when it differs, 2 when it cannot be used.\n"
-    "The game reads the Data/ folder below the current directory.\n"
+    "The game reads its Data/ folder below DIR of --data DIR, without it below\n"
+    "the current directory; the installed zelvane command names the installed\n"
+    "data folder (share/games/zelvane of its prefix). Journal files are named\n"
+    "relative to the current directory.\n"
     "The window opens at 512 x 512 pixels unless --window WxH (or the window\n"
     "system's -geometry WxH[+X+Y]) asks for another size, up to 16384 x 16384.\n"
     "Other window-system options: -display NAME, -direct, -indirect, -iconic,\n"
@@ -48,9 +55,10 @@ const struct {
     const char* name;
     bool withValue;
 } knownOptions[] = {
-    {"--window", true},   {"--demo", false},  {"--record", true},  {"--replay", true},
-    {"--verify", false},  {"-display", true}, {"-geometry", true}, {"-direct", false},
-    {"-indirect", false}, {"-iconic", false}, {"-gldebug", false}, {"-sync", false},
+    {"--data", true},   {"--window", true},   {"--demo", false},  {"--record", true},
+    {"--replay", true}, {"--verify", false},  {"-display", true}, {"-geometry", true},
+    {"-direct", false}, {"-indirect", false}, {"-iconic", false}, {"-gldebug", false},
+    {"-sync", false},
 };
 
 // 2 after the message when an argument is not one the game takes; -1 when
@@ -107,6 +115,36 @@ bool takeJournalOptions(int& argc, char** argv, JournalOptions& options) {
     return true;
 }
 
+// Takes --data DIR out of the arguments (the last one counts, so that one
+// given to the installed launcher overrides the launcher's own); "." without
+// it, null after a message when DIR is not a folder.
+const char* takeDataFolder(int& argc, char** argv) {
+    const char* folder = ".";
+    int kept = 1;
+    for (int i = 1; i < argc; i++) {
+        if (strcmp(argv[i], "--data") != 0) {
+            argv[kept++] = argv[i];
+        } else if (i + 1 < argc) {
+            folder = argv[++i];
+        } else {
+            fprintf(stderr, "--data needs the folder that holds Data/.\n");
+            return nullptr;
+        }
+    }
+    argc = kept;
+    argv[argc] = nullptr;
+    // Opened as the base directory would be: a folder that does not open is
+    // the player's mistake, said here, not a broken invariant later.
+    const int opened = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (opened < 0) {
+        fprintf(stderr, "The data folder %s named with --data cannot be used: %s.\n",
+                wobplatform::QuotedText(folder).c_str(), strerror(errno));
+        return nullptr;
+    }
+    close(opened);
+    return folder;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -116,17 +154,22 @@ int main(int argc, char** argv) {
     const int refused = refusedArgument(argc, argv);
     if (refused >= 0)
         return refused;
+    const char* dataFolder = takeDataFolder(argc, argv);
+    if (!dataFolder)
+        return 2;
     JournalOptions journal;
     if (!takeJournalOptions(argc, argv, journal))
         return 2;
     // Files named relative to the start directory are opened before the
     // game changes directory.
-    std::string data = journal.record || journal.replay ? dataDigest("Data") : std::string();
+    std::string data = journal.record || journal.replay
+                           ? dataDigest(std::string(dataFolder) + "/Data")
+                           : std::string();
     Journal recorded;
     if (journal.replay && !loadJournal(journal.replay, data, ZELVANE_VERSION, recorded))
         return 2;
     if (journal.verify)
-        return verifyWithoutWindow(recorded, journal.replay);
+        return verifyWithoutWindow(recorded, journal.replay, dataFolder);
     resetGameState();
     if (journal.record && !openRecording(journal.record))
         return 2;
@@ -150,9 +193,10 @@ int main(int argc, char** argv) {
     // A replay's pads, and its high scores, are those of its journal.
     options.playerFiles = !journal.replay;
     options.seed = static_cast<unsigned long>(time(nullptr)) ^ (getpid() << 16);
+    options.dataFolder = dataFolder;
     installQuitSignals();
     if (!startUp(options)) {
-        reportMissingDataTree();
+        reportMissingDataTree(strcmp(dataFolder, ".") != 0);
         doExit(-28);
     }
 

@@ -1,8 +1,10 @@
 # The game's install rules, laid out as a Debian game's: the program in a
 # private folder (lib/games/zelvane/), its data tree under
-# share/games/zelvane/, and a launcher in games/ that changes to the data
-# folder and runs the program, since the game reads Data/ below the directory
-# it starts in. The launcher finds both relative to itself, so an installed
+# share/games/zelvane/, and a launcher in games/ that runs the program with
+# --data naming the data folder (without it the game reads Data/ below the
+# directory it starts in), leaving the player's current directory alone for
+# the files named on the command line. The launcher finds both relative to
+# itself, so an installed
 # tree works wherever it is moved. Also the man pages, the menu entry, the
 # hicolor icons (drawn by the data generator from the player's craft), the
 # AppStream file and the level designers' zelvane-sheet and zelvane-check.

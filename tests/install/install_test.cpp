@@ -4,7 +4,8 @@
 // launcher must find everything relative to itself), and its library
 // component alone. Checked: the layout and the complete data tree; --help and
 // --version without a display; the launcher started from another directory
-// shows the title screen (its window read back with xwd and compared with
+// verifies a journal named there, and records one there while it shows the
+// title screen (its window read back with xwd and compared with
 // the title picture); a program built against the installed WOB, once with
 // find_package(WOB) and once with pkg-config, draws a pixel it reads back,
 // and the source tree added to another project configures only the
@@ -223,6 +224,30 @@ TEST_F(Installed, HelpAndVersionNeedNoDisplay) {
     EXPECT_EQ(run(launcher + " --help", &out), 0);
     EXPECT_EQ(out.rfind("Usage: zelvane", 0), 0u) << out;
     EXPECT_NE(out.find("zelvane(6)"), std::string::npos) << out;
+    EXPECT_NE(out.find("Data/ folder below DIR of --data DIR"), std::string::npos) << out;
+}
+
+// The launcher leaves the player in the directory it was started in: a
+// journal named there is found there, while the data come from the
+// installed folder; a --data of the player's own wins over the launcher's.
+TEST_F(Installed, LauncherFindsTheJournalWhereItIsStarted) {
+    const fs::path home = root / "journal-home";
+    fs::create_directories(home);
+    fs::copy_file(fs::path(WOB_SOURCE_DIR) / "tests/fixtures/replay/demo.journal",
+                  home / "q.journal", fs::copy_options::overwrite_existing);
+    const std::string launcher = "cd " + quoted(home) + " && env -u DISPLAY HOME=" + quoted(home) +
+                                 " " + quoted(prefix / "games/zelvane");
+    std::string out;
+    EXPECT_EQ(run(launcher + " --replay q.journal --verify", &out), 0) << out;
+    EXPECT_NE(out.find("\nq.journal: all "), std::string::npos) << out;
+    EXPECT_EQ(run(launcher + " --data " + quoted(home) + " --replay q.journal --verify", &out), 2)
+        << out;
+    EXPECT_NE(out.find("recorded with other data"), std::string::npos) << out;
+    EXPECT_EQ(run(launcher + " --data nowhere --replay q.journal --verify", &out), 2) << out;
+    EXPECT_NE(out.find("The data folder \"nowhere\" named with --data cannot be used: No such "
+                       "file or directory."),
+              std::string::npos)
+        << out;
 }
 
 // The menu entry, the AppStream file and the man pages as their tools see them.
@@ -243,7 +268,8 @@ TEST_F(Installed, PassesTheValidators) {
                              "man1/wobmidi-play.1", "man1/wobedit.1"}) {
         const std::string man = "MANWIDTH=80 man --warnings -l " + quoted(share / "man" / page);
         std::string warnings, text;
-        EXPECT_EQ(run(man + " 2>&1 >/dev/null", &warnings), 0) << page;
+        // Braced, so that run's own 2>&1 does not send the warnings away too.
+        EXPECT_EQ(run("{ " + man + " 2>&1 >/dev/null; }", &warnings), 0) << page;
         EXPECT_EQ(warnings, "") << page;
         EXPECT_EQ(run(man + " 2>/dev/null", &text), 0) << page;
         EXPECT_NE(text.find("EXIT STATUS"), std::string::npos) << page << ":\n" << text;
@@ -370,7 +396,8 @@ TEST_F(Installed, LauncherFromAnotherDirectoryShowsTheTitleScreen) {
         setenv("HOME", elsewhere.c_str(), 1);
         const std::string launcher = staged / "games/zelvane";
         if (chdir(elsewhere.c_str()) == 0)
-            execl(launcher.c_str(), "zelvane", static_cast<char*>(nullptr));
+            execl(launcher.c_str(), "zelvane", "--record", "run.journal",
+                  static_cast<char*>(nullptr));
         _exit(127);
     }
     ASSERT_GT(pid, 0);
@@ -416,6 +443,11 @@ TEST_F(Installed, LauncherFromAnotherDirectoryShowsTheTitleScreen) {
     EXPECT_TRUE(shown) << "at best " << best.matching << " of the title's " << best.bright
                        << " bright blocks were on the screen; the game's output:\n"
                        << readFile(errors);
+    // Opened at start-up (its lines are written as the buffer fills).
+    EXPECT_TRUE(fs::is_regular_file(elsewhere / "run.journal"))
+        << "the journal goes where the game was started; the game's output:\n"
+        << readFile(errors);
+    EXPECT_FALSE(fs::exists(staged / "share/games/zelvane/run.journal"));
 }
 
 } // namespace
