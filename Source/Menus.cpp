@@ -259,10 +259,17 @@ void keyDownFunction(char key) {
             cheatCodeKey(key);
         break;
     case Paused:
-        if (key == 'Q' || key == 'q')
+        if (key == 'Q' || key == 'q') {
             quitAfterMusicFade();
-        else if (key == ESCAPE && !quitPending())
+        } else if (quitPending()) {
+        } else if (key == ESCAPE) {
             GameState = Running;
+        } else if (key == 'M' || key == 'm') {
+            // The game is left as the demo is: the level and the players
+            // stay until a new game releases them.
+            fadeLevelMusic();
+            GameState = MenuMain;
+        }
         break;
     case GameOver:
         gameOverKey(key);

@@ -308,6 +308,13 @@ void paint() {
         DrawTextCentredAt(CentrePoint(), "PAUSED");
         MyTextSize = 14;
         DrawTextCentredAt(CentrePoint() - TypePoint(0, 25), "Press Escape to resume or Q to exit");
+        if (quitPending()) {
+            MyTextSize = 16;
+            DrawTextCentredAt(CentrePoint() - TypePoint(0, 60),
+                              "Quitting as the music fades out...");
+        } else {
+            DrawTextCentredAt(CentrePoint() - TypePoint(0, 45), "or M for the main menu");
+        }
         break;
     case GameOver:
         drawGameOver();

@@ -399,6 +399,26 @@ TEST_F(EndToEnd, ExitIsNotHeldByTheAudioThreadsWait) {
     (void)system(("rm -rf '" + std::string(folder) + "'").c_str());
 }
 
+// M in the pause leaves the game for the main menu, where a new game starts.
+TEST_F(EndToEnd, PauseLeadsBackToTheMainMenu) {
+    Game game;
+    startLevel(game, '2');
+    game.key("Escape");
+    ASSERT_TRUE(game.shows([](const Screen& s) {
+        return s.count(440, 374, 584, 400, whiteInk) > 30; // "PAUSED"
+    })) << "pause";
+    game.key("m");
+    ASSERT_TRUE(game.shows([](const Screen& s) {
+        return s.count(380, 712, 644, 745, greenInk) > 50 && // the heading
+               s.count(0, 0, 1024, 768, yellow) == 0 && s.count(0, 0, 1024, 768, whiteInk) == 0;
+    })) << "main menu";
+    game.key("1");
+    game.key("1");
+    ASSERT_TRUE(game.shows([](const Screen& s) {
+        return s.count(300, 605, 724, 620, greenInk) > 30; // "3) Psychotic"
+    })) << "difficulty menu of a new game";
+}
+
 TEST_F(EndToEnd, ClearedLevelEndsAGameThatEntersTheTable) {
     Game game;
     startLevel(game, '4');

@@ -350,10 +350,26 @@ TEST_F(Screens, PauseShowsItsTextsAndHidesThePlayingField) {
     EraseGraphics(BLACK);
     centred(WHITE, 20, 512, 384, "PAUSED");
     centred(WHITE, 14, 512, 359, "Press Escape to resume or Q to exit");
+    centred(WHITE, 14, 512, 339, "or M for the main menu");
     std::vector<unsigned char> expected = readWindow();
     paint();
     EXPECT_EQ(0, differingPixels(expected, readWindow()));
     EXPECT_EQ(Paused, GameState);
+}
+
+// While Q waits for the level's music to fade, the pause says it is quitting.
+TEST_F(Screens, PauseSaysItIsQuittingWhileTheMusicFades) {
+    startPlaying();
+    GameState = Paused;
+    game.quitAt = ReadMonotonicMilliseconds() + 60000; // as quitAfterMusicFade
+    EraseGraphics(BLACK);
+    centred(WHITE, 20, 512, 384, "PAUSED");
+    centred(WHITE, 14, 512, 359, "Press Escape to resume or Q to exit");
+    centred(WHITE, 16, 512, 324, "Quitting as the music fades out...");
+    std::vector<unsigned char> expected = readWindow();
+    paint();
+    game.quitAt = 0;
+    EXPECT_EQ(0, differingPixels(expected, readWindow()));
 }
 
 // ---------------------------------------------------------------------------
