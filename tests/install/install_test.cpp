@@ -8,9 +8,9 @@
 // title screen (its window read back with xwd and compared with
 // the title picture); a program built against the installed WOB, once with
 // find_package(WOB) and once with pkg-config, draws a pixel it reads back,
-// and the source tree added to another project configures only the
-// libraries; the menu entry, the AppStream file and the man pages pass their
-// validators.
+// the source tree added to another project configures only the libraries,
+// and the examples folder builds as a project of its own against it; the menu entry, the AppStream
+// file and the man pages pass their validators.
 
 #include "platform/imagefile/imagefile.h"
 #include "tests/support/window_dump.h"
@@ -319,6 +319,23 @@ TEST_F(Consumer, TreeAsSubdirectoryGivesOnlyTheLibraries) {
         EXPECT_NE(targets.find(std::string(wanted) + "\n"), std::string::npos) << wanted;
     for (const char* unwanted : {"... zelvane", "... zelvane-datagen", "... install_test"})
         EXPECT_EQ(targets.find(std::string(unwanted) + "\n"), std::string::npos) << unwanted;
+}
+
+// The examples folder, as libwob-dev ships it, is a project of its own that
+// builds against the installed library.
+TEST_F(Consumer, ExamplesBuildAgainstTheInstalledLibrary) {
+    const fs::path build = root / "examples";
+    std::string out;
+    ASSERT_EQ(run(quoted(CMAKE_COMMAND) + " -S " + quoted(fs::path(WOB_SOURCE_DIR) / "examples") +
+                      " -B " + quoted(build) + " -DCMAKE_PREFIX_PATH=" + quoted(prefix) +
+                      " -DCMAKE_CXX_COMPILER=" + quoted(CXX_COMPILER),
+                  &out),
+              0)
+        << out;
+    ASSERT_EQ(run(quoted(CMAKE_COMMAND) + " --build " + quoted(build) + " -j4", &out), 0) << out;
+    for (const char* program : {"timer/timer", "plot/plot", "sound/sound", "sprites/sprites",
+                                "polyfiles/polyfiles", "gallery/gallery", "demo/wob_demo"})
+        EXPECT_EQ(access((build / program).c_str(), X_OK), 0) << program;
 }
 
 TEST_F(Consumer, BuiltWithPkgConfigDrawsAPixel) {
