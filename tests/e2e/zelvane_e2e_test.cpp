@@ -24,6 +24,7 @@
 #include <signal.h>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -639,6 +640,65 @@ TEST_F(EndToEnd, NameEnteredIsSavedAtOnce) {
     EXPECT_EQ(-1, game.exitStatus()) << "ended by the signal";
     EXPECT_EQ(record("ACE", 10, 4), fileText(game.home + "/.zelvane"));
 }
+
+// Hostile arguments and a hostile keys file at start-up: each is said on
+// standard error and the game opens its 512 x 512 window as ever (a size
+// of 99999 pixels crashed the software renderer, 0x0 was an X error, a FIFO
+// or /dev/zero as the keys file held start-up up for ever).
+struct HostileStart {
+    const char* name;
+    std::vector<std::string> arguments;
+    const char* keys; // the keys file: "fifo", "zero" (a link to /dev/zero) or none
+    const char* message;
+};
+
+const HostileStart hostileStarts[] = {
+    {"AHugeGeometry",
+     {"-geometry", "99999x99999"},
+     "",
+     "Unable to read the window size \"99999x99999\" of -geometry: expected WxH from 1x1 to "
+     "16384x16384"},
+    {"AnEmptyGeometry", {"-geometry", "0x0"}, "", "size \"0x0\" of -geometry"},
+    {"ANegativeWindow", {"--window", "-5x-5"}, "", "size \"-5x-5\" of --window"},
+    {"AFifoAsTheKeysFile", {}, "fifo", "/keys\". It is a FIFO, not a regular file."},
+    {"DevZeroAsTheKeysFile", {}, "zero", "/keys\". It is a device, not a regular file."},
+};
+
+void PrintTo(const HostileStart& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class HostileStartUp : public EndToEnd, public ::testing::WithParamInterface<HostileStart> {};
+
+TEST_P(HostileStartUp, IsSaidAndTheGameStarts) {
+    const HostileStart& c = GetParam();
+    char pattern[] = "/tmp/zelvane-e2e-config-XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(pattern));
+    const std::string config = pattern, keys = config + "/zelvane/keys";
+    ASSERT_EQ(0, mkdir((config + "/zelvane").c_str(), 0755));
+    if (std::string(c.keys) == "fifo") {
+        ASSERT_EQ(0, mkfifo(keys.c_str(), 0644));
+    } else if (std::string(c.keys) == "zero") {
+        ASSERT_EQ(0, symlink("/dev/zero", keys.c_str()));
+    }
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    Game game;
+    const bool started = game.start(fixture, c.arguments);
+    unsetenv("XDG_CONFIG_HOME");
+    ASSERT_TRUE(started);
+    ASSERT_TRUE(game.findWindow());
+    EXPECT_TRUE(game.shows([](const Screen& s) {
+        return s.count(0, 0, 1024, 768, purple) > 512 * 512 * 9 / 10;
+    })) << "the title backdrop fills the window";
+    EXPECT_EQ("still runs", game.state());
+    EXPECT_NE(std::string::npos, fileText(game.errors).find(c.message)) << fileText(game.errors);
+    (void)system(("rm -rf '" + config + "'").c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, HostileStartUp, ::testing::ValuesIn(hostileStarts),
+                         [](const ::testing::TestParamInfo<HostileStart>& row) {
+                             return std::string(row.param.name);
+                         });
 
 TEST_F(EndToEnd, StartWithoutDataEndsWithStatus228) {
     Game game;
