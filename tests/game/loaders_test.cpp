@@ -363,6 +363,24 @@ TEST_F(MalformedFileTest, HostileDataFilesAreRefusedWithoutBlocking) {
              return loadShot(7, s);
          },
          "Unable to find/open shot type 7. It is a directory, not a regular file.\n"},
+        {"a link to /dev/zero as a shot file", nullptr, nullptr, nullptr,
+         [] {
+             Shot s;
+             return loadShot(7, s);
+         },
+         "Unable to find/open shot type 7. It is a device, not a regular file.\n", "Data/Shots/7"},
+        {"a folder as an enemy file", nullptr, "Data/Enemies/e", nullptr,
+         [] {
+             Enemy e;
+             return loadEnemy("e", e);
+         },
+         "Unable to open data file for enemy \"e\". It is a directory, not a regular file.\n"},
+        {"a folder as a level file", nullptr, "Data/Levels/5", nullptr,
+         [] {
+             Level l;
+             return loadLevel(5, l);
+         },
+         "Unable to find/open level 5. It is a directory, not a regular file.\n"},
         {"a FIFO as an enemy file", "Data/Enemies/e", nullptr, nullptr,
          [] {
              Enemy e;
