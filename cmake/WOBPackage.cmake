@@ -54,11 +54,17 @@ install(TARGETS wobmidi-play RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONE
 install(FILES ${PROJECT_SOURCE_DIR}/dist/wobmidi-play.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
         COMPONENT library)
 
-# pkg-config files: written in two steps so that they name the prefix given
-# at install time (cmake --install --prefix), not the one configured.
+# pkg-config files. The prefix is found from the file's own place
+# (${pcfiledir}), so that a prefix moved after installing (a DESTDIR tree
+# used where it was staged, a copied folder) still gives the right paths; a
+# library or include folder configured as an absolute path stays as it is.
 if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
+  set(pc_prefix "${CMAKE_INSTALL_PREFIX}")
   set(pc_libdir "${CMAKE_INSTALL_LIBDIR}")
 else()
+  file(RELATIVE_PATH _pc_up /${CMAKE_INSTALL_LIBDIR}/pkgconfig /)
+  string(REGEX REPLACE "/$" "" _pc_up "${_pc_up}")
+  set(pc_prefix "\${pcfiledir}/${_pc_up}")
   set(pc_libdir "\${prefix}/${CMAKE_INSTALL_LIBDIR}")
 endif()
 if(IS_ABSOLUTE "${CMAKE_INSTALL_INCLUDEDIR}")
@@ -73,11 +79,8 @@ function(wob_pkg_config file name description requires libs)
   set(pc_description "${description}")
   set(pc_requires "${requires}")
   set(pc_libs "${libs}")
-  set(prefix "@prefix@") # kept for the install-time step
   set(stage ${CMAKE_CURRENT_BINARY_DIR}/pkgconfig/${file})
-  configure_file(${PROJECT_SOURCE_DIR}/cmake/wob.pc.in ${stage}.in @ONLY)
-  install(CODE "set(prefix \"\${CMAKE_INSTALL_PREFIX}\")
-                configure_file(\"${stage}.in\" \"${stage}\" @ONLY)" COMPONENT library)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/wob.pc.in ${stage} @ONLY)
   install(FILES ${stage} DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT library)
 endfunction()
 

@@ -338,9 +338,11 @@ TEST_F(Consumer, ExamplesBuildAgainstTheInstalledLibrary) {
         EXPECT_EQ(access((build / program).c_str(), X_OK), 0) << program;
 }
 
+// From the tree staged for /usr, used where it was staged: the .pc files
+// find the prefix from their own place.
 TEST_F(Consumer, BuiltWithPkgConfigDrawsAPixel) {
     const fs::path program = root / "consumer-pkg-config";
-    const std::string flags = "PKG_CONFIG_PATH=" + quoted(libDir(prefix) / "pkgconfig") +
+    const std::string flags = "PKG_CONFIG_PATH=" + quoted(libDir(staged) / "pkgconfig") +
                               " pkg-config --cflags --libs wob wobbitmaps wobaudio wobmidi";
     std::string out;
     ASSERT_EQ(run(flags, &out), 0) << out;
