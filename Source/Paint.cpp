@@ -14,7 +14,8 @@
 
 namespace {
 
-const long starColours[4] = {0xC80000E4, 0x960096E4, 0x0000C8E4, 0x646464E4};
+const long starColours[4] = {static_cast<long>(0xC80000E4), static_cast<long>(0x960096E4),
+                             static_cast<long>(0x0000C8E4), static_cast<long>(0x646464E4)};
 const long demoBannerColour = 0xFFFFFFC8;
 
 // One line of a menu: centred on the middle of the field, its baseline
@@ -201,7 +202,7 @@ void warmUpDrawing() {
         }
     const TypePoint at[2] = {TypePoint(100, 100), TypePoint(140, 100)};
     const double angles[2] = {0, 1};
-    const long colours[2] = {0xFF8000FF, 0x80FF8060};
+    const long colours[2] = {static_cast<long>(0xFF8000FF), static_cast<long>(0x80FF8060)};
     DrawPixelLayerAt(at, colours, 2);
     // A picture of every kind of poly the pictures of play may hold.
     TypePolyList kinds;

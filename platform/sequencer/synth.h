@@ -8,9 +8,6 @@
 #include <cstdint>
 #include <memory>
 
-typedef struct _fluid_hashtable_t fluid_settings_t;
-typedef struct _fluid_synth_t fluid_synth_t;
-
 namespace wobseq {
 
 class Synth {
@@ -29,9 +26,11 @@ class Synth {
     void Render(float* out, std::size_t frames);
 
   private:
+    // What the back end keeps (synth_fluid.cpp; the web build's silent one
+    // keeps nothing).
+    struct Engine;
     Synth() = default;
-    fluid_settings_t* settings_ = nullptr;
-    fluid_synth_t* synth_ = nullptr;
+    std::unique_ptr<Engine> engine_;
 };
 
 } // namespace wobseq

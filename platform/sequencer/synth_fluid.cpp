@@ -40,6 +40,17 @@ class OneOpenMPThread {
 
 } // namespace
 
+struct Synth::Engine {
+    fluid_settings_t* settings = nullptr;
+    fluid_synth_t* synth = nullptr;
+    ~Engine() {
+        if (synth)
+            delete_fluid_synth(synth);
+        if (settings)
+            delete_fluid_settings(settings);
+    }
+};
+
 std::unique_ptr<Synth> Synth::Create() {
     // FluidSynth's warnings and notes (about thread priorities, default
     // settings and the like) are noise to a program that only plays music;
@@ -52,27 +63,29 @@ std::unique_ptr<Synth> Synth::Create() {
 
     OneOpenMPThread oneThread;
     std::unique_ptr<Synth> s(new Synth);
-    s->settings_ = new_fluid_settings();
-    if (!s->settings_)
+    s->engine_.reset(new Engine);
+    Engine& e = *s->engine_;
+    e.settings = new_fluid_settings();
+    if (!e.settings)
         return nullptr;
-    fluid_settings_setnum(s->settings_, "synth.sample-rate", kSampleRate);
-    fluid_settings_setnum(s->settings_, "synth.gain", 0.5);
+    fluid_settings_setnum(e.settings, "synth.sample-rate", kSampleRate);
+    fluid_settings_setnum(e.settings, "synth.gain", 0.5);
     // What it costs: synthesis time grows with the voices sounding, and the
     // long releases of the soundfont let dense music pile up hundreds. 64
     // voices (stealing the oldest) and linear interpolation keep a 16-track
     // file more than 50 times faster than real time; the chorus unit, which
     // General MIDI music seldom sends to, would cost a fifth of that alone.
-    fluid_settings_setint(s->settings_, "synth.polyphony", 64);
-    fluid_settings_setint(s->settings_, "synth.chorus.active", 0);
+    fluid_settings_setint(e.settings, "synth.polyphony", 64);
+    fluid_settings_setint(e.settings, "synth.chorus.active", 0);
     // The sequencer serialises every call; FluidSynth's own lock is not needed.
-    fluid_settings_setint(s->settings_, "synth.threadsafe-api", 0);
-    s->synth_ = new_fluid_synth(s->settings_);
-    if (!s->synth_)
+    fluid_settings_setint(e.settings, "synth.threadsafe-api", 0);
+    e.synth = new_fluid_synth(e.settings);
+    if (!e.synth)
         return nullptr;
 
     bool loaded = false;
     for (const char* path : kSoundfonts) {
-        if (access(path, R_OK) == 0 && fluid_synth_sfload(s->synth_, path, 1) != FLUID_FAILED) {
+        if (access(path, R_OK) == 0 && fluid_synth_sfload(e.synth, path, 1) != FLUID_FAILED) {
             loaded = true;
             break;
         }
@@ -86,36 +99,31 @@ std::unique_ptr<Synth> Synth::Create() {
     return s;
 }
 
-Synth::~Synth() {
-    if (synth_)
-        delete_fluid_synth(synth_);
-    if (settings_)
-        delete_fluid_settings(settings_);
-}
+Synth::~Synth() = default;
 
 void Synth::Send(std::uint8_t status, std::uint8_t data1, std::uint8_t data2) {
     const int channel = status & 0x0F;
     switch (status & 0xF0) {
     case 0x80:
-        fluid_synth_noteoff(synth_, channel, data1);
+        fluid_synth_noteoff(engine_->synth, channel, data1);
         break;
     case 0x90:
-        fluid_synth_noteon(synth_, channel, data1, data2); // velocity 0 releases
+        fluid_synth_noteon(engine_->synth, channel, data1, data2); // velocity 0 releases
         break;
     case 0xA0:
-        fluid_synth_key_pressure(synth_, channel, data1, data2);
+        fluid_synth_key_pressure(engine_->synth, channel, data1, data2);
         break;
     case 0xB0:
-        fluid_synth_cc(synth_, channel, data1, data2);
+        fluid_synth_cc(engine_->synth, channel, data1, data2);
         break;
     case 0xC0:
-        fluid_synth_program_change(synth_, channel, data1);
+        fluid_synth_program_change(engine_->synth, channel, data1);
         break;
     case 0xD0:
-        fluid_synth_channel_pressure(synth_, channel, data1);
+        fluid_synth_channel_pressure(engine_->synth, channel, data1);
         break;
     case 0xE0:
-        fluid_synth_pitch_bend(synth_, channel, data1 | (data2 << 7));
+        fluid_synth_pitch_bend(engine_->synth, channel, data1 | (data2 << 7));
         break;
     default:
         break;
@@ -123,14 +131,14 @@ void Synth::Send(std::uint8_t status, std::uint8_t data1, std::uint8_t data2) {
 }
 
 void Synth::AllNotesOff() {
-    fluid_synth_all_notes_off(synth_, -1);
+    fluid_synth_all_notes_off(engine_->synth, -1);
 }
 
 void Synth::Reset() {
-    fluid_synth_system_reset(synth_);
+    fluid_synth_system_reset(engine_->synth);
     // Set again after every reset, which may put the channels back to the
     // default (costlier) interpolation.
-    fluid_synth_set_interp_method(synth_, -1, FLUID_INTERP_LINEAR);
+    fluid_synth_set_interp_method(engine_->synth, -1, FLUID_INTERP_LINEAR);
 }
 
 void Synth::Render(float* out, std::size_t frames) {
@@ -138,7 +146,7 @@ void Synth::Render(float* out, std::size_t frames) {
     // FluidSynth takes an int count; split very long requests.
     while (frames > 0) {
         const int n = frames > 65536 ? 65536 : static_cast<int>(frames);
-        fluid_synth_write_float(synth_, n, out, 0, 2, out, 1, 2);
+        fluid_synth_write_float(engine_->synth, n, out, 0, 2, out, 1, 2);
         out += 2 * n;
         frames -= static_cast<std::size_t>(n);
     }

@@ -8,6 +8,8 @@
 
 namespace wobseq {
 
+struct Synth::Engine {};
+
 std::unique_ptr<Synth> Synth::Create() {
     return std::unique_ptr<Synth>(new Synth());
 }

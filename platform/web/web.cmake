@@ -36,9 +36,9 @@ set_source_files_properties(${_stroke_font} PROPERTIES COMPILE_OPTIONS -w)
 # Every later source sees the layer's names for the GL calls and its
 # freeglut header. long is 32 bits here: colour constants such as
 # 0xFF0000FF keep their bits in a negative long, which every colour path
-# reads through its low 32 bits.
+# reads through its low 32 bits (in a brace list, cast to long).
 include_directories(BEFORE ${_web}/include)
-add_compile_options(-include ${_web}/gl_compat.h -Wno-c++11-narrowing -Wno-constant-conversion)
+add_compile_options(-include ${_web}/gl_compat.h)
 
 function(_web_target name)
   add_library(${name} INTERFACE IMPORTED GLOBAL)
