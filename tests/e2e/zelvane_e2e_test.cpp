@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -26,7 +25,6 @@
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -88,16 +86,16 @@ bool yellow(const RGB& c) {
 bool orange(const RGB& c) {
     return c.r == 255 && c.g == 128 && c.b == 0;
 }
+// The campaign's crafts' reds, oranges and yellows.
+bool warm(const RGB& c) {
+    return c.r > 200 && c.b < 100;
+}
 
 using wobtest::eventually;
 using wobtest::fileText;
 
 std::string output(const std::string& command) {
     return wobtest::commandOutput(command);
-}
-
-void sleepMs(int ms) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
 // One running game.
@@ -182,19 +180,12 @@ class Game {
         return "exited with status " + std::to_string(WEXITSTATUS(status));
     }
 
-    void key(const std::string& name) {
-        run("xdotool key --window " + window + " " + name);
-        sleepMs(150);
-    }
+    // The menus take a key in its event: what a test checks next waits
+    // for the screen to show it.
+    void key(const std::string& name) { run("xdotool key --window " + window + " " + name); }
 
-    void press(const std::string& name) {
-        run("xdotool keydown --window " + window + " " + name);
-        sleepMs(150);
-    }
-    void release(const std::string& name) {
-        run("xdotool keyup --window " + window + " " + name);
-        sleepMs(150);
-    }
+    void press(const std::string& name) { run("xdotool keydown --window " + window + " " + name); }
+    void release(const std::string& name) { run("xdotool keyup --window " + window + " " + name); }
 
     // A key that ends the game on its press: there is no window left to
     // take its release.
@@ -202,26 +193,23 @@ class Game {
         run("xdotool keydown --window " + window + " " + name);
     }
 
-    // Held long enough for the tick, which reads held keys, to see it.
-    void hold(const std::string& name, int milliseconds) {
-        run("xdotool keydown --window " + window + " " + name);
-        sleepMs(milliseconds);
-        run("xdotool keyup --window " + window + " " + name);
-    }
-
-    // The same through XTEST, as a keyboard types: to the window under the
-    // pointer, with the server's lock state.
-    void holdThroughXTest(const std::string& name, int milliseconds) {
-        run("xdotool keydown " + name);
-        sleepMs(milliseconds);
-        run("xdotool keyup " + name);
+    // Held until the window shows what `test` passes (the ticks, which
+    // read held keys, have seen it), however many ticks that takes: sent
+    // to the window, or through XTEST as a keyboard types (to the window
+    // under the pointer, with the server's lock state).
+    bool holdUntil(const std::string& name, const std::function<bool(const Screen&)>& test,
+                   bool throughXTest = false) {
+        const std::string to = throughXTest ? " " : " --window " + window + " ";
+        run("xdotool keydown" + to + name);
+        bool seen = shows(test);
+        run("xdotool keyup" + to + name);
+        return seen;
     }
 
     // Moves the pointer over the window's point at game units p.
     void pointAt(const TypePoint& p) {
         run("xdotool mousemove --window " + window + " " + std::to_string(Screen::pixelX(p.x)) +
             " " + std::to_string(Screen::pixelY(p.y)));
-        sleepMs(150);
     }
 
     bool showsNow(const std::function<bool(const Screen&)>& test) {
@@ -231,6 +219,42 @@ class Game {
 
     bool shows(const std::function<bool(const Screen&)>& test) {
         return eventually([&] { return showsNow(test); });
+    }
+
+    // Whether the window comes to show something else than it shows now:
+    // a tick was painted.
+    bool changes() {
+        std::vector<int> first;
+        auto pixels = [](const Screen& s) {
+            std::vector<int> all;
+            for (int y = 0; y < s.height; y++)
+                for (int x = 0; x < s.width; x++) {
+                    const RGB c = s.at(x, y);
+                    all.push_back(c.r << 16 | c.g << 8 | c.b);
+                }
+            return all;
+        };
+        return showsNow([&](const Screen& s) {
+                   first = pixels(s);
+                   return true;
+               }) &&
+               shows([&](const Screen& s) { return pixels(s) != first; });
+    }
+
+    // Types `keys` once the window shows what `test` passes, however busy
+    // the machine: the game is stopped while its window is read and the
+    // keys typed, so that they wait for it in its queue and reach it before
+    // its next tick, in the state that was seen.
+    bool typeWhenShown(const std::string& keys, const std::function<bool(const Screen&)>& test) {
+        return eventually([&] {
+            if (kill(pid, SIGSTOP) != 0)
+                return false;
+            bool seen = showsNow(test);
+            if (seen)
+                run("xdotool key --window " + window + " " + keys);
+            kill(pid, SIGCONT);
+            return seen;
+        });
     }
 
     // The exit status as the shell sees it, or -1 when the game does not end.
@@ -298,15 +322,11 @@ class EndToEnd : public ::testing::Test {
         })) << "play";
     }
 
-    // Fires until the target is down: a busy machine may let a short press
-    // pass between two ticks.
+    // Fires until the target is down.
     static void clearTheLevel(Game& game) {
-        ASSERT_TRUE(eventually([&] {
-            game.hold("Tab", 300);
-            return game.showsNow([](const Screen& s) {
-                return s.count(0, 0, 1024, 768, orange) == 0 &&
-                       s.count(50, 712, 300, 735, greenInk) > 30; // "Target down."
-            });
+        ASSERT_TRUE(game.holdUntil("Tab", [](const Screen& s) {
+            return s.count(0, 0, 1024, 768, orange) == 0 &&
+                   s.count(50, 712, 300, 735, greenInk) > 30; // "Target down."
         })) << "level end";
     }
 
@@ -354,7 +374,10 @@ TEST_F(EndToEnd, StepsOfTheTimeOfDayChangeNothing) {
     startLevel(game, '2');
     for (const char* offset : {"+2h", "+1h"}) {
         std::ofstream(stamp) << offset << "\n";
-        sleepMs(500); // a dozen ticks under the new time of day
+        // Ticks under the new time of day (it is read afresh at every call):
+        // the rising stars change the window five times over.
+        for (int change = 0; change < 5; change++)
+            ASSERT_TRUE(game.changes()) << "no tick painted after the step to " << offset;
     }
     game.key("Escape");
     ASSERT_TRUE(game.shows([](const Screen& s) {
@@ -499,14 +522,19 @@ TEST_F(EndToEnd, KeysSteerPlayerOneWhateverTheCase) {
             ASSERT_EQ(0, system("xdotool key Caps_Lock"));
             capsLock.on = true;
         }
-        if (move.capsLock)
-            game.holdThroughXTest(move.key, 300);
-        else
-            game.hold(move.key, 300);
+        const std::string name = std::string(move.capsLock ? "Caps Lock, " : "") + move.key;
+        // Held until the craft is 40 units away, whichever way it goes.
+        ASSERT_TRUE(game.holdUntil(
+            move.key,
+            [&](const Screen& s) {
+                TypePoint at = s.centreOf(yellow, 450); // the target is far above
+                return std::hypot(at.x - craft.x, at.y - craft.y) > 40;
+            },
+            move.capsLock))
+            << name << " moved the craft no further than 40 units";
         TypePoint now = craftAtRest(game);
         ASSERT_FALSE(std::isnan(now.x)) << move.key;
         const double dx = now.x - craft.x, dy = now.y - craft.y;
-        const std::string name = std::string(move.capsLock ? "Caps Lock, " : "") + move.key;
         EXPECT_GT(dx * move.dx + dy * move.dy, 40)
             << name << " moved the craft by (" << dx << ", " << dy << ")";
         EXPECT_LT(std::abs(dx * move.dy) + std::abs(dy * move.dx), 8)
@@ -542,10 +570,9 @@ TEST_F(EndToEnd, ArrowKeysStepThroughTheHighScores) {
         bool stepped = eventually([&] {
             std::vector<bool> before = subheading();
             game.key(key);
-            std::vector<bool> after = subheading();
+            bool changed = eventually([&] { return subheading() != before; }, 2000);
             game.key(std::string(key) == "Right" ? "Left" : "Right");
-            std::vector<bool> back = subheading();
-            return before != after && before == back;
+            return changed && eventually([&] { return subheading() == before; }, 2000);
         });
         EXPECT_TRUE(stepped) << key << " steps to another difficulty and back";
         EXPECT_TRUE(game.showsNow([](const Screen& s) {
@@ -615,7 +642,14 @@ TEST_F(EndToEnd, NamePromptTakesOnlyKeysPressedAfterItAppears) {
         return s.count(400, 350, 624, 368, whiteInk) > 30; // "(Press Any Key)"
     })) << "every player asked";
     game.key("x");
+    ASSERT_TRUE(game.shows([](const Screen& s) {
+        return s.count(50, 662, 120, 680, greenInk) > 10; // the table's first row
+    })) << "high-score table";
     game.key("x");
+    ASSERT_TRUE(game.shows([](const Screen& s) {
+        return s.count(380, 712, 644, 745, greenInk) > 50 &&
+               s.count(50, 662, 120, 680, greenInk) == 0;
+    })) << "main menu";
     game.lastKey("4");
     EXPECT_EQ(0, game.exitStatus());
     EXPECT_EQ(record("ACE", 10, 4), fileText(game.home + "/.zelvane"));
@@ -728,7 +762,7 @@ struct WindowedReplay {
     const char* name;
     const char* journal;
     std::string (*edit)(std::string);
-    const char* keys; // typed a few seconds into the replay
+    const char* keys; // typed in play, before its last tick
     int status;
     const char* message; // in standard error
 };
@@ -759,9 +793,17 @@ TEST_P(ReplayInTheWindow, EndsWithItsStatus) {
     Game game;
     ASSERT_TRUE(game.start(SOURCE_ROOT, {"--replay", path}));
     ASSERT_TRUE(game.findWindow());
+    // The opening's play runs from tick 85, when the level's introduction
+    // gives way to the field, to tick 200.
     if (*replay.keys) {
-        sleepMs(4500); // the opening's play runs from tick 85 (3.4 s) to 200
-        game.key(replay.keys);
+        ASSERT_TRUE(game.typeWhenShown(replay.keys,
+                                       [](const Screen& s) {
+                                           return s.count(50, 520, 900, 705, greenInk) ==
+                                                      0 && // no introduction
+                                                  s.count(0, 0, 1024, 100, warm) >
+                                                      5; // the first player's craft
+                                       }))
+            << "play never showed; the game " << game.state();
     }
     EXPECT_EQ(replay.status, game.exitStatus()) << fileText(game.errors);
     EXPECT_NE(fileText(game.errors).find(replay.message), std::string::npos)
