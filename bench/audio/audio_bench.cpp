@@ -10,9 +10,12 @@
 #include "tests/audio/sound_files.h"
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -34,6 +37,10 @@ struct Files {
 const Files& files() {
     static Files made;
     return made;
+}
+
+double secondsOf(const struct rusage& r) {
+    return r.ru_utime.tv_sec + r.ru_stime.tv_sec + (r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
 }
 
 void load(benchmark::State& state, const std::string& path) {
@@ -76,10 +83,31 @@ void BM_PlayerPass20Sounds(benchmark::State& state) {
         closeSoundFile(sound);
 }
 
+// The process's processor time while the player thread keeps one looped
+// sound going and the application waits: the thread must rest between its
+// passes, not spin. The figure is that time as a share of the wall time.
+void BM_PlayerThreadWhileLooping(benchmark::State& state) {
+    SoundPtr sound = loadSoundFile(files().effect);
+    playSound(sound, true);
+    double processor = 0, wall = 0;
+    for (auto _ : state) {
+        struct rusage before, after;
+        getrusage(RUSAGE_SELF, &before);
+        auto start = std::chrono::steady_clock::now();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        getrusage(RUSAGE_SELF, &after);
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        processor += secondsOf(after) - secondsOf(before);
+    }
+    state.counters["cpu_share"] = wall > 0 ? processor / wall : 0;
+    closeSoundFile(sound);
+}
+
 BENCHMARK(BM_LoadEffect3s)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadMusic3min)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadCampaignMusic)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlayerPass20Sounds)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayerThreadWhileLooping)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 } // namespace
 
