@@ -16,6 +16,7 @@
 
 #include <sndfile.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -138,17 +139,36 @@ TEST_F(MusicFlow, MenusSoundAndGameOverFallsSilent) {
 }
 
 #else
+// The fades' clock, stood in so that a fade is read at an exact instant.
+std::atomic<double> fadeMilliseconds{0};
+double fadeClock() {
+    return fadeMilliseconds.load();
+}
+struct StandInFadeClock {
+    StandInFadeClock() {
+        fadeMilliseconds = 1.0e12;
+        SetClockSource(fadeClock);
+    }
+    ~StandInFadeClock() { SetClockSource(nullptr); }
+};
+
 TEST_F(MusicFlow, LeavingTheDemoFadesTheLevelsMusic) {
     prepare(1);
     demoMode = true;
     GameState = Running;
+    StandInFadeClock clock;
     ASSERT_TRUE(playSound(currentLevel.backgroundMusic, true));
     keyDownFunction(27);
     EXPECT_EQ(MenuMain, GameState);
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
-    double volume = getSoundVolume(currentLevel.backgroundMusic);
-    EXPECT_LT(volume, 0.95) << "fading";
-    EXPECT_GT(volume, 0.3) << "over three seconds";
+    // A fifth of the way through the three seconds' fade, as soon as the
+    // audio thread has read the clock again.
+    fadeMilliseconds = 1.0e12 + 600;
+    const double expected = std::trunc(0.8 * 256) / 256;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (getSoundVolume(currentLevel.backgroundMusic) != expected &&
+           std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_EQ(expected, getSoundVolume(currentLevel.backgroundMusic));
 }
 
 // The quit ends the process from inside the tick, with the world alive,
