@@ -16,28 +16,30 @@ import { serve, launchBrowser } from "./driver.mjs";
 const [siteDir, nativeGame, sourceRoot] = process.argv.slice(2);
 const size = 512; // both windows, in pixels
 
-// The moments: the keys that lead to each from the one before, how long
-// both programs are then left to draw, and the share of the blocks with ink
-// that may differ (flames and enemies move with time; the stars, drawn from
-// a clock-seeded sequence, are too small to count).
+// The moments: the keys that lead to each from the one before, and the
+// share of the blocks with ink that may differ (flames and enemies move with
+// time; the stars, drawn from each program's own clock-seeded sequence, are
+// too small to count). Each moment is compared until both programs show it,
+// for at most `within` ms: the pictures' best match in that time counts.
 const moments = [
-  { name: "title screen", keys: [], settle: 3000, blocks: 0.1 },
-  { name: "main menu", keys: ["x"], settle: 1500, blocks: 0.1 },
-  { name: "options menu", keys: ["2"], settle: 1500, blocks: 0.1 },
-  { name: "main menu again", keys: ["0"], settle: 1500, blocks: 0.1 },
-  { name: "high scores", keys: ["3"], settle: 1500, blocks: 0.1 },
+  { name: "title screen", keys: [], blocks: 0.1 },
+  { name: "main menu", keys: ["x"], blocks: 0.1 },
+  { name: "options menu", keys: ["2"], blocks: 0.1 },
+  { name: "main menu again", keys: ["0"], blocks: 0.1 },
+  { name: "high scores", keys: ["3"], blocks: 0.1 },
   // The page holds its '1' down long enough to repeat: a repeat reaching the
   // game would go on to the difficulty menu.
-  { name: "players menu", keys: ["x", "1"], held: 3, settle: 1500, blocks: 0.1 },
-  { name: "difficulty menu", keys: ["1"], settle: 1500, blocks: 0.1 },
-  { name: "level intro", keys: ["2"], settle: 3000, blocks: 0.08 },
+  { name: "players menu", keys: ["x", "1"], held: 3, blocks: 0.1 },
+  { name: "difficulty menu", keys: ["1"], blocks: 0.1 },
+  { name: "level intro", keys: ["2"], blocks: 0.08 },
   // The grid sways from side to side: a block may match one up to 64
-  // pixels aside. Soon after the start, before enemy fire can have hit a
-  // craft in one program and not in the other; the shots and the charge
-  // bars still differ with each program's pace (a grid drawn wrong differs
-  // in most of its blocks).
-  { name: "in play", keys: ["space"], settle: 1000, blocks: 0.35, shift: 8 },
+  // pixels aside. Soon after the start (within a second), before enemy fire
+  // can have hit a craft in one program and not in the other; the shots and
+  // the charge bars still differ with each program's pace (a grid drawn
+  // wrong differs in most of its blocks).
+  { name: "in play", keys: ["space"], blocks: 0.35, shift: 8, within: 1000 },
 ];
+const within = 10000;
 
 let failures = 0, checks = 0;
 function check(ok, what) {
@@ -211,17 +213,18 @@ try {
       native.key(key);
       await sleep(300);
     }
-    await sleep(moment.settle);
-    // The page's picture closest to the window's of three taken 200 ms
-    // apart: play moves on at each program's own pace.
-    const desktop = native.screen();
-    let web, result;
-    for (let n = 0; n < 3; n++) {
+    // Both pictures again and again until they match (each program takes
+    // the keys at its own pace), the best match kept.
+    let web, desktop, result;
+    const end = Date.now() + (moment.within ?? within);
+    do {
+      const nativePicture = native.screen();
       const picture = await pageScreen(page);
-      const r = compare(picture, desktop, moment.shift);
-      if (!result || r.differing < result.differing) [web, result] = [picture, r];
-      await sleep(200);
-    }
+      const r = compare(picture, nativePicture, moment.shift);
+      if (!result || r.differing < result.differing) [web, desktop, result] = [picture, nativePicture, r];
+      if (!r.why && r.inked > 0 && r.differing <= moment.blocks) break;
+      await sleep(100);
+    } while (Date.now() < end);
     if (process.env.WEB_TEST_PICTURES) {
       // Both pictures as PPM files, to look at.
       const save = (picture, who) => writeFileSync(join(process.env.WEB_TEST_PICTURES, `${moment.name.replace(/ /g, "-")}-${who}.ppm`),
