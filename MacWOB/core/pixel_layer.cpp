@@ -55,6 +55,18 @@ struct Run {
     int ax, ay;
 };
 
+// floor and ceil of a window coordinate (well inside the range of int): the
+// library calls they would be on a processor without rounding instructions
+// cost more than the rest of a point's footprint.
+inline int floorOf(float v) {
+    const int i = int(v);
+    return i - (float(i) > v);
+}
+inline int ceilOf(float v) {
+    const int i = int(v);
+    return i + (float(i) < v);
+}
+
 // The pixels of a point: centres (x + 0.5, y + 0.5) within the radius,
 // inclusive bounds clipped to the box x0 .. x1 - 1, y0 .. y1 - 1.
 // Empty (px0 > px1) for a point not drawn.
@@ -62,10 +74,10 @@ struct Footprint {
     int px0, px1, py0, py1;
     Footprint() : px0(1), px1(0), py0(1), py1(0) {}
     Footprint(float wx, float wy, float radius, int x0, int y0, int x1, int y1)
-        : px0(std::max(x0, int(std::ceil(wx - radius - 0.5f)))),
-          px1(std::min(x1 - 1, int(std::floor(wx + radius - 0.5f)))),
-          py0(std::max(y0, int(std::ceil(wy - radius - 0.5f)))),
-          py1(std::min(y1 - 1, int(std::floor(wy + radius - 0.5f)))) {}
+        : px0(std::max(x0, ceilOf(wx - radius - 0.5f))),
+          px1(std::min(x1 - 1, floorOf(wx + radius - 0.5f))),
+          py0(std::max(y0, ceilOf(wy - radius - 0.5f))),
+          py1(std::min(y1 - 1, floorOf(wy + radius - 0.5f))) {}
     bool empty() const { return px0 > px1 || py0 > py1; }
     // The part in the band of rows bandY0 .. bandY1 - 1.
     Footprint inBand(int bandY0, int bandY1) const {
@@ -110,16 +122,36 @@ inline unsigned scale(unsigned c, unsigned a) {
     return (t + (t >> 8)) >> 8;
 }
 
-// The point's colour over the layer pixel p, premultiplied: what blending
-// with (SRC_ALPHA, ONE_MINUS_SRC_ALPHA) gives for the colour and
-// (ONE, ONE_MINUS_SRC_ALPHA) for the alpha.
-inline void blendInto(uint8_t* p, unsigned r, unsigned g, unsigned b, unsigned a) {
-    const unsigned keep = 255 - a;
-    p[0] = static_cast<uint8_t>(scale(r, a) + scale(p[0], keep));
-    p[1] = static_cast<uint8_t>(scale(g, a) + scale(p[1], keep));
-    p[2] = static_cast<uint8_t>(scale(b, a) + scale(p[2], keep));
-    p[3] = static_cast<uint8_t>(a + scale(p[3], keep));
+// scale of the two bytes of `pair` in bits 0-7 and 16-23 at once: neither
+// the products nor the roundings reach the other's bits.
+inline uint32_t scalePair(uint32_t pair, unsigned k) {
+    const uint32_t t = pair * k + 0x00800080u;
+    return ((t + ((t >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
 }
+
+// A point's colour over layer pixels, premultiplied: what blending with
+// (SRC_ALPHA, ONE_MINUS_SRC_ALPHA) gives for the colour and
+// (ONE, ONE_MINUS_SRC_ALPHA) for the alpha, byte by byte c x a / 255 plus
+// the pixel's byte x (255 - a) / 255, the first part the same at every pixel.
+// No byte's sum passes 255, so the four add as one word.
+struct PointColour {
+    uint32_t own; // the colour's part, as the pixel's bytes lie in memory
+    unsigned keep;
+    PointColour(unsigned first, unsigned second, unsigned third, unsigned a) : keep(255 - a) {
+        const uint8_t bytes[4] = {uint8_t(scale(first, a)), uint8_t(scale(second, a)),
+                                  uint8_t(scale(third, a)), uint8_t(a)};
+        std::memcpy(&own, bytes, 4);
+    }
+    // The pixel p after the point, when `inside`; else as it was.
+    void blendInto(uint8_t* p, bool inside) const {
+        uint32_t before;
+        std::memcpy(&before, p, 4);
+        const uint32_t kept = scalePair(before & 0x00FF00FFu, keep) |
+                              scalePair((before >> 8) & 0x00FF00FFu, keep) << 8;
+        const uint32_t after = inside ? own + kept : before;
+        std::memcpy(p, &after, 4);
+    }
+};
 
 // The atlas is as wide as a texture may be, up to 1024 pixels; a texture is
 // as tall as the rows of a call need, rounded up to a power of two (so that
@@ -166,7 +198,7 @@ void blendPoint(float wx, float wy, long colour, float radius, const Footprint& 
     const unsigned red = (c >> 24) & 0xFF, g = (c >> 16) & 0xFF, blue = (c >> 8) & 0xFF;
     const unsigned a = c & 0xFF;
     // The texture's first byte and third.
-    const unsigned first = bgra ? blue : red, third = bgra ? red : blue;
+    const PointColour over(bgra ? blue : red, g, bgra ? red : blue, a);
     for (int y = f.py0; y <= f.py1; ++y) {
         const float dy = y + 0.5f - wy;
         const int ly = y - y0;
@@ -175,14 +207,14 @@ void blendPoint(float wx, float wy, long colour, float radius, const Footprint& 
             const float dx = x + 0.5f - wx;
             const float d2 = dx * dx + dy * dy;
             // On the rim, as the renderer has it, only the pixels left of or
-            // below the point.
-            if (!(d2 < radius2 || (d2 == radius2 && (dx < 0 || dy < 0))))
-                continue;
+            // below the point. A pixel outside is stored as it was: no branch
+            // the processor would mispredict.
+            const bool inside = (d2 < radius2) | ((d2 == radius2) & ((dx < 0) | (dy < 0)));
             const int lx = x - x0;
             const size_t texel = size_t(layer.slot[tileRow + size_t(lx >> tileShift)]) *
                                      size_t(tileSize * tileSize) +
                                  size_t((ly & tileMask) * tileSize + (lx & tileMask));
-            blendInto(&layer.blended[texel * 4], first, g, third, a);
+            over.blendInto(&layer.blended[texel * 4], inside);
         }
     }
 }
@@ -211,6 +243,8 @@ inline void prefetch(const void* p) {
 // its tile's slot: each point would wait for two misses in turn. The slot of
 // a point some way ahead, and the tile of a nearer one, are fetched while
 // the points before them blend.
+const size_t prefetchFrom = 256 * 1024; // bytes of touched tiles
+
 void prefetchAhead(unsigned int i, unsigned int number, int bandY0, int bandY1, int x0, int y0) {
     const unsigned int slotAhead = 16, tileAhead = 8;
     if (i + slotAhead < number) {
@@ -416,6 +450,10 @@ void DrawPixelLayerAt(const TypePoint* P, const long* Colors, unsigned int numbe
     }
     if (layer.blended.size() < size_t(touchedTiles) * tileBytes)
         layer.blended.resize(size_t(touchedTiles) * tileBytes, 0);
+    // Tiles that fit in the processor's nearer caches (a burst of particles
+    // over a few thousand tiles) stay there once touched: fetching ahead
+    // only costs time.
+    const bool scattered = size_t(touchedTiles) * tileBytes > prefetchFrom;
 
     // Batches of rows of tiles, as many as the atlas holds (all of them but
     // on a renderer of small textures): laying the layer in goes gives the
@@ -432,7 +470,8 @@ void DrawPixelLayerAt(const TypePoint* P, const long* Colors, unsigned int numbe
         const int bandY1 = std::min(y1, y0 + endRow * tileSize);
         const bool bgra = wobrender::capabilities().textureOrder != GL_RGBA;
         for (unsigned int i = 0; i < number; ++i) {
-            prefetchAhead(i, number, bandY0, bandY1, x0, y0);
+            if (scattered)
+                prefetchAhead(i, number, bandY0, bandY1, x0, y0);
             const Footprint f = footprints[i].inBand(bandY0, bandY1);
             if (!f.empty())
                 blendPoint(xy[2 * i], xy[2 * i + 1], Colors[i], radius, f, x0, y0, bgra);

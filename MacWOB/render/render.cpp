@@ -77,32 +77,6 @@ WindowTransform WindowTransform::current() {
     return WindowTransform(projection, modelview, vp);
 }
 
-namespace {
-// Clip coordinates of a point of the plane z = 0.
-struct Clip {
-    double x, y, z, w;
-    Clip(const double* m, double px, double py)
-        : x(m[0] * px + m[4] * py + m[12]), y(m[1] * px + m[5] * py + m[13]),
-          z(m[2] * px + m[6] * py + m[14]), w(m[3] * px + m[7] * py + m[15]) {}
-};
-} // namespace
-
-bool WindowTransform::projected(double px, double py, double& wx, double& wy) const {
-    const Clip c(m, px, py);
-    if (!(c.w > 0))
-        return false;
-    wx = viewport[0] + (c.x / c.w + 1) * 0.5 * viewport[2];
-    wy = viewport[1] + (c.y / c.w + 1) * 0.5 * viewport[3];
-    return true;
-}
-
-bool WindowTransform::clipped(double px, double py, double& wx, double& wy) const {
-    const Clip c(m, px, py);
-    if (!(std::fabs(c.x) <= c.w) || !(std::fabs(c.y) <= c.w) || !(std::fabs(c.z) <= c.w))
-        return false;
-    return projected(px, py, wx, wy);
-}
-
 bool WindowTransform::affine() const {
     return m[3] == 0 && m[7] == 0 && m[15] == 1 && std::fabs(m[14]) <= 1;
 }

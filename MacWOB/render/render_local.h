@@ -19,6 +19,7 @@
 #ifndef MACWOB_RENDER_RENDER_LOCAL_H
 #define MACWOB_RENDER_RENDER_LOCAL_H
 
+#include <cmath>
 #include <cstddef>
 #include <list>
 #include <string>
@@ -115,8 +116,18 @@ struct WindowTransform {
     // The window position of (x, y) through the full projective mapping;
     // false when the point lies behind the eye (projected), or outside the
     // clip volume, where OpenGL drops a point whole (clipped).
-    bool projected(double x, double y, double& wx, double& wy) const;
-    bool clipped(double x, double y, double& wx, double& wy) const;
+    bool projected(double x, double y, double& wx, double& wy) const {
+        const double cx = m[0] * x + m[4] * y + m[12], cy = m[1] * x + m[5] * y + m[13];
+        const double cw = m[3] * x + m[7] * y + m[15];
+        return toWindow(cx, cy, cw, wx, wy);
+    }
+    bool clipped(double x, double y, double& wx, double& wy) const {
+        const double cx = m[0] * x + m[4] * y + m[12], cy = m[1] * x + m[5] * y + m[13];
+        const double cz = m[2] * x + m[6] * y + m[14], cw = m[3] * x + m[7] * y + m[15];
+        if (!(std::fabs(cx) <= cw) || !(std::fabs(cy) <= cw) || !(std::fabs(cz) <= cw))
+            return false;
+        return toWindow(cx, cy, cw, wx, wy);
+    }
 
     // Whether the plane maps without perspective (as every 2-D set-up
     // does) and lies within the clip volume's depth; then at() and userAt()
@@ -132,6 +143,14 @@ struct WindowTransform {
 
   private:
     WindowTransform() {}
+    // The viewport's mapping of clip coordinates (x, y, w).
+    bool toWindow(double x, double y, double w, double& wx, double& wy) const {
+        if (!(w > 0))
+            return false;
+        wx = viewport[0] + (x / w + 1) * 0.5 * viewport[2];
+        wy = viewport[1] + (y / w + 1) * 0.5 * viewport[3];
+        return true;
+    }
 };
 
 // --- window layers ----------------------------------------------------------
