@@ -13,9 +13,9 @@
 // - One player and one sequence serve the whole process; a new file replaces
 //   the one before and starts from its beginning. All tracks of a file loop
 //   over the length of its longest track, so they stay in step.
-// - Failures write one line to standard error (without a line break at its
-//   end) with the sequencer's error code, and leave what played before as
-//   it is. Nothing is returned.
+// - Failures write one line to standard error with the sequencer's error
+//   code and what went wrong, and leave what played before as it is. The
+//   calls return nothing: LastMIDIError says how the last one went.
 // - Call from one thread at a time. WOBMidi needs nothing else of WOB.
 #ifndef MACWOB_WOBMIDI_H
 #define MACWOB_WOBMIDI_H
@@ -28,6 +28,11 @@ void PlayMIDIFile(const AnsiString& filename);
 void PlayMIDIFileContinuously(const AnsiString& filename);
 void StopMIDIFile();
 void PauseMIDIFile();
+// 0 when the last of the calls here succeeded; otherwise the negative code
+// its message gave (the sequencer's, platform/sequencer/sequencer.h: -3 no
+// such file, -6 not a MIDI file, -1 nothing loaded to resume or stop, ...).
+// A warning about one track (its loop) is no failure.
+int LastMIDIError();
 
 // The common worker: loads `filename` (when neither null nor empty), looping
 // it forever when `continuously`, then starts or resumes playing.

@@ -84,10 +84,8 @@ int main(int argc, char** argv) {
         PlayMIDIFileContinuously(file);
     else
         PlayMIDIFile(file);
-    if (!isPlaying()) {
-        std::fputc('\n', stderr); // WOBMidi's messages end without one
-        return finish(1);
-    }
+    if (LastMIDIError() != 0 || !isPlaying())
+        return finish(1); // WOBMidi has said why
 
     using namespace std::chrono_literals;
     while (!interrupted && (loop || !pastTheEnd()))

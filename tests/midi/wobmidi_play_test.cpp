@@ -96,8 +96,8 @@ TEST_F(WobmidiPlay, SaysWhyAFileDoesNotPlay) {
     const std::string missing = testing::TempDir() + "no-such-file.mid";
     const Outcome run = Play({missing});
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.stderrText.find("Unable to obtain FSRef from path - invalid path?  Path = \"" +
-                                  missing + "\", error #-3. \"" + missing +
+    EXPECT_NE(run.stderrText.find("Unable to find the MIDI file \"" + missing +
+                                  "\", error #-3. \"" + missing +
                                   "\": No such file or directory.\n"),
               std::string::npos)
         << run.stderrText;

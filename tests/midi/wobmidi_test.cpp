@@ -202,16 +202,25 @@ TEST_F(WOBMidiTest, FailuresSayWhatWentWrongAndKeepTheSequence) {
         Write(path, c.bytes);
         EXPECT_EQ(Quoted([&] { PlayMIDIFile(path); }),
                   "Unable to load audio from MIDI file at \"" + path + "\", error #" +
-                      std::to_string(c.code) + ". \"" + path + "\": " + c.reason + ".");
+                      std::to_string(c.code) + ". \"" + path + "\": " + c.reason + ".\n");
+        EXPECT_EQ(LastMIDIError(), c.code) << c.name;
     }
     const std::string missing = Path("missing.mid");
     EXPECT_EQ(Quoted([&] { PlayMIDIFile(missing); }),
-              "Unable to obtain FSRef from path - invalid path?  Path = \"" + missing +
-                  "\", error #" + std::to_string(kErrFileNotFound) + ". \"" + missing +
-                  "\": No such file or directory.");
+              "Unable to find the MIDI file \"" + missing + "\", error #" +
+                  std::to_string(kErrFileNotFound) + ". \"" + missing +
+                  "\": No such file or directory.\n");
+    EXPECT_EQ(LastMIDIError(), kErrFileNotFound);
     EXPECT_EQ(Quoted([] { PlayMIDIFile(dir); }),
-              "Unable to convert FSRef to FSSpec... d'oh, error #" + std::to_string(kErrNotAFile) +
-                  ". \"" + dir + "\": it is a directory, not a regular file.");
+              "Unable to open the MIDI file \"" + dir + "\", error #" +
+                  std::to_string(kErrNotAFile) + ". \"" + dir +
+                  "\": it is a directory, not a regular file.\n");
+    EXPECT_EQ(LastMIDIError(), kErrNotAFile);
+    // A call that works says so too.
+    EXPECT_EQ(Quoted(StopMIDIFile), "");
+    EXPECT_EQ(LastMIDIError(), 0);
+    EXPECT_EQ(Quoted([] { PlayMIDIFile(""); }), "");
+    EXPECT_EQ(LastMIDIError(), 0);
 
     // The sequence still holds the two looping tracks and plays them on, from
     // beat 0: every attempt to load set the player back to the start first.
@@ -239,7 +248,8 @@ TEST_F(WOBMidiTest, AFileTooShortToLoopPlaysOnceWithAWarning) {
               "Warning: unable to set number of times to loop track #0, error #" +
                   std::to_string(kErrBadValue) +
                   ". A time, a loop length or a loop count is out of range (negative, not a "
-                  "number, too far, or a loop shorter than a 256th note).");
+                  "number, too far, or a loop shorter than a 256th note).\n");
+    EXPECT_EQ(LastMIDIError(), 0) << "a warning is no failure";
     const std::int64_t from = Now();
     RenderBeats(4);
     ExpectBeats(BeatsOf(60, from), {0});
