@@ -43,9 +43,10 @@ bool startUp(const StartUpOptions& options);
 
 // Set-up (Setup.cpp): the Initialising work, laying out the grid, and a shot
 // type loaded into shots unless it is there already (false when it does not
-// load; the loader has said why).
+// load; the loader has said why); every loaded shot type unloaded.
 void layoutGrid();
 bool loadShotType(int number);
+void unloadShotTypes();
 // The grid's entries: how many enemies holds, and a new grid of cells
 // entries (none at 0) in place of the old one.
 int gridCellCount();

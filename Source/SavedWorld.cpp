@@ -71,6 +71,8 @@ class Reader {
             ok = false;
             return;
         }
+        if (size == 0) // an empty list's data may be null, which memcpy may not take
+            return;
         memcpy(data, at, size);
         at += size;
     }
@@ -408,11 +410,10 @@ bool restorePart(Reader& r, int part) {
         return r.ok;
     }
     case WorldParticles: {
+        // The bytes need not lie on a particle's alignment: copied, not cast.
         size_t count = r.count(sizeof(FadingPoint));
-        const FadingPoint* first = reinterpret_cast<const FadingPoint*>(r.at);
-        if (r.ok)
-            points.assign(first, first + count);
-        r.at += count * sizeof(FadingPoint);
+        points.resize(count);
+        r.block(points.data(), count * sizeof(FadingPoint));
         return r.ok;
     }
     case WorldDecoration:

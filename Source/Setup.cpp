@@ -6,11 +6,25 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+
+// Shot types live until the game is reset, or until exit, where they go
+// before `shots` itself is destroyed, so that none is left unreachable.
+void unloadShotTypes() {
+    for (auto& entry : shots) {
+        if (entry.second)
+            unloadShot(*entry.second);
+        delete entry.second;
+    }
+    shots.clear();
+}
 
 bool loadShotType(int number) {
     if (shotRecord(number))
         return true;
+    static bool unloadAtExit = (atexit(unloadShotTypes), true);
+    (void)unloadAtExit;
     Shot* shot = new Shot;
     if (!loadShot(number, *shot)) {
         delete shot;

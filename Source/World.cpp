@@ -54,12 +54,7 @@ void resetGameState() {
     players = nullptr;
     playerCount = 0;
     resizeGrid(0);
-    for (auto& entry : shots) {
-        if (entry.second)
-            unloadShot(*entry.second);
-        delete entry.second;
-    }
-    shots.clear();
+    unloadShotTypes();
     alienShots.clear();
     points.clear();
     keyState.clear();
