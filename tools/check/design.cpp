@@ -10,6 +10,7 @@
 #include "Source/Globals.h"
 #include "Source/Structures.h"
 
+#include "platform/files/files.h"
 #include "platform/imagefile/imagefile.h"
 
 #include <algorithm>
@@ -82,7 +83,7 @@ void enemyInCell(Report& report, MessagePlacer& placer, const std::string& level
     if (w + 2 * cellMargin <= cellWidth && h + 2 * cellMargin <= cellHeight)
         return;
     report.problem(levelFile, placer.layoutOf(levelFile).lineOf("row " + std::to_string(row)),
-                   "\"" + std::string(enemy.name) + "\" (" + units(w) + " x " + units(h) +
+                   wobplatform::QuotedText(enemy.name) + " (" + units(w) + " x " + units(h) +
                        " units) does not fit its cell of " + units(cellWidth) + " x " +
                        units(cellHeight) + " with a margin of " + units(cellMargin));
 }
