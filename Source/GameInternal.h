@@ -14,6 +14,7 @@
 #include <istream>
 #include <set>
 #include <string>
+#include <sys/stat.h>
 
 // The field's bounds, read from the user coordinates once a tick.
 struct FieldBounds {
@@ -189,6 +190,11 @@ struct Gamepad {
 };
 enum class GamepadSubsystem { Unopened, Working, Missing };
 
+struct UnsavedScore {
+    std::string name;
+    int difficulty, score;
+};
+
 struct GameLocals {
     // Demo games (Menus.cpp).
     bool endlessDemo = false;   // --demo: one after another from start-up; main, adoptSession
@@ -227,6 +233,13 @@ struct GameLocals {
     // The high-score file (HighScores.cpp).
     bool savesScores = false;         // this run keeps the player's table; startUp
     bool leaveScoresFileAsIs = false; // this run must not replace it; loadHighScores
+    // The file as it was when copied aside for a fault: read unchanged
+    // again, it is not copied again. readScoresFile.
+    bool scoresKeptAside = false;
+    struct stat scoresKeptAsideFile = {};
+    // Entries this run added and has not saved yet, merged into the file as
+    // it is when saving; addHighScore, saveHighScores.
+    std::vector<UnsavedScore> unsavedScores;
     bool toldNoHomeDirectory = false; // said once that scores are not kept; highScoresPath
 
     // The decoration's own random numbers (stars, pictures, particles), never

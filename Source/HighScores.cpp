@@ -4,17 +4,23 @@
 // name bytes (no terminator), score, difficulty; integers 32-bit two's
 // complement, most significant byte first.
 //
-// No run may lose scores already on disk. Loading keeps every record read
-// before a corrupt one; a file that did not load completely (a corrupt or
-// cut record, a name cut to the prompt's length) is first copied aside
-// beside itself, so that the save at exit, which writes only the table, loses
-// none of its bytes. A file that cannot be read, or copied aside, is left as
-// it is and this run's scores are not saved. Saving writes a new file beside
-// the old one (the target of a symbolic link) and renames it over the old
-// one only when every write succeeded; where no file can be made beside it,
-// it writes in place, checking every write and putting the old bytes back
-// when one fails. Temporary files that a killed save left behind are removed
-// by the next save.
+// No run may lose scores already on disk, its own or another run's. Loading
+// keeps every record read before a corrupt one; a file that did not load
+// completely (a corrupt or cut record, a name cut to the prompt's length) is
+// first copied aside beside itself, so that a save, which writes only what
+// it read, loses none of its bytes. A file that cannot be read, or copied
+// aside, is left as it is and this run's scores are not saved. Saving holds
+// a lock beside the file (the target of a symbolic link) from reading it
+// again, as another run may have saved since, through merging this run's new
+// entries into it by the insertion rule, to writing: a new file beside the
+// old one, renamed over it only when every write succeeded; where no file
+// can be made beside it, in place, checking every write and putting the old
+// bytes back when one fails. The save may run any number of times in a run.
+//
+// The save removes no file but the temporary one it made: that one's name
+// and identity are written into the lock file while it exists, so that the
+// next save, holding the lock, can tell one a killed save left behind from
+// any other file, whatever its name and owner.
 
 #include "Source/GameInternal.h"
 #include "platform/files/files.h"
@@ -26,12 +32,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <time.h>
 #include <unistd.h>
 
 using wobplatform::QuotedText;
@@ -73,15 +80,17 @@ static void appendInt32(std::string& bytes, int32_t value) {
         bytes += static_cast<char>(bits >> shift);
 }
 
-static void clearHighScores() {
-    for (HighScoreEntry& entry : highScores)
+static void clearTable(std::vector<HighScoreEntry>& table) {
+    for (HighScoreEntry& entry : table)
         free(entry.first);
-    highScores.clear();
+    table.clear();
 }
 
-// Reads the records of `file` (of `size` bytes) into the table. True when
-// every byte was read into it unchanged.
-static bool readRecords(FILE* file, long long size, const std::string& path) {
+// Reads the records of `file` (of `size` bytes) into `table`. True when
+// every byte was read into it unchanged. `quiet`: the faults were told
+// already.
+static bool readRecords(FILE* file, long long size, const std::string& path,
+                        std::vector<HighScoreEntry>& table, bool quiet) {
     const std::string where = "In " + QuotedText(path);
     long long left = size;
     int32_t length, score, difficulty;
@@ -91,17 +100,20 @@ static bool readRecords(FILE* file, long long size, const std::string& path) {
         // A length beyond what is left of the file cannot be a name, and
         // nothing is allocated for it.
         if (!cutShort && (length < 0 || length > left - 12)) {
-            fprintf(stderr,
+            if (!quiet)
+                fprintf(
+                    stderr,
                     "Warning: high scores file is corrupt (invalid name length, %d). %s at byte "
                     "%lld.\n",
                     length, where.c_str(), at);
             return false;
         }
         if (cutShort) {
-            fprintf(
-                stderr,
-                "Warning: high scores file is corrupt (last record cut short). %s at byte %lld.\n",
-                where.c_str(), at);
+            if (!quiet)
+                fprintf(stderr,
+                        "Warning: high scores file is corrupt (last record cut short). %s at byte "
+                        "%lld.\n",
+                        where.c_str(), at);
             return false;
         }
         // A name longer than a player can type is cut: the screen draws it
@@ -112,7 +124,9 @@ static bool readRecords(FILE* file, long long size, const std::string& path) {
             fseek(file, long(length - kept), SEEK_CUR) != 0 || !readInt32(file, score) ||
             !readInt32(file, difficulty)) {
             free(name);
-            fprintf(stderr,
+            if (!quiet)
+                fprintf(
+                    stderr,
                     "Warning: high scores file could not be read to its end. %s at byte %lld.\n",
                     where.c_str(), at);
             return false;
@@ -120,21 +134,25 @@ static bool readRecords(FILE* file, long long size, const std::string& path) {
         name[kept] = '\0';
         left -= 12 + length;
         if (score < 0) {
-            fprintf(stderr,
+            if (!quiet)
+                fprintf(
+                    stderr,
                     "Warning: high scores file is corrupt (invalid score, %d). %s at byte %lld.\n",
                     score, where.c_str(), at);
             free(name);
             return false;
         }
-        if (difficulty < 0 || difficulty > 4)
+        if ((difficulty < 0 || difficulty > 4) && !quiet)
             fprintf(stderr,
                     "Warning: high scores file is corrupt (invalid difficulty level, %d). %s at "
                     "byte %lld.\n",
                     difficulty, where.c_str(), at);
-        highScores.push_back(HighScoreEntry(name, std::make_pair(int(difficulty), int(score))));
+        table.push_back(HighScoreEntry(name, std::make_pair(int(difficulty), int(score))));
         // A name with a NUL byte would be saved shorter.
         if (kept < static_cast<size_t>(length) || strlen(name) < kept) {
-            fprintf(stderr,
+            if (!quiet)
+                fprintf(
+                    stderr,
                     "Warning: high scores file holds a name of %d bytes; it is kept as %s. %s at "
                     "byte %lld.\n",
                     length, QuotedText(name).c_str(), where.c_str(), at);
@@ -173,16 +191,29 @@ static std::string copyAside(int from, const std::string& path, std::string& rea
     return aside;
 }
 
-void loadHighScores() {
-    std::string path = highScoresPath();
-    clearHighScores();
-    game.leaveScoresFileAsIs = false;
-    if (path.empty())
-        return;
+enum class FileRead {
+    Missing,    // no file: an empty table
+    Whole,      // every record read
+    Kept,       // read up to a fault, all of it kept aside (now or before)
+    Unreadable, // left as it is: reason says why
+    NotKept,    // read up to a fault, and it could not be copied aside
+};
+
+static bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+// Reads the file at `path` as it is now into `table`. One that did not load
+// completely is copied aside, once: read again unchanged (a save after the
+// load), it is neither told of nor copied again.
+static FileRead readScoresFile(const std::string& path, std::vector<HighScoreEntry>& table,
+                               std::string& reason) {
+    clearTable(table);
     struct stat info;
     if (stat(path.c_str(), &info) != 0 && errno == ENOENT)
-        return; // no file yet: an empty table, silently
-    std::string reason = wobplatform::UnreadableFileReason(path);
+        return FileRead::Missing;
+    reason = wobplatform::UnreadableFileReason(path);
     int descriptor = -1;
     if (reason.empty()) {
         descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -193,40 +224,58 @@ void loadHighScores() {
     if (!reason.empty() || !file || fstat(descriptor, &info) != 0) {
         if (reason.empty())
             reason = SystemReason(errno);
-        fprintf(stderr,
-                "Warning: unable to read the high scores file %s: %s. It is left as it is, and "
-                "this run's high scores are not saved.\n",
-                QuotedText(path).c_str(), reason.c_str());
         if (file)
             fclose(file);
         else if (descriptor >= 0)
             close(descriptor);
-        game.leaveScoresFileAsIs = true;
-        return;
+        return FileRead::Unreadable;
     }
-
-    if (!readRecords(file, info.st_size, path)) {
+    const bool keptBefore = game.scoresKeptAside && sameFile(info, game.scoresKeptAsideFile);
+    FileRead result = FileRead::Whole;
+    if (!readRecords(file, info.st_size, path, table, keptBefore)) {
+        result = FileRead::Kept;
         fflush(file);
-        std::string aside = copyAside(descriptor, path, reason);
-        if (aside.empty()) {
+        std::string aside = keptBefore ? std::string() : copyAside(descriptor, path, reason);
+        if (!keptBefore && aside.empty()) {
             fprintf(stderr,
                     "Warning: high scores file %s did not load completely and cannot be copied "
                     "aside (%s). It is left as it is, and this run's high scores are not saved.\n",
                     QuotedText(path).c_str(), reason.c_str());
-            game.leaveScoresFileAsIs = true;
-        } else {
+            result = FileRead::NotKept;
+        } else if (!keptBefore) {
             fprintf(
                 stderr,
                 "Warning: high scores file %s did not load completely; all of it is kept in %s.\n",
                 QuotedText(path).c_str(), QuotedText(aside).c_str());
+            game.scoresKeptAside = true;
+            game.scoresKeptAsideFile = info;
         }
     }
     fclose(file);
+    return result;
 }
 
-static std::string tableBytes() {
+void loadHighScores() {
+    std::string path = highScoresPath();
+    clearTable(highScores);
+    game.leaveScoresFileAsIs = false;
+    game.scoresKeptAside = false;
+    game.unsavedScores.clear();
+    if (path.empty())
+        return;
+    std::string reason;
+    FileRead read = readScoresFile(path, highScores, reason);
+    if (read == FileRead::Unreadable)
+        fprintf(stderr,
+                "Warning: unable to read the high scores file %s: %s. It is left as it is, and "
+                "this run's high scores are not saved.\n",
+                QuotedText(path).c_str(), reason.c_str());
+    game.leaveScoresFileAsIs = read == FileRead::Unreadable || read == FileRead::NotKept;
+}
+
+static std::string tableBytes(const std::vector<HighScoreEntry>& table) {
     std::string bytes;
-    for (const HighScoreEntry& entry : highScores) {
+    for (const HighScoreEntry& entry : table) {
         size_t length = strlen(entry.first);
         appendInt32(bytes, static_cast<int32_t>(length));
         bytes.append(entry.first, length);
@@ -266,64 +315,127 @@ static bool writeAll(int descriptor, const std::string& bytes) {
     return true;
 }
 
-// A temporary file of a save is "NAME.XXXXXX", locked while its save runs: one
-// that nobody holds locked was left by a save that was killed.
-static bool isTemporaryName(const char* entry, const std::string& base) {
-    if (strncmp(entry, base.c_str(), base.size()) != 0 || entry[base.size()] != '.')
-        return false;
-    const char* tail = entry + base.size() + 1;
-    for (int i = 0; i < 6; i++)
-        if (!isalnum(static_cast<unsigned char>(tail[i])))
-            return false;
-    return tail[6] == '\0';
+// The lock of the save: "NAME.lock" beside the file, made once and never
+// removed; where none can be made, the file itself (then saved in place).
+struct SaveLock {
+    int descriptor = -1;
+    bool ofLockFile = false; // the lock file, which holds the temporary's mark
+};
+
+static bool openRegular(const std::string& path, int flags, SaveLock& lock) {
+    lock.descriptor = open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    struct stat info;
+    if (lock.descriptor >= 0 && (fstat(lock.descriptor, &info) != 0 || !S_ISREG(info.st_mode))) {
+        close(lock.descriptor);
+        lock.descriptor = -1;
+    }
+    return lock.descriptor >= 0;
 }
 
-static void removeStaleTemporaries(const std::string& directory, const std::string& base) {
-    DIR* listing = opendir(directory.c_str());
-    if (!listing)
-        return;
-    while (const dirent* entry = readdir(listing)) {
-        if (!isTemporaryName(entry->d_name, base))
-            continue;
-        std::string name = directory + "/" + entry->d_name;
-        int descriptor = open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (descriptor < 0)
-            continue;
-        struct stat info;
-        if (fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == getuid() &&
-            flock(descriptor, LOCK_EX | LOCK_NB) == 0)
-            unlink(name.c_str());
-        close(descriptor);
+// Waits for another run's save to end: saves take a moment, so a lock held
+// for seconds is one of a run that was stopped, and is then waited for no
+// longer (saying so).
+static SaveLock lockScores(const std::string& target) {
+    SaveLock lock;
+    lock.ofLockFile = openRegular(target + ".lock", O_RDWR | O_CREAT, lock);
+    if (!lock.ofLockFile && !openRegular(target, O_RDONLY, lock))
+        return lock;
+    const timespec pause = {0, 10 * 1000 * 1000};
+    for (int waits = 0; flock(lock.descriptor, LOCK_EX | LOCK_NB) != 0; waits++) {
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            break;
+        if (waits == 1000) {
+            fprintf(stderr,
+                    "Warning: another run of the game has held %s locked for 10 seconds; the high "
+                    "scores are saved without waiting for it.\n",
+                    QuotedText(target).c_str());
+            break;
+        }
+        nanosleep(&pause, nullptr);
     }
-    closedir(listing);
+    return lock;
+}
+
+static void unlockScores(SaveLock& lock) {
+    if (lock.descriptor >= 0)
+        close(lock.descriptor); // which lets the lock go
+    lock.descriptor = -1;
+}
+
+// The temporary file of a save is "NAME.save-XXXXXX" beside the file; while
+// it exists the lock file holds its mark, "zelvane-save DEVICE INODE BIRTH
+// NAME": an inode number freed is soon given to another file, its birth time
+// (where the file system keeps one, else 0.0) is that file's own.
+static std::string identityOf(int directory, const char* path, int flags) {
+    struct statx info;
+    if (statx(directory, path, flags | AT_SYMLINK_NOFOLLOW, STATX_INO | STATX_BTIME, &info) != 0)
+        return std::string();
+    bool born = info.stx_mask & STATX_BTIME;
+    return std::to_string(makedev(info.stx_dev_major, info.stx_dev_minor)) + " " +
+           std::to_string(info.stx_ino) + " " + std::to_string(born ? info.stx_btime.tv_sec : 0) +
+           "." + std::to_string(born ? info.stx_btime.tv_nsec : 0);
+}
+
+// False when the mark could not be written: the temporary of a save that is
+// then killed is left where it is, never removed.
+static bool setMark(const SaveLock& lock, const std::string& mark) {
+    return lock.ofLockFile &&
+           pwrite(lock.descriptor, mark.data(), mark.size(), 0) == ssize_t(mark.size()) &&
+           ftruncate(lock.descriptor, off_t(mark.size())) == 0;
+}
+
+// Removes the temporary file the mark names when it is still that file (a
+// regular file of the save's name, of this user, the same identity): left by
+// a save that was killed, as the lock is ours now.
+static void removeMarkedTemporary(const SaveLock& lock, const std::string& directory,
+                                  const std::string& base) {
+    if (!lock.ofLockFile)
+        return;
+    char text[512];
+    ssize_t got = pread(lock.descriptor, text, sizeof text - 1, 0);
+    if (got <= 0)
+        return;
+    std::string mark(text, size_t(got));
+    const std::string head = "zelvane-save ";
+    size_t nameAt = 0;
+    for (int spaces = 0; spaces < 4 && nameAt != std::string::npos; spaces++)
+        nameAt = mark.find(' ', nameAt + 1);
+    if (mark.compare(0, head.size(), head) != 0 || nameAt == std::string::npos ||
+        mark.back() != '\n')
+        return;
+    const std::string identity = mark.substr(head.size(), nameAt - head.size());
+    const std::string name = mark.substr(nameAt + 1, mark.size() - nameAt - 2);
+    const std::string prefix = base + ".save-";
+    bool saveName = name.size() == prefix.size() + 6 &&
+                    name.compare(0, prefix.size(), prefix) == 0 &&
+                    std::all_of(name.begin() + long(prefix.size()), name.end(),
+                                [](char c) { return isalnum(static_cast<unsigned char>(c)); });
+    std::string path = directory + "/" + name;
+    struct stat info;
+    if (saveName && lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+        info.st_uid == geteuid() && identityOf(AT_FDCWD, path.c_str(), 0) == identity)
+        unlink(path.c_str());
+    setMark(lock, std::string());
 }
 
 // Writes `bytes` into a new file beside `target` and renames it over
 // `target`. 0 on success, else the error; `noTemporary` tells that the new
 // file could not even be made.
-static int saveBeside(const std::string& target, const std::string& bytes, bool& noTemporary) {
+static int saveBeside(const std::string& target, const std::string& bytes, const SaveLock& lock,
+                      bool& noTemporary) {
     size_t slash = target.rfind('/');
     std::string directory = slash == std::string::npos ? "." : target.substr(0, slash);
-    removeStaleTemporaries(directory, target.substr(slash + 1));
+    std::string base = target.substr(slash + 1);
+    removeMarkedTemporary(lock, directory, base);
 
-    std::string temporary;
-    int descriptor = -1;
-    for (int tries = 0; tries < 3 && descriptor < 0; tries++) {
-        temporary = target + ".XXXXXX";
-        descriptor = mkostemp(&temporary[0], O_CLOEXEC);
-        if (descriptor < 0)
-            break;
-        // Locked at once; one removed as stale before the lock is made again.
-        struct stat info;
-        if (flock(descriptor, LOCK_EX) != 0 || fstat(descriptor, &info) != 0 ||
-            info.st_nlink == 0) {
-            close(descriptor);
-            descriptor = -1;
-        }
-    }
+    std::string temporary = target + ".save-XXXXXX";
+    int descriptor = mkostemp(&temporary[0], O_CLOEXEC);
     noTemporary = descriptor < 0;
     if (descriptor < 0)
         return errno;
+    std::string identity = identityOf(descriptor, "", AT_EMPTY_PATH);
+    if (!identity.empty())
+        setMark(lock, "zelvane-save " + identity + " " + temporary.substr(slash + 1) + "\n");
     // The old file's permissions stay; a new one is readable by others.
     struct stat old;
     mode_t mask = umask(0);
@@ -339,6 +451,7 @@ static int saveBeside(const std::string& target, const std::string& bytes, bool&
         error = errno;
     if (error)
         unlink(temporary.c_str());
+    setMark(lock, std::string());
     return error;
 }
 
@@ -368,34 +481,17 @@ static int saveInPlace(const std::string& target, const std::string& bytes) {
     return error;
 }
 
-void saveHighScores() {
-    std::string path = highScoresPath();
-    if (path.empty())
-        return;
-    if (game.leaveScoresFileAsIs) {
-        fprintf(stderr, "High scores are not saved: %s is left as it was found.\n",
-                QuotedText(path).c_str());
-        return;
-    }
-    std::string target = linkTarget(path);
-    std::string bytes = tableBytes();
-    bool noTemporary = false;
-    int error = saveBeside(target, bytes, noTemporary);
-    if (error && noTemporary)
-        error = saveInPlace(target, bytes);
-    if (error)
-        fprintf(stderr, "Unable to save high scores, error #%d. Writing %s: %s.\n", error,
-                QuotedText(target).c_str(), SystemReason(error).c_str());
-}
-
-bool addHighScore(const char* name, int difficulty, int score) {
-    size_t insertAt = highScores.size();
+// Inserts (name, difficulty, score) into `table` by the insertion rule;
+// false when the score does not enter it. A null name only asks.
+static bool insertScore(std::vector<HighScoreEntry>& table, const char* name, int difficulty,
+                        int score) {
+    size_t insertAt = table.size();
     int count = 0;
-    for (size_t i = 0; i < highScores.size(); i++) {
-        if (highScores[i].second.first != difficulty)
+    for (size_t i = 0; i < table.size(); i++) {
+        if (table[i].second.first != difficulty)
             continue;
         count++;
-        if (highScores[i].second.second < score) {
+        if (table[i].second.second < score) {
             insertAt = i;
             break;
         }
@@ -408,16 +504,70 @@ bool addHighScore(const char* name, int difficulty, int score) {
     char* copy = strdup(name);
     if (!copy)
         return false;
-    highScores.insert(highScores.begin() + insertAt,
-                      HighScoreEntry(copy, std::make_pair(difficulty, score)));
+    table.insert(table.begin() + long(insertAt),
+                 HighScoreEntry(copy, std::make_pair(difficulty, score)));
     count = 0;
-    for (size_t i = 0; i < highScores.size();) {
-        if (highScores[i].second.first == difficulty && ++count > maxEntriesPerDifficulty) {
-            free(highScores[i].first);
-            highScores.erase(highScores.begin() + i);
+    for (size_t i = 0; i < table.size();) {
+        if (table[i].second.first == difficulty && ++count > maxEntriesPerDifficulty) {
+            free(table[i].first);
+            table.erase(table.begin() + long(i));
         } else {
             i++;
         }
     }
+    return true;
+}
+
+void saveHighScores() {
+    std::string path = highScoresPath();
+    // A journal's table is its own, never the player's.
+    if (path.empty() || !game.playingName.empty())
+        return;
+    if (game.leaveScoresFileAsIs) {
+        fprintf(stderr, "High scores are not saved: %s is left as it was found.\n",
+                QuotedText(path).c_str());
+        return;
+    }
+    std::string target = linkTarget(path);
+    SaveLock lock = lockScores(target);
+    // The file as it is now, with what other runs saved since the load.
+    std::vector<HighScoreEntry> table;
+    std::string reason;
+    FileRead read = readScoresFile(path, table, reason);
+    if (read == FileRead::Unreadable || read == FileRead::NotKept) {
+        if (read == FileRead::Unreadable)
+            fprintf(stderr,
+                    "Unable to save high scores: the file %s cannot be read now (%s); it is left "
+                    "as it is.\n",
+                    QuotedText(path).c_str(), reason.c_str());
+        unlockScores(lock);
+        clearTable(table);
+        return;
+    }
+    for (const UnsavedScore& entry : game.unsavedScores)
+        insertScore(table, entry.name.c_str(), entry.difficulty, entry.score);
+    std::string bytes = tableBytes(table);
+    bool noTemporary = false;
+    int error = saveBeside(target, bytes, lock, noTemporary);
+    if (error && noTemporary)
+        error = saveInPlace(target, bytes);
+    unlockScores(lock);
+    if (error) {
+        fprintf(stderr, "Unable to save high scores, error #%d. Writing %s: %s.\n", error,
+                QuotedText(target).c_str(), SystemReason(error).c_str());
+        clearTable(table);
+        return;
+    }
+    // Saved: the table shown is the file's now, other runs' scores included.
+    game.unsavedScores.clear();
+    clearTable(highScores);
+    highScores.swap(table);
+}
+
+bool addHighScore(const char* name, int difficulty, int score) {
+    if (!insertScore(highScores, name, difficulty, score))
+        return false;
+    if (name)
+        game.unsavedScores.push_back(UnsavedScore{name, difficulty, score});
     return true;
 }

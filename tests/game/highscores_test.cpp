@@ -18,6 +18,7 @@
 #include <sstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -107,9 +108,12 @@ TEST_F(HighScoreTest, SavedFileHoldsBigEndianRecordsAndReadsBackInOrder) {
     EXPECT_EQ(std::make_pair(4, 1000), highScores[0].second);
     EXPECT_EQ(std::make_pair(0, 7), highScores[2].second);
 
+    // An empty table, with no file to merge it into, writes an empty file.
     resetGameState();
+    unlink(path().c_str());
     saveHighScores();
-    EXPECT_EQ("", fileBytes()); // an empty table writes an empty file
+    EXPECT_TRUE(std::ifstream(path()).good());
+    EXPECT_EQ("", fileBytes());
     loadHighScores();
     EXPECT_TRUE(highScores.empty());
     unlink(path().c_str());
@@ -343,17 +347,29 @@ TEST_F(HighScoreTest, HostileFilesLoseNoBytesAndHangNothing) {
              EXPECT_EQ("", message);
              EXPECT_EQ(early + newTable, bytesOf(h + "/" + std::string(250, 'x')));
          }},
-        {"temporary files of killed saves",
+        // Files of the user's that an older save took for its temporaries,
+        // beside the file and beside a link's target outside HOME; as root,
+        // root's own files too.
+        {"files named as temporaries once were",
          [&](const std::string& h) {
-             writeBytes(h + "/.zelvane", early);
-             writeBytes(h + "/.zelvane.Ab12Cd", "partial");
-             writeBytes(h + "/.zelvane.zz99ZZ", "partial");
-             writeBytes(h + "/.zelvane.notmine", "other");
+             for (const char* name : {"backup", "notes1", "Ab12Cd", "zz99ZZ", "notmine"})
+                 writeBytes(h + "/.zelvane." + name, name);
+             mkdir((h + "/elsewhere").c_str(), 0755);
+             writeBytes(h + "/elsewhere/table", early);
+             writeBytes(h + "/elsewhere/table.backup", "kept");
+             writeBytes(h + "/elsewhere/table.save-AAAAAA", "kept");
+             symlink("elsewhere/table", (h + "/.zelvane").c_str());
          },
          {"Early", "Second", "New"},
          "",
-         [&](const std::string& h, const std::string&) {
-             EXPECT_EQ(".zelvane .zelvane.notmine ", listing(h));
+         [&](const std::string& h, const std::string& message) {
+             EXPECT_EQ("", message);
+             EXPECT_EQ(".zelvane .zelvane.Ab12Cd .zelvane.backup .zelvane.notes1 "
+                       ".zelvane.notmine .zelvane.zz99ZZ elsewhere ",
+                       listing(h));
+             EXPECT_EQ("backup", bytesOf(h + "/.zelvane.backup"));
+             EXPECT_EQ("table table.backup table.lock table.save-AAAAAA ",
+                       listing(h + "/elsewhere"));
          }},
     };
     for (const HostileCase& c : cases) {
@@ -376,18 +392,101 @@ TEST_F(HighScoreTest, HostileFilesLoseNoBytesAndHangNothing) {
     }
 }
 
-TEST_F(HighScoreTest, ALockedTemporaryFileOfARunningSaveIsLeftAlone) {
-    writeFile(record("A", 1, 1));
-    std::string busy = home + "/.zelvane.Busy01";
-    writeBytes(busy, "in progress");
-    int held = open(busy.c_str(), O_RDONLY);
-    ASSERT_EQ(0, flock(held, LOCK_EX));
+// Runs `work` in a child process and gives how it ended: its exit status, or
+// 128 + the signal that ended it.
+int inChild(const std::function<void()>& work) {
+    pid_t child = fork();
+    if (child == 0) {
+        work();
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
+}
+
+// A save killed while it writes (by the file-size limit's SIGXFSZ) leaves
+// its temporary file; the next save removes that one, and keeps a file the
+// user put in its place under the same name.
+TEST_F(HighScoreTest, OnlyTheTemporaryOfAKilledSaveIsRemoved) {
+    const std::string early = record("Early", 900, 0);
+    writeFile(early);
+    auto killedSave = [&] {
+        return inChild([] {
+            loadHighScores();
+            for (int i = 0; i < 10; i++)
+                addHighScore("A name to fill the file", 1, 100 + i);
+            rlimit small = {100, 100};
+            signal(SIGXFSZ, SIG_DFL);
+            setrlimit(RLIMIT_FSIZE, &small);
+            saveHighScores();
+        });
+    };
+    auto temporaries = [&] {
+        std::vector<std::string> found;
+        std::istringstream entries(listing(home));
+        std::string entry;
+        while (entries >> entry)
+            if (entry.compare(0, 14, ".zelvane.save-") == 0)
+                found.push_back(entry);
+        return found;
+    };
+
+    ASSERT_EQ(128 + SIGXFSZ, killedSave());
+    EXPECT_EQ(early, fileBytes());
+    const std::vector<std::string> first = temporaries();
+    ASSERT_EQ(1u, first.size()) << listing(home);
+    // A file of the user's under that name is not the save's.
+    const std::string users = home + "/" + first[0];
+    unlink(users.c_str());
+    writeBytes(users, "the user's");
     loadHighScores();
     saveHighScores();
-    EXPECT_EQ("in progress", bytesOf(busy));
-    close(held);
+    EXPECT_EQ("the user's", bytesOf(users));
+
+    ASSERT_EQ(128 + SIGXFSZ, killedSave());
+    EXPECT_EQ(2u, temporaries().size()) << listing(home);
+    loadHighScores();
     saveHighScores();
-    EXPECT_EQ(".zelvane ", listing(home));
+    EXPECT_EQ(first, temporaries());
+    EXPECT_EQ("the user's", bytesOf(users));
+    EXPECT_EQ(early, fileBytes());
+}
+
+// Two runs that loaded the same table and save at once: each one's new
+// score is in the file, with the old ones, by the insertion rule.
+TEST_F(HighScoreTest, TwoRunsSavingAtOnceKeepEachOthersScores) {
+    writeFile(record("Early", 900, 0) + record("Second", 800, 1));
+    int loaded[2], go[2];
+    ASSERT_EQ(0, pipe(loaded));
+    ASSERT_EQ(0, pipe(go));
+    std::vector<pid_t> runs;
+    for (const char* name : {"One", "Two"}) {
+        pid_t child = fork();
+        if (child == 0) {
+            loadHighScores();
+            char c = 'l';
+            if (write(loaded[1], &c, 1) != 1 || read(go[0], &c, 1) != 1)
+                _exit(1);
+            addHighScore(name, 0, name[0] == 'O' ? 950 : 500);
+            saveHighScores();
+            _exit(0);
+        }
+        runs.push_back(child);
+    }
+    char c;
+    for (int i = 0; i < 2; i++)
+        ASSERT_EQ(1, read(loaded[0], &c, 1));
+    ASSERT_EQ(2, write(go[1], "gg", 2));
+    for (pid_t run : runs) {
+        int status = -1;
+        waitpid(run, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    for (int fd : {loaded[0], loaded[1], go[0], go[1]})
+        close(fd);
+    loadHighScores();
+    EXPECT_EQ((std::vector<std::string>{"One", "Early", "Second", "Two"}), names());
 }
 
 TEST_F(HighScoreTest, AFailedSaveReportsAndKeepsTheOldFile) {
@@ -421,7 +520,7 @@ TEST_F(HighScoreTest, AFailedSaveReportsAndKeepsTheOldFile) {
             listing += line;
         pclose(ls);
     }
-    EXPECT_EQ(".zelvane\n", listing); // no temporary file is left behind
+    EXPECT_EQ(".zelvane\n.zelvane.lock\n", listing); // no temporary file is left behind
 
     setenv("HOME", (home + "/missing").c_str(), 1);
     EXPECT_EQ("Unable to save high scores, error #2. Writing \"" + home +
