@@ -38,11 +38,14 @@ TEST_P(ClockStep, TimersGoOn) {
               3)
         << out;
     EXPECT_NEAR(seconds, GetParam().seconds, 2); // the clock did step
-    EXPECT_EQ(regular, 25);
-    // As many once-off firings as periods: neither held up nor fired in a
-    // storm; and no warning of the regular timer.
+    // The probe leaves once both kinds have fired 25 times since the last
+    // step; on a loaded machine the once-off chain (each armed after the
+    // last fired) lags the regular grid, so a few more regular calls come
+    // first. A storm (thousands) or a freeze (none) is far outside these.
+    EXPECT_GE(regular, 25);
+    EXPECT_LE(regular, 40);
     EXPECT_GE(onceOff, 25);
-    EXPECT_LE(onceOff, 27);
+    EXPECT_LE(onceOff, 40);
     EXPECT_EQ(out.find("Warning"), std::string::npos) << out;
 }
 

@@ -14,19 +14,6 @@
 
 namespace {
 
-// The window titled `title`, or 0 when none appears within ten seconds.
-Window windowTitled(const std::string& title) {
-    std::string command = "timeout 10 xdotool search --sync --name '^" + title + "$' 2>/dev/null";
-    Window found = 0;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        unsigned long id = 0;
-        if (fscanf(p, "%lu", &id) == 1)
-            found = id;
-        pclose(p);
-    }
-    return found;
-}
-
 // What a window manager's close button sends.
 void askToClose(Window window) {
     Display* display = XOpenDisplay(nullptr);
@@ -56,7 +43,7 @@ TEST_P(WindowClose, EndsAsTheProgramChose) {
     wobtest::ProgramRun run;
     run.start(CLOSE_PROBE_PATH, GetParam().args);
     ASSERT_TRUE(run.outputHas("ready\n", 30)) << run.output();
-    Window window = windowTitled("close probe " + std::to_string(run.pid()));
+    Window window = wobtest::windowTitled("close probe " + std::to_string(run.pid()));
     ASSERT_NE(window, 0u);
     askToClose(window);
     EXPECT_EQ(run.exitStatus(10), GetParam().status);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -101,6 +102,24 @@ bool ProgramRun::outputHas(const std::string& text, double seconds) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return true;
+}
+
+unsigned long windowTitled(const std::string& title, double seconds) {
+    // xdotool's search gives up at once, empty-handed, when another test's
+    // window goes while it reads the names: asked again until the deadline.
+    const std::string command = "xdotool search --name '^" + title + "$' 2>/dev/null";
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    for (;;) {
+        unsigned long id = 0;
+        if (FILE* p = popen(command.c_str(), "r")) {
+            if (fscanf(p, "%lu", &id) != 1)
+                id = 0;
+            pclose(p);
+        }
+        if (id != 0 || std::chrono::steady_clock::now() > end)
+            return id;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
 }
 
 } // namespace wobtest

@@ -46,6 +46,10 @@ class ProgramRun {
     std::string folder_;
 };
 
+// The X window titled exactly `title`, or 0 when none is found within
+// `seconds` of the monotonic clock.
+unsigned long windowTitled(const std::string& title, double seconds = 10);
+
 } // namespace wobtest
 
 #endif
