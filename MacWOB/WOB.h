@@ -590,6 +590,10 @@ void DrawArrow(const TypePointPair& Pair);
 
 // Axes through AxesOrigin across the user rectangle, with ticks (when
 // ShowAxesTicks), XAxisLabel, YAxisLabel and AxesTitle (text attributes).
+// XAxisLabel ends 10 pixels left of and above the x axis's right end;
+// YAxisLabel has its baseline 15 pixels below the y axis's upper end and
+// starts 4 pixels right of the axis and its ticks, or, where it would leave
+// the window there, ends 4 pixels left of the axis: never across the line.
 void DrawAxes();
 // Ticks every AxesXTickSeparation (AxesYTickSeparation) from origin, rising
 // AxesTickSize above the x axis (to the right of the y axis).

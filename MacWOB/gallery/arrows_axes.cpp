@@ -222,6 +222,27 @@ void DrawYTickLabels(const TypePoint& origin) {
                       });
 }
 
+namespace {
+
+// 15 pixels below the axis's upper end, beside the axis, never across it:
+// kLabelGap pixels right of the axis and its ticks (the numbers are on its
+// left), or left of the axis where the label would leave the window.
+void drawYAxisLabel(const TypePoint& yEnd) {
+    if (YAxisLabel.empty())
+        return;
+    const double pixelsPerUnit = HCxMax() / std::fabs(UserCoordXMax - UserCoordXMin);
+    const double width = widthOfText(GLUT_STROKE_ROMAN, YAxisLabel.c_str()) * pixelsPerUnit;
+    const double ticks = ShowAxesTicks ? std::max(0.0, AxesTickSize * pixelsPerUnit) : 0.0;
+    const double baseline = yEnd.HCy() + 15.0;
+    const double right = yEnd.HCx() + ticks + kLabelGap;
+    if (right + width <= HCxMax() || yEnd.HCx() - kLabelGap - width < 0)
+        DrawTextAt(HCToTypePoint(right, baseline), YAxisLabel, 0.0);
+    else
+        DrawTextLeftOf(HCToTypePoint(yEnd.HCx() - kLabelGap, baseline), YAxisLabel);
+}
+
+} // namespace
+
 void DrawAxes() {
     BorrowedLineAttributes saved;
     LineColor = AxesColor;
@@ -245,7 +266,7 @@ void DrawAxes() {
         if (!AxesTickLabelFormat.empty())
             DrawYTickLabels(AxesOrigin);
     }
-    DrawTextAt(HCToTypePoint(yEnd.HCx() - 20.0, yEnd.HCy() + 15.0), YAxisLabel, 0.0);
+    drawYAxisLabel(yEnd);
 
     DrawTextAtCentreTop(AxesTitle);
 }

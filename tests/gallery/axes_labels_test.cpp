@@ -127,6 +127,35 @@ TEST_F(AxesLabels, DrawAxesNumbersItsTicksOnlyWithAFormat) {
     EXPECT_EQ(inkIn(0, 258, 511, 300).count, 0);
 }
 
+// The y axis's label sits beside the axis's upper end, whole in the window
+// and clear of the axis line and its ticks: right of them, or left where
+// the axis stands at the right edge.
+TEST_F(AxesLabels, TheYLabelIsNotDrawnThroughByItsAxis) {
+    struct Case {
+        double originX; // user units over 0..100
+        bool leftOfTheAxis;
+    } cases[] = {{50, false}, {0, false}, {100, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.originX);
+        EraseGraphics(BLACK);
+        DefineUserCoordinates(0, 0, 100, 100);
+        AxesOrigin = TypePoint(c.originX, 50);
+        XAxisLabel = "";
+        DrawAxes(); // "y-axis"
+        const int axis = std::min(Round(AxesOrigin.HCx()), 511);
+        wobtest::InkBox b = inkIn(0, 0, 511, 60);
+        ASSERT_GT(b.count, 20);
+        EXPECT_GE(b.xmin, 0);
+        EXPECT_LE(b.xmax, 511);
+        if (c.leftOfTheAxis) {
+            EXPECT_LT(b.xmax, axis - 2);
+        } else {
+            EXPECT_GT(b.xmin, axis + 5 * 512 / 100); // beyond the ticks
+        }
+        EXPECT_LT(std::abs((c.leftOfTheAxis ? b.xmax : b.xmin) - axis), 60);
+    }
+}
+
 TEST_F(AxesLabels, FormatsThatAreNotOneNumberLabelNothingAndSaySoOnce) {
     DefineUserCoordinates(-1.5, -1.25, 11.5, 1.25);
     AxesXTickSeparation = 1, AxesYTickSeparation = 0.5;
