@@ -108,11 +108,19 @@ class Game {
     // Added to its environment ("NAME=value"), after the test run's own.
     std::vector<std::string> environment;
 
-    bool start(const std::string& directory, const std::vector<std::string>& arguments = {}) {
+    // Starts zelvane in `directory` with a temporary HOME of its own, or with
+    // the HOME of `sharing` (which removes it).
+    bool start(const std::string& directory, const std::vector<std::string>& arguments = {},
+               const Game* sharing = nullptr) {
         char pattern[] = "/tmp/zelvane-e2e-XXXXXX";
-        if (!mkdtemp(pattern))
+        if (sharing) {
+            home = sharing->home;
+            ownsHome = false;
+        } else if (mkdtemp(pattern)) {
+            home = pattern;
+        } else {
             return false;
-        home = pattern;
+        }
         errors = home + "/stderr.txt";
         printed = home + "/stdout.txt";
         pid = fork();
@@ -269,9 +277,11 @@ class Game {
             kill(pid, SIGKILL);
             waitpid(pid, nullptr, 0);
         }
-        if (!home.empty())
+        if (!home.empty() && ownsHome)
             (void)system(("rm -rf '" + home + "'").c_str());
     }
+
+    bool ownsHome = true;
 
   private:
     static void run(const std::string& command) {
@@ -288,8 +298,9 @@ class EndToEnd : public ::testing::Test {
     const std::string fixture = SCREENS_FIXTURES;
 
     // From the title through the menus to the start of the level.
-    void startLevel(Game& game, char difficulty, const std::vector<std::string>& arguments = {}) {
-        ASSERT_TRUE(game.start(fixture, arguments));
+    void startLevel(Game& game, char difficulty, const std::vector<std::string>& arguments = {},
+                    const Game* sharing = nullptr) {
+        ASSERT_TRUE(game.start(fixture, arguments, sharing));
         ASSERT_TRUE(game.findWindow());
         ASSERT_TRUE(game.shows([](const Screen& s) {
             return s.count(0, 0, 1024, 768, purple) > 512 * 512 * 9 / 10;
@@ -328,6 +339,38 @@ class EndToEnd : public ::testing::Test {
             return s.count(0, 0, 1024, 768, orange) == 0 &&
                    s.count(50, 712, 300, 735, greenInk) > 30; // "Target down."
         })) << "level end";
+    }
+
+    // From the end of the game through the name prompt.
+    static void enterName(Game& game, const std::vector<std::string>& letters) {
+        game.key("Return");
+        ASSERT_TRUE(game.shows([](const Screen& s) {
+            return s.count(300, 350, 724, 368, whiteInk) > 30; // "Enter your name, player 1:"
+        })) << "name prompt";
+        for (const std::string& letter : letters)
+            game.key(letter);
+        game.key("Return");
+        ASSERT_TRUE(game.shows([](const Screen& s) {
+            return s.count(0, 320, 1024, 336, whiteInk) == 0 && // the name is gone
+                   s.count(400, 350, 624, 368, whiteInk) > 30;  // "(Press Any Key)"
+        })) << "every player asked";
+    }
+
+    // From "(Press Any Key)" through the high-score table and the main menu
+    // to the quit.
+    static void quitThroughTheTable(Game& game) {
+        game.key("x");
+        ASSERT_TRUE(game.shows([](const Screen& s) {
+            return s.count(50, 662, 120, 680, greenInk) > 10 && // a name in the first row
+                   s.count(930, 662, 974, 680, greenInk) > 5;   // its score, right-aligned
+        })) << "high-score table";
+        game.key("x");
+        ASSERT_TRUE(game.shows([](const Screen& s) {
+            return s.count(380, 712, 644, 745, greenInk) > 50 &&
+                   s.count(50, 662, 120, 680, greenInk) == 0;
+        })) << "main menu";
+        game.lastKey("4");
+        EXPECT_EQ(0, game.exitStatus());
     }
 
     static std::string record(const std::string& name, int32_t score, int32_t difficulty) {
@@ -447,33 +490,26 @@ TEST_F(EndToEnd, ClearedLevelEndsAGameThatEntersTheTable) {
     Game game;
     startLevel(game, '4');
     clearTheLevel(game);
-
-    game.key("Return");
-    ASSERT_TRUE(game.shows([](const Screen& s) {
-        return s.count(300, 350, 724, 368, whiteInk) > 30; // "Enter your name, player 1:"
-    })) << "name prompt";
-    game.key("A");
-    game.key("C");
-    game.key("E");
-    game.key("Return");
-    ASSERT_TRUE(game.shows([](const Screen& s) {
-        return s.count(0, 320, 1024, 336, whiteInk) == 0 && // the name is gone
-               s.count(400, 350, 624, 368, whiteInk) > 30;  // "(Press Any Key)"
-    })) << "every player asked";
-
-    game.key("x");
-    ASSERT_TRUE(game.shows([](const Screen& s) {
-        return s.count(50, 662, 120, 680, greenInk) > 10 && // "ACE" in the first row
-               s.count(930, 662, 974, 680, greenInk) > 5;   // its score, right-aligned
-    })) << "high-score table";
-    game.key("x");
-    ASSERT_TRUE(game.shows([](const Screen& s) {
-        return s.count(380, 712, 644, 745, greenInk) > 50 &&
-               s.count(50, 662, 120, 680, greenInk) == 0;
-    })) << "main menu";
-    game.lastKey("4");
-    EXPECT_EQ(0, game.exitStatus());
+    enterName(game, {"A", "C", "E"});
+    quitThroughTheTable(game);
     EXPECT_EQ(record("ACE", 10, 4), fileText(game.home + "/.zelvane"));
+}
+
+// Two runs at once, each entering a name (and saving it) while the other
+// runs: neither loses the other's score, in whichever order they end.
+TEST_F(EndToEnd, TwoRunsAtOnceKeepEachOthersScores) {
+    Game first, second;
+    startLevel(first, '4');
+    clearTheLevel(first);
+    enterName(first, {"A", "C", "E"});
+    // Under another title, so that the second run's window is the one found.
+    ASSERT_EQ(0, system(("xdotool set_window --name Parked " + first.window).c_str()));
+    startLevel(second, '4', {}, &first);
+    clearTheLevel(second);
+    enterName(second, {"B", "O", "B"});
+    quitThroughTheTable(second);
+    quitThroughTheTable(first);
+    EXPECT_EQ(record("ACE", 10, 4) + record("BOB", 10, 4), fileText(first.home + "/.zelvane"));
 }
 
 // Where the craft stands once it has stopped gliding to its destination.
