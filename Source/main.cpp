@@ -9,7 +9,8 @@
 // --window WxH is taken out for the window's size (WindowSize.cpp); --demo
 // starts demo games at once; --record FILE,
 // --replay FILE and --verify journal or play back a session (Replay.cpp);
-// all others go to the window system.
+// the window system's own options go to it, and any other argument is
+// refused, with the usage, before anything is opened.
 
 #include "Source/GameInternal.h"
 #include "Source/Journal.h"
