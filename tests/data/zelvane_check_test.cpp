@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -88,8 +89,9 @@ TEST(ZelvaneCheck, ATreeItCannotCheckGivesStatus2) {
 }
 
 // One fault: in `file`, `before` becomes `after` (a file of its own when
-// `before` is empty; the file goes when `after` is "-", and becomes a copy
-// of the tree's file F when it is "=F"). The problem is
+// `before` is empty; the file goes when `after` is "-", becomes a FIFO when
+// it is "|", a directory when it is "/", and a copy of the tree's file F
+// when it is "=F"). The problem is
 // expected at `where` (a file; "" for `file`) on the line of `at` (no line
 // number when `at` is empty), with `message` in it.
 struct Fault {
@@ -145,6 +147,29 @@ const Fault faults[] = {
      "=Data/Graphics/Title Screen.tiff", "", "", "pixels of the border are not black"},
     {"PictureThatIsNotAPicture", "Data/Graphics/Backgrounds/7.tiff", "", "not a picture\n", "", "",
      "Error: Unable to open image at \"7.tiff\"."},
+    {"GapInTheLevelNumbers", "Data/Levels/5", "", "-", "", "",
+     "level 5 is missing, so the game never plays levels 6, 7, 8, 9, 10, 11, 12, 13, 14, 15"},
+    {"FifoAtALevelsPlace", "Data/Levels/5", "", "|", "", "",
+     "Unable to find/open level 5. It is a FIFO, not a regular file."},
+    {"LevelsAfterAFifoAreNeverPlayed", "Data/Levels/5", "", "|", "", "",
+     "level 5 is not a file the game reads, so the game never plays levels 6, 7"},
+    {"DirectoryAtALevelsPlace", "Data/Levels/5", "", "/", "", "",
+     "Unable to find/open level 5. It is a directory, not a regular file."},
+    {"StrayBackupOfALevel", "Data/Levels/16.bak", "", "=Data/Levels/15", "", "",
+     "not a level: the game opens levels by their number alone"},
+    {"StrayCopyOfALevel", "Data/Levels/16 copy", "", "=Data/Levels/15", "", "",
+     "not a level: the game opens levels by their number alone"},
+    {"MissingTitleTrack", "Data/Music/Title.mp3", "", "-", "", "",
+     "the title track is missing: the title screen and the menus play it"},
+    {"ByteOrderMark", "Data/Graphics/Crab.pla", "2\n\n8\n",
+     "\xEF\xBB\xBF"
+     "2\n\n8\n",
+     "", "\xEF\xBB\xBF", "the file starts with a UTF-8 byte-order mark"},
+    {"MissingClosingQuote", "Data/Levels/3", "  \"Seeker Drone\"", "  \"Seeker Drone", "",
+     "\"Seeker Drone", "the name \"Seeker Drone\" has no closing quote on its line"},
+    {"DecimalComma", "Data/Levels/2", "1 1500 0.5  2000", "1 1500 1,8  2000", "", "1,8",
+     "the bonus modifier 1,8 has a decimal comma: the game reads 1 and stops at the comma; "
+     "write 1.8"},
 };
 
 void PrintTo(const Fault& fault, std::ostream* out) {
@@ -159,6 +184,12 @@ TEST_P(BrokenTree, IsReportedOnTheLineOfTheFault) {
     const fs::path file = tree / f.file;
     if (std::string(f.after) == "-") {
         fs::remove(file);
+    } else if (std::string(f.after) == "|") {
+        fs::remove(file);
+        ASSERT_EQ(mkfifo(file.c_str(), 0644), 0);
+    } else if (std::string(f.after) == "/") {
+        fs::remove(file);
+        fs::create_directory(file);
     } else if (*f.after == '=') {
         fs::remove(file);
         fs::copy_file(tree / (f.after + 1), file);
@@ -190,6 +221,8 @@ TEST_P(BrokenTree, IsReportedOnTheLineOfTheFault) {
     EXPECT_TRUE(found) << "expected a line starting " << expected << " with \"" << f.message
                        << "\"; the output:\n"
                        << run.output;
+    // A name is shown as the designer wrote it, not with its line break.
+    EXPECT_EQ(run.output.find("\\x0A"), std::string::npos) << run.output;
 }
 
 // A file's name is the tree's, any bytes: it reaches the terminal escaped.

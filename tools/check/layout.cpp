@@ -6,8 +6,10 @@
 #include "tools/check/layout.h"
 
 #include "Source/Structures.h"
+#include "platform/files/files.h"
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <sstream>
 
@@ -30,14 +32,16 @@ class Reader {
     std::istringstream in;
 
     explicit Reader(const std::string& path) {
-        std::ifstream file(path, std::ios::binary);
-        if (!file)
+        // Only a regular file: a FIFO would wait for a writer for ever.
+        std::ifstream file;
+        if (!wobplatform::OpenRegularFile(file, path).empty())
             return;
         std::stringstream whole;
         whole << file.rdbuf();
         text = whole.str();
         in.str(text);
         opened = true;
+        layout.byteOrderMark = text.compare(0, 3, "\xEF\xBB\xBF") == 0;
     }
 
     bool opened = false;
@@ -84,6 +88,15 @@ class Reader {
         std::ostringstream shown;
         shown << value;
         layout.fields[field] = Token{lineAt(pos), shown.str()};
+        const std::streamoff end = in.tellg();
+        if (end > pos && size_t(end) + 1 < text.size() && text[size_t(end)] == ',' &&
+            std::isdigit(static_cast<unsigned char>(text[size_t(end) + 1]))) {
+            const size_t after = text.find_first_not_of("0123456789", size_t(end) + 1);
+            layout.decimalCommas[field] =
+                Token{lineAt(pos),
+                      text.substr(size_t(pos), after == std::string::npos ? std::string::npos
+                                                                          : after - size_t(pos))};
+        }
         return true;
     }
 

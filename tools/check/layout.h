@@ -24,6 +24,13 @@ struct Layout {
     std::map<std::string, Token> fields;
     int stop = 0;          // line where the reading stopped, or the last line
     bool complete = false; // every token of the format was read
+    // The file starts with a UTF-8 byte-order mark, which the game's readers
+    // take as text.
+    bool byteOrderMark = false;
+    // A number followed by a comma and a digit ("1,8"): a decimal comma,
+    // which the game reads as the number before it and a stray comma. By
+    // field, the text as written.
+    std::map<std::string, Token> decimalCommas;
 
     bool has(const std::string& field) const { return fields.count(field) != 0; }
     // The line of the field, or where the reading stopped before it.

@@ -13,8 +13,10 @@
 
 #include "Source/Globals.h"
 #include "platform/files/files.h"
+#include "platform/files/files.h"
 
 #include <cstdio>
+#include <map>
 #include <regex>
 
 namespace {
@@ -63,6 +65,49 @@ const std::vector<Rule>& rules() {
     return table;
 }
 
+// The game's own words for the fields of a layout, as its loaders' messages
+// name them; other fields go by their layout names.
+std::string wordsFor(const std::string& field) {
+    static const std::map<std::string, std::string> words = {
+        {"modifier", "bonus modifier"},
+        {"kick-in", "modifier kick in"},
+        {"horizontal spacing", "grid spacing"},
+        {"vertical spacing", "grid spacing"},
+        {"speed", "speed"},
+        {"cost", "shot cost"},
+        {"reload", "shot reload time"},
+        {"damage", "shot damage"},
+    };
+    auto it = words.find(field);
+    if (it != words.end())
+        return it->second;
+    if (field.rfind("rate ", 0) == 0)
+        return "shots per second of shot #" + field.substr(5);
+    return field;
+}
+
+// The problems a layout shows by itself, said when the file is first read:
+// they are the cause of what the loaders then say.
+void sayWhatTheLayoutShows(Report& report, const std::string& file, const Layout& layout) {
+    // A mark before a quoted string is skipped with the free text; before a
+    // number it stops the first read.
+    if (layout.byteOrderMark && layout.fields.empty())
+        report.problem(file, 1,
+                       "the file starts with a UTF-8 byte-order mark (bytes EF BB BF), which the "
+                       "game reads as text where the first number should be: save the file "
+                       "without it");
+    for (const auto& comma : layout.decimalCommas) {
+        const std::string& written = comma.second.text;
+        std::string point = written;
+        point[point.find(',')] = '.';
+        report.problem(file, comma.second.line,
+                       "the " + wordsFor(comma.first) + " " + written +
+                           " has a decimal comma: the game reads " +
+                           comma.second.text.substr(0, written.find(',')) +
+                           " and stops at the comma; write " + point);
+    }
+}
+
 const std::regex animationMessage("TypePolyAnimation::LoadFrom\\(\"(.*)\"\\) - (.*)");
 const std::regex invalidDuration("TypePolyList #(\\d+)");
 
@@ -99,12 +144,26 @@ const Layout& MessagePlacer::layoutOf(const std::string& file) {
     else if (file.size() > 4 && file.compare(file.size() - 4, 4, ".pla") == 0)
         layout = animationLayout(file);
     // Pictures and sounds have no lines: their problems name the file only.
+    sayWhatTheLayoutShows(report, file, layout);
     return layouts.emplace(file, layout).first->second;
 }
 
 void MessagePlacer::put(const std::string& line, const Place& at) {
     const Layout& layout = layoutOf(at.file);
-    report.problem(at.file, at.field.empty() ? layout.stop : layout.lineOf(at.field), line);
+    const int where = at.field.empty() ? layout.stop : layout.lineOf(at.field);
+    // A file name that runs over a line break (its message shows it as
+    // \x0A) has lost its closing quote: the game read on to the next quote.
+    auto field = layout.fields.find(at.field);
+    if (field != layout.fields.end() && field->second.text.find('\n') != std::string::npos &&
+        line.find("\\x0A") != std::string::npos) {
+        const std::string& text = field->second.text;
+        report.problem(at.file, where,
+                       "the name " + wobplatform::QuotedText(text.substr(0, text.find('\n'))) +
+                           " has no closing quote on its line, so the game reads it on to the "
+                           "next quote, over the line break: add the closing quote");
+        return;
+    }
+    report.problem(at.file, where, line);
 }
 
 void MessagePlacer::place(const std::vector<std::string>& lines, const Place& fallback) {

@@ -104,17 +104,30 @@ class TreeCheck {
             craft.LoadFrom(playerGraphics);
         });
         sound(audioDir, playerDieSound);
+        const std::string title = musicDir + std::string(menuMusicFile);
+        if (!fs::exists(fs::symlink_status(title)))
+            report.problem(title, 0,
+                           "the title track is missing: the title screen and the menus play it");
+        else
+            sound(musicDir, menuMusicFile);
     }
 
     void levels() {
         int index = 0;
         for (;; ++index) {
             const std::string file = levelsDir + std::to_string(index);
-            if (!fs::is_regular_file(file))
+            std::error_code error;
+            const fs::file_status status = fs::status(file, error);
+            if (!fs::exists(status))
                 break;
             Level level;
             bool loaded = false;
             load({file, ""}, [&] { loaded = loadLevel(index, level); });
+            if (!fs::is_regular_file(status)) {
+                // The loader has said what it is; play ends there.
+                unloadLevel(level);
+                break;
+            }
             if (!loaded) {
                 unloadLevel(level);
                 continue;
@@ -130,9 +143,50 @@ class TreeCheck {
             }
             unloadLevel(level);
         }
-        if (index == 0)
+        if (index == 0 && !fs::exists(fs::symlink_status(levelsDir + std::string("0"))))
             report.problem(levelsDir + std::string("0"), 0,
                            "there is no level 0, so the game has nothing to play");
+        strayLevels(index);
+    }
+
+    // What else the levels folder holds: levels after the one where play
+    // stops, which are never played (said once, on the level that stops
+    // it), and files that are no level's (the game opens levels by their
+    // number alone: "16.bak", "16 copy", "07").
+    void strayLevels(int end) {
+        std::error_code error;
+        std::vector<std::string> names;
+        for (fs::directory_iterator it(levelsDir, error), last; !error && it != last;
+             it.increment(error))
+            names.push_back(it->path().filename().string());
+        std::sort(names.begin(), names.end());
+        std::set<long> unplayed;
+        for (const std::string& name : names) {
+            if (name[0] == '.' || name.back() == '~')
+                continue; // hidden files and editors' backups, as elsewhere
+            char* rest = nullptr;
+            const long number = std::strtol(name.c_str(), &rest, 10);
+            if (*rest != '\0' || std::to_string(number) != name)
+                report.problem(levelsDir + name, 0,
+                               "not a level: the game opens levels by their number alone (0, 1, "
+                               "2, ...), so it never reads this file");
+            else if (number > end)
+                unplayed.insert(number);
+        }
+        if (unplayed.empty())
+            return;
+        const std::string stop = levelsDir + std::to_string(end);
+        std::string list;
+        for (long n : unplayed)
+            list += (list.empty() ? "" : ", ") + std::to_string(n);
+        report.problem(stop, 0,
+                       "level " + std::to_string(end) +
+                           (fs::exists(fs::symlink_status(stop)) ? " is not a file the game reads"
+                                                                 : " is missing") +
+                           ", so the game never plays level" + (unplayed.size() > 1 ? "s " : " ") +
+                           list +
+                           ": it plays the levels from 0 up and stops at the first it "
+                           "cannot open");
     }
 
     // What an enemy that loaded needs beyond its own file: its shot types.
