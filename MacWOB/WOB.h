@@ -285,6 +285,10 @@ void SetTimerWarningFunction(void (*func)(const char* line));
 // paint function runs from the event loop after the handler returns, once
 // however many requests were made. The regular timer repaints by its result.
 void RequestRepaint();
+// Seconds of the monotonic clock between the start of the latest call of
+// the paint function (redisplayEvent) and the one before: for motion that
+// follows time rather than frames. 0.0 until the second paint.
+double FrameSeconds();
 
 void SetPaintFunction(void (*func)());
 void SetKeyPressFunction(void (*func)(char));
@@ -653,6 +657,13 @@ extern bool TextSizeInPixels;       // false; true reads MyTextSize in window pi
 // Width of a one-line text in user units at MyTextSize; 0.0 for an empty or
 // null text. font is a GLUT stroke font such as GLUT_STROKE_ROMAN.
 double widthOfText(void* font, const char* text);
+// Height of a text as DrawTextAt(P, text, wrapWidth) draws it, in user
+// units at MyTextSize (and TextSizeInPixels): from 33.33 font units below
+// the last line's baseline (descenders) to 119.05 above the first line's
+// (the tallest glyphs), 152.38 x s for one line, and 180 x s more for each
+// further line it wraps into (none without wrapping); 0.0 for an empty or
+// null text.
+double heightOfText(const char* text, double wrapWidth = 0.0);
 void DrawTextAt(const TypePoint& P, const AnsiString& Text, double wrapWidth);
 void DrawTextLeftOf(const TypePoint& P, const AnsiString& Text);    // ends at P
 void DrawTextCentredAt(const TypePoint& P, const AnsiString& Text); // centred on P's x

@@ -81,6 +81,24 @@ static const char* endOfWrappedLine(const char* start, double wrapWidth, double 
     return lastBreak ? lastBreak : p;
 }
 
+// The font's reach above and below the baseline, in font units (together
+// glutStrokeHeight of GLUT_STROKE_ROMAN).
+static const double fontAscent = 119.05, fontDescent = 33.33;
+
+double heightOfText(const char* text, double wrapWidth) {
+    if (text == nullptr || *text == '\0') {
+        return 0.0;
+    }
+    TextScale s = textScale();
+    int lines = 1;
+    if (wrapWidth > 0.0) {
+        lines = 0;
+        for (const char* start = text; *start; start = endOfWrappedLine(start, wrapWidth, Abs(s.x)))
+            ++lines;
+    }
+    return (fontAscent + fontDescent + (lines - 1) * lineSpacingFontUnits) * Abs(s.y);
+}
+
 double widthOfText(void* font, const char* text) {
     if (text == nullptr) {
         return 0.0;

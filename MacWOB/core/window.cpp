@@ -89,6 +89,13 @@ void InitGraphics(long BackColor, int argc, char** argv) {
     setGLClearColor(BackColor);
 }
 
+static double lastPaintStart = 0; // ms of the monotonic clock
+static double frameSeconds = 0;
+
+double FrameSeconds() {
+    return frameSeconds;
+}
+
 void askForRepaint() {
     repaintAsked = true;
     glutPostRedisplay();
@@ -240,6 +247,9 @@ void redisplayEvent() {
     }
     repaintAsked = false; // one asked for from here on is for the next paint
     ++paintsMade;
+    const double paintStart = ReadMonotonicMilliseconds();
+    frameSeconds = paintsMade > 1 ? (paintStart - lastPaintStart) / 1000.0 : 0.0;
+    lastPaintStart = paintStart;
     if (paintFunction) {
         paintFunction();
     } else {

@@ -68,6 +68,39 @@ TEST(TextWidth, SumsTheFontsAdvances) {
     MyTextSize = 14;
 }
 
+// heightOfText holds the ink DrawTextAt lays, from the descenders of the
+// last line to the tallest glyphs of the first, at any size and wrapping.
+TEST_F(Text, HeightOfTextHoldsWhatDrawTextAtDraws) {
+    struct {
+        const char* text;
+        double size, wrap;
+        double height; // 152.38 x s, and 180 x s for each further line
+    } cases[] = {
+        {"", 14, 0, 0.0},
+        {"Mgy|", 14, 0, 15.238},
+        {"Mgy|", 28, 0, 30.476},
+        {"Mgy| Mgy| Mgy|", 14, 50, 15.238 + 2 * 18},
+        {"Mgy|\nMgy|", 14, 0, 15.238}, // one line without wrapping
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        MyTextSize = c.size;
+        const double height = heightOfText(c.text, c.wrap);
+        EXPECT_NEAR(height, c.height, 1e-9);
+        EraseGraphics(BLACK);
+        DrawTextAt(TypePoint(100, 400), c.text, c.wrap);
+        if (!*c.text)
+            continue;
+        Box b = ink();
+        const double lastBaseline = 400 - (height - 15.238 * c.size / 14);
+        EXPECT_GE(b.bottom, lastBaseline - 3.333 * c.size / 14 - 1);
+        EXPECT_LE(b.top, 400 + 11.905 * c.size / 14 + 1);
+        EXPECT_GT(b.top - b.bottom, 0.8 * height) << "the height is the ink's, not much more";
+    }
+    MyTextSize = 14;
+    EXPECT_DOUBLE_EQ(heightOfText(nullptr), 0.0);
+}
+
 TEST_F(Text, SitsOnItsBaselineFromThePoint) {
     TextColor = GREEN;
     DrawTextAt(TypePoint(100, 200), sample, 0.0);

@@ -367,6 +367,17 @@ TEST_F(RegularTimer, NonPositivePeriodIsRefused) {
     EXPECT_EQ(updateCalls, 2);
 }
 
+// FrameSeconds is the time between the starts of the last two paints, on
+// the timer's clock, whichever way the paints came.
+TEST_F(RegularTimer, FrameSecondsIsTheTimeBetweenTheLastTwoPaints) {
+    redisplayEvent();
+    clockMs += 16.5;
+    redisplayEvent();
+    EXPECT_NEAR(FrameSeconds(), 0.0165, 1e-9);
+    fireAt(start + 40 + 90); // late: three calls, one paint
+    EXPECT_NEAR(FrameSeconds(), (40 + 90 - 16.5) / 1000.0, 1e-9);
+}
+
 TEST(Clock, ReadMillisecondsIsTheTimeOfDay) {
     double before = ReadMilliseconds();
     Delay(20);
