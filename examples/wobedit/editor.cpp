@@ -216,7 +216,9 @@ void Editor::colourPoly(const std::string& what) {
     }
     remember();
     anim.SetFillColor(currentColour);
-    edited(what);
+    // Said with the poly's number: a colour picked for the next poly
+    // before n recolours the one before it (z undoes that).
+    edited(what + " for poly " + std::to_string(cursor.poly) + " and new polys");
 }
 
 void Editor::setColour(int paletteIndex) {

@@ -117,12 +117,29 @@ std::vector<KeyCase> keyCases() {
         {"UndoPastTheStartStops", "fzzz", square},
         {"NewPolyWithAVertexAtThePointer", "na",
          "1\n\n4\n2\n\n4 F -1\n" + body + "1 F " + colour(wobedit::palette[4]) + "\n3 4\n\n"},
+        // A colour key colours the current poly and the polys started after
+        // it: n first, then the colour, gives the new poly its colour ...
+        {"ColourAfterNewPoly", "na3",
+         "1\n\n4\n2\n\n4 F -1\n" + body + "1 F " + colour(wobedit::palette[2]) + "\n3 4\n\n"},
+        // ... and a colour before n colours both.
+        {"ColourBeforeNewPoly", "3na",
+         "1\n\n4\n2\n\n4 F " + colour(wobedit::palette[2]) + "\n" + body + "1 F " +
+             colour(wobedit::palette[2]) + "\n3 4\n\n"},
         {"NextAndPreviousPoly", "na,f",
          "1\n\n4\n2\n\n4 P\n" + body + "1 F " + colour(wobedit::palette[4]) + "\n3 4\n\n"},
     };
 }
 
 class Keys : public EditorTest, public ::testing::WithParamInterface<KeyCase> {};
+
+// The status line says which poly a colour key recoloured.
+TEST_F(EditorTest, AColourKeySaysWhichPolyItRecoloured) {
+    Editor e(file.string());
+    type(e, "3");
+    EXPECT_EQ(e.status(), "colour 3 for poly 1 and new polys");
+    type(e, "t");
+    EXPECT_EQ(e.status(), "alpha 191 for poly 1 and new polys");
+}
 
 TEST_P(Keys, GiveTheSavedFile) {
     Editor e(file.string());
