@@ -677,17 +677,7 @@ TEST_F(EndToEnd, NamePromptTakesOnlyKeysPressedAfterItAppears) {
     ASSERT_TRUE(game.shows([](const Screen& s) {
         return s.count(400, 350, 624, 368, whiteInk) > 30; // "(Press Any Key)"
     })) << "every player asked";
-    game.key("x");
-    ASSERT_TRUE(game.shows([](const Screen& s) {
-        return s.count(50, 662, 120, 680, greenInk) > 10; // the table's first row
-    })) << "high-score table";
-    game.key("x");
-    ASSERT_TRUE(game.shows([](const Screen& s) {
-        return s.count(380, 712, 644, 745, greenInk) > 50 &&
-               s.count(50, 662, 120, 680, greenInk) == 0;
-    })) << "main menu";
-    game.lastKey("4");
-    EXPECT_EQ(0, game.exitStatus());
+    quitThroughTheTable(game);
     EXPECT_EQ(record("ACE", 10, 4), fileText(game.home + "/.zelvane"));
 }
 
@@ -697,15 +687,7 @@ TEST_F(EndToEnd, NameEnteredIsSavedAtOnce) {
     Game game;
     startLevel(game, '4');
     clearTheLevel(game);
-    game.key("Return");
-    ASSERT_TRUE(game.shows([](const Screen& s) {
-        return s.count(300, 350, 724, 368, whiteInk) > 30; // "Enter your name, player 1:"
-    })) << "name prompt";
-    for (const char* key : {"A", "C", "E", "Return"})
-        game.key(key);
-    ASSERT_TRUE(game.shows([](const Screen& s) {
-        return s.count(400, 350, 624, 368, whiteInk) > 30; // "(Press Any Key)"
-    })) << "every player asked";
+    enterName(game, {"A", "C", "E"});
     ASSERT_EQ(0, kill(game.pid, SIGKILL));
     EXPECT_EQ(-1, game.exitStatus()) << "ended by the signal";
     EXPECT_EQ(record("ACE", 10, 4), fileText(game.home + "/.zelvane"));
