@@ -103,7 +103,7 @@ void sayWhatTheLayoutShows(Report& report, const std::string& file, const Layout
         report.problem(file, comma.second.line,
                        "the " + wordsFor(comma.first) + " " + written +
                            " has a decimal comma: the game reads " +
-                           comma.second.text.substr(0, written.find(',')) +
+                           written.substr(0, written.find(',')) +
                            " and stops at the comma; write " + point);
     }
 }
