@@ -980,8 +980,9 @@ class TypePoly {
     // Transformation and drawing.
     void TransformByMatrix(const TypeMatrix& m);
     // Placement, for a program that saves its world and restores it: what
-    // moving changes (every vertex and the cached box and centroid, whose
-    // rounding follows the moves that made them) appended to bytes as
+    // moving changes (every vertex, whose rounding follows the moves that
+    // made it; the box and centroid are taken again from the vertices after
+    // every move, never moved themselves) appended to bytes as
     // SavePlacement lays it out; RestorePlacement reads it back from `from` (up to limit,
     // advanced past it) and gives false when the bytes do not hold a
     // placement of this shape (another vertex count).

@@ -6,6 +6,7 @@
 #define ZELVANE_GAMEINTERNAL_H
 
 #include "Source/Journal.h"
+#include "Source/SavedWorld.h"
 #include "Source/Zelvane.h"
 
 #include <cstdint>
@@ -266,12 +267,17 @@ struct GameLocals {
     // Level changes and game ends, which a recording or a playback takes a
     // digest of (recordUpdate, playTick); restarted by each.
     DigestTracker digestTracker;
+    // The hashes of the last "h" line recorded (recordUpdate), for the parts
+    // that stay the same; none written yet while hashesRecorded is false.
+    WorldHashes recordedHashes;
+    bool hashesRecorded = false;
 
     // The journal being played back (--replay, Replay.cpp): beginPlayback,
     // then every played tick.
     Journal playing;
     size_t nextEvent = 0;        // its first event not yet delivered
     size_t nextDigest = 0;       // its first digest not yet compared
+    size_t nextHashes = 0;       // its first line of hashes not yet compared
     long playedTicks = 0;        // the ticks played so far
     long firstDifference = -1;   // the tick of the first digest that differed; -1 none
     std::string playingName;     // its file, for the messages; empty while none plays

@@ -276,6 +276,27 @@ bool readJournal(std::istream& input, Journal& journal, std::string& error) {
                   d.lives[1]))
                 return fail(error, number, "a world digest that does not read");
             journal.digests.push_back(d);
+        } else if (word == "h" && version >= 3) {
+            // Each part's hash, or "=" for the same as in the line before.
+            TickHashes h;
+            h.tick = tick;
+            for (int part = 0; part < journalHashedParts; part++) {
+                std::string hex;
+                char* hexEnd = nullptr;
+                if (!(fields >> hex))
+                    return fail(error, number, "a line of hashes that does not read");
+                if (hex == "=" && !journal.hashes.empty()) {
+                    h.part[part] = journal.hashes.back().part[part];
+                    continue;
+                }
+                unsigned long value = strtoul(hex.c_str(), &hexEnd, 16);
+                if (hex.size() != 8 || *hexEnd != 0)
+                    return fail(error, number, "a line of hashes that does not read");
+                h.part[part] = static_cast<uint32_t>(value);
+            }
+            if (!journal.hashes.empty() && journal.hashes.back().tick >= tick)
+                return fail(error, number, "two lines of hashes for one tick");
+            journal.hashes.push_back(h);
         } else if (word.size() == 1 && kinds.find(word[0]) != std::string::npos) {
             JournalEvent e;
             e.tick = tick;

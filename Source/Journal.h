@@ -9,13 +9,14 @@
 #define ZELVANE_JOURNAL_H
 
 #include <cstddef>
+#include <cstdint>
 #include <istream>
 #include <string>
 #include <vector>
 
 // The version written. Version 1 had no pad lines and no digest at the
-// end; it is still read and played.
-const int journalFormatVersion = 2;
+// end, version 2 no hash lines; both are still read and played.
+const int journalFormatVersion = 3;
 const int oldestJournalFormatVersion = 1;
 
 // What a journal may hold, so that reading and playing one stay bounded: its
@@ -44,6 +45,16 @@ struct WorldDigest {
     bool operator==(const WorldDigest& other) const;
 };
 
+// The hashes of the world's play parts after a tick (an "h" line, since
+// format 3): state, player 1, player 2, enemies, enemy shots, shot types and
+// play's random numbers, the parts of SavedWorld.h in that order, each
+// folded to 32 bits.
+const int journalHashedParts = 7;
+struct TickHashes {
+    long tick = 0;
+    uint32_t part[journalHashedParts] = {};
+};
+
 struct JournalScore {
     std::string name;
     int difficulty = 0, score = 0;
@@ -56,8 +67,9 @@ struct Journal {
     std::vector<JournalScore> scores;
     std::vector<JournalEvent> events;
     std::vector<WorldDigest> digests;
-    bool demo = false; // the session began with demo games (--demo)
-    int layout = 1;    // its "layout" line; 1 for journals without one
+    std::vector<TickHashes> hashes; // one a tick, in order
+    bool demo = false;              // the session began with demo games (--demo)
+    int layout = 1;                 // its "layout" line; 1 for journals without one
     long endTick = -1;
     // No end line: the recording was killed. endTick is then the last tick
     // the journal holds, and what it holds up to there can still be played.
@@ -137,5 +149,11 @@ int runVerification(const Journal& journal, const char* name);
 int verifyWithoutWindow(const Journal& journal, const char* name, const char* dataFolder = ".");
 void startPlayback(const Journal& journal, const char* name);
 bool endPlayedRun(int status);
+
+// The journal's session played again without a window, through the
+// recording's handlers into the recording opened (openRecording, after
+// start-up): the same session written by this version of the game, in its
+// format. The exit status: 0 once it is written.
+int recordJournalAgain(const Journal& journal, const char* gameVersion, const std::string& data);
 
 #endif

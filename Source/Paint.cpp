@@ -153,8 +153,9 @@ void drawPlayers() {
         drawFlyingShots(player.shots);
         if (player.lives <= 0)
             continue;
-        player.graphic.CentreOn(player.position);
-        player.graphic.Display();
+        // Drawn where it stands without moving its picture, which only play
+        // moves: where frames leave it must not change play.
+        player.graphic.DisplayCopies(&player.position, nullptr, 1);
         if (!(player.destination == player.position))
             DrawMarkerAt(player.destination);
     }

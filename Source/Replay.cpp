@@ -96,9 +96,35 @@ void flushRecording() {
         stopRecording(strerror(errno));
 }
 
+// The hashes of the world's play parts, as an "h" line holds them.
+uint32_t foldedHash(const WorldHashes& hashes, int part) {
+    return static_cast<uint32_t>(hashes.part[part] ^ (hashes.part[part] >> 32));
+}
+
+// The line of hashes after a tick: "=" for a part whose hash is the same as
+// in the line before, which most are outside play.
+void writeTickHashes() {
+    static_assert(journalHashedParts == WorldRandom + 1, "the play parts come first");
+    WorldHashes now = hashWorld(playWorldParts);
+    char line[16 + 9 * journalHashedParts];
+    int n = snprintf(line, sizeof line, "h %ld", game.recordedTicks);
+    for (int part = 0; part < journalHashedParts; part++) {
+        uint32_t folded = foldedHash(now, part);
+        if (game.hashesRecorded && folded == foldedHash(game.recordedHashes, part))
+            n += snprintf(line + n, sizeof line - size_t(n), " =");
+        else
+            n += snprintf(line + n, sizeof line - size_t(n), " %08x", unsigned(folded));
+    }
+    writeLine("%s\n", line);
+    game.recordedHashes = now;
+    game.hashesRecorded = true;
+}
+
 bool recordUpdate() {
     bool keepGoing = update();
     game.recordedTicks++;
+    if (game.journalOut)
+        writeTickHashes();
     if (game.digestTracker.due())
         writeDigest(currentWorldDigest(game.recordedTicks));
     if (game.recordedTicks % ticksPerFlush == 0)
@@ -141,6 +167,7 @@ void adoptSession(const Journal& journal) {
         highScores.push_back(
             HighScoreEntry(strdup(s.name.c_str()), std::make_pair(s.difficulty, s.score)));
     srandom(static_cast<unsigned int>(journal.seed));
+    seedDecoration(journal.seed);
     game.layout = journal.layout;
     game.endlessDemo = journal.demo;
     if (journal.demo)
@@ -174,35 +201,60 @@ bool loadJournal(const char* path, const std::string& here, const char* gameVers
     return false;
 }
 
-void deliverJournalEvents(const Journal& journal, long tick, size_t& next) {
+namespace {
+
+// Where played events go: the game's own handlers, or the recording's on
+// the way to them.
+struct EventHandlers {
+    void (*keyDown)(char key);
+    void (*keyUp)(char key);
+    void (*buttonDown)(int button, double x, double y);
+    void (*buttonUp)(int button, double x, double y);
+    void (*mouseMoved)(double x, double y);
+    void (*hold)(char gameKey);
+    void (*release)(char gameKey);
+};
+const EventHandlers gameHandlers = {keyDownFunction, keyUpFunction,    buttonDown,        buttonUp,
+                                    mouseMoved,      pressHeldGameKey, releaseHeldGameKey};
+const EventHandlers recordingHandlers = {recordKeyDown,   recordKeyUp,      recordButtonDown,
+                                         recordButtonUp,  recordMouseMoved, recordPadHold,
+                                         recordPadRelease};
+
+void deliverThrough(const EventHandlers& to, const Journal& journal, long tick, size_t& next) {
     for (;
          !game.playedRunEnded && next < journal.events.size() && journal.events[next].tick <= tick;
          next++) {
         const JournalEvent& e = journal.events[next];
         switch (e.kind) {
         case 'k':
-            keyDownFunction(static_cast<char>(e.code));
+            to.keyDown(static_cast<char>(e.code));
             break;
         case 'u':
-            keyUpFunction(static_cast<char>(e.code));
+            to.keyUp(static_cast<char>(e.code));
             break;
         case 'b':
-            buttonDown(e.code, e.x, e.y);
+            to.buttonDown(e.code, e.x, e.y);
             break;
         case 'r':
-            buttonUp(e.code, e.x, e.y);
+            to.buttonUp(e.code, e.x, e.y);
             break;
         case 'p':
-            pressHeldGameKey(static_cast<char>(e.code));
+            to.hold(static_cast<char>(e.code));
             break;
         case 'q':
-            releaseHeldGameKey(static_cast<char>(e.code));
+            to.release(static_cast<char>(e.code));
             break;
         default:
-            mouseMoved(e.x, e.y);
+            to.mouseMoved(e.x, e.y);
             break;
         }
     }
+}
+
+} // namespace
+
+void deliverJournalEvents(const Journal& journal, long tick, size_t& next) {
+    deliverThrough(gameHandlers, journal, tick, next);
 }
 
 namespace {
@@ -211,7 +263,7 @@ void beginPlayback(const Journal& journal, const char* name) {
     game.playing = journal;
     game.playingName = name;
     game.playedRunEnded = false;
-    game.nextEvent = game.nextDigest = 0;
+    game.nextEvent = game.nextDigest = game.nextHashes = 0;
     game.playedTicks = 0;
     game.firstDifference = -1;
     game.digestTracker = DigestTracker();
@@ -243,6 +295,28 @@ void checkDigest() {
             describeDigest(now).c_str());
 }
 
+// The world's play parts against the journal's hashes of this tick, when it
+// has a line of them: the first difference is reported with the parts that
+// differ.
+void checkTickHashes() {
+    const std::vector<TickHashes>& recorded = game.playing.hashes;
+    while (game.nextHashes < recorded.size() && recorded[game.nextHashes].tick < game.playedTicks)
+        game.nextHashes++;
+    if (game.nextHashes >= recorded.size() || recorded[game.nextHashes].tick != game.playedTicks)
+        return;
+    const TickHashes& expected = recorded[game.nextHashes++];
+    WorldHashes now = hashWorld(playWorldParts);
+    std::string parts;
+    for (int part = 0; part < journalHashedParts; part++)
+        if (foldedHash(now, part) != expected.part[part])
+            parts += (parts.empty() ? "" : ", ") + std::string(worldPartName(part));
+    if (parts.empty())
+        return;
+    game.firstDifference = game.playedTicks;
+    fprintf(stderr, "The replay differs first at tick %ld in %s.\n", game.playedTicks,
+            parts.c_str());
+}
+
 // One played tick and its digest check; false once the journal has ended,
 // the played run has quit, or a digest differed.
 bool playTick() {
@@ -255,6 +329,7 @@ bool playTick() {
     if (game.playedRunEnded)
         return false;
     game.playedTicks++;
+    checkTickHashes();
     if (game.digestTracker.due())
         checkDigest();
     return true;
@@ -350,6 +425,7 @@ void startRecording(const char* gameVersion, const std::string& data, unsigned l
     setvbuf(game.journalOut, buffer, _IOFBF, sizeof buffer);
     game.recordedTicks = 0;
     game.digestTracker = DigestTracker();
+    game.hashesRecorded = false;
     writeLine("zelvane-journal %d\ngame %s\ndata %s\nseed %lu\nkeys%s\nlayout %d\n",
               journalFormatVersion, gameVersion, data.c_str(), seed, keyTranslationText().c_str(),
               game.layout);
@@ -420,6 +496,21 @@ void startPlayback(const Journal& journal, const char* name) {
     SetMouseMovedFunction(ignoreMotion);
     SetMouseDraggedFunction(ignoreMotion);
     SetRegularTimerFunction(playbackUpdate, updatePeriod);
+}
+
+int recordJournalAgain(const Journal& journal, const char* gameVersion, const std::string& data) {
+    adoptSession(journal);
+    startRecording(gameVersion, data, journal.seed, journal.demo);
+    size_t next = 0;
+    for (long tick = 0; tick < journal.endTick; tick++) {
+        deliverThrough(recordingHandlers, journal, tick, next);
+        recordUpdate();
+    }
+    // What came after the last tick: a quit ends the process here, and the
+    // exit handler finishes the journal.
+    deliverThrough(recordingHandlers, journal, journal.endTick, next);
+    finishRecording();
+    return 0;
 }
 
 bool endPlayedRun(int status) {

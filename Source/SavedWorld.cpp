@@ -100,6 +100,10 @@ void saveState(Writer& w) {
     w.put(int32_t(GameState));
     w.flag(demoMode);
     w.put(int32_t(playerCount));
+    // Whether each player has been set up (his craft loaded), which the menus
+    // do a step after making the records.
+    for (int i = 0; i < playerCount; i++)
+        w.flag(players[i].graphic.NrFrames() > 0);
     w.put(int32_t(currentLevelIndex));
     w.put(int32_t(loadedLevelNumber()));
     w.flag(proceedToNextState);
@@ -148,6 +152,9 @@ bool restoreState(Reader& r) {
     GameState = GameStateValue(r.get<int32_t>());
     demoMode = r.flag();
     int count = r.get<int32_t>();
+    bool setUp[2] = {false, false};
+    for (int i = 0; i < count && i < 2; i++)
+        setUp[i] = r.flag();
     currentLevelIndex = r.get<int32_t>();
     int level = r.get<int32_t>();
     proceedToNextState = r.flag();
@@ -181,12 +188,16 @@ bool restoreState(Reader& r) {
         return false;
     // The players' records are made before the level loads, which places
     // them; their fields are put back afterwards.
-    if (count != playerCount || (count > 0 && !players)) {
+    bool same = count == playerCount && (count == 0 || players);
+    for (int i = 0; same && i < count; i++)
+        same = setUp[i] == (players[i].graphic.NrFrames() > 0);
+    if (!same) {
         delete[] players;
         playerCount = count;
         players = count > 0 ? new Player[count] : nullptr;
         for (int i = 0; i < count; i++)
-            setupPlayer(players[i], 0);
+            if (setUp[i])
+                setupPlayer(players[i], 0);
     }
     return restoreLevel(level);
 }

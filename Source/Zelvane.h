@@ -60,7 +60,7 @@ enum GameStateValue {
 //                                   or a click: Menus.cpp), at once in a demo
 //   Running         Paused          Escape                                     Menus.cpp
 //                   MenuCheat       the cheat code typed                       Menus.cpp
-//                   FinishLevel     no enemy left to draw                      Paint.cpp
+//                   FinishLevel     no live enemy left at a tick               Tick.cpp
 //                   GameOver        no player alive at a tick                  Tick.cpp
 //   Paused          Running         Escape, unless 'q' is ending the program   Menus.cpp
 //   MenuCheat       FinishLevel     '3', '4', '5' (levels skipped)             Menus.cpp

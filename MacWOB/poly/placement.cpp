@@ -1,8 +1,9 @@
 // The placement of polys, poly lists and animations as bytes: what moving a
 // picture changes, so that a program can save its world and put it back
-// exactly (a moved picture's vertices and cached box carry the rounding of
-// every move that brought them there, and the boxes of later ticks follow
-// from them). Bytes are laid out in the machine's own order: a placement is
+// exactly (a moved picture's vertices carry the rounding of every move that
+// brought them there, and the boxes of later ticks follow from them). The
+// cached box and centroid are not saved: they are always what the vertices
+// give, taken again after every move. Bytes are laid out in the machine's own order: a placement is
 // put back into the same program that saved it, never sent elsewhere.
 #include "MacWOB/poly/poly_internal.h"
 
@@ -31,30 +32,18 @@ void TypePoly::SavePlacement(std::vector<unsigned char>& bytes) const {
     const PointNode* n = start;
     for (int k = 0; k < mNrVertices; ++k, n = n->next)
         put(bytes, n->P);
-    put(bytes, cachedBBUL);
-    put(bytes, cachedBBLR);
-    put(bytes, cachedCentroid);
-    put(bytes, uint8_t(cachedBBDirty));
-    put(bytes, uint8_t(cachedCentroidDirty));
 }
 
 bool TypePoly::RestorePlacement(const unsigned char*& from, const unsigned char* limit) {
     int32_t count = 0;
     const unsigned char* at = from;
-    const size_t size = sizeof(TypePoint) * (size_t(mNrVertices) + 3) + 2;
+    const size_t size = sizeof(TypePoint) * size_t(mNrVertices);
     if (!take(at, limit, count) || count != mNrVertices || size_t(limit - at) < size)
         return false;
     PointNode* n = start;
     for (int k = 0; k < mNrVertices; ++k, n = n->next)
         take(at, limit, n->P);
-    uint8_t boxDirty = 1, centroidDirty = 1;
-    take(at, limit, cachedBBUL);
-    take(at, limit, cachedBBLR);
-    take(at, limit, cachedCentroid);
-    take(at, limit, boxDirty);
-    take(at, limit, centroidDirty);
-    cachedBBDirty = boxDirty != 0;
-    cachedCentroidDirty = centroidDirty != 0;
+    cachedBBDirty = cachedCentroidDirty = true;
     from = at;
     return true;
 }
@@ -78,6 +67,7 @@ bool TypePolyList::RestorePlacement(const unsigned char*& from, const unsigned c
 }
 
 void TypePolyAnimation::SavePlacement(std::vector<unsigned char>& bytes) const {
+    currentPoly(); // folds the time into one cycle, as any look at the frame may
     put(bytes, int32_t(currentTime));
     put(bytes, uint32_t(polyLists.size()));
     for (const auto& frame : polyLists)

@@ -297,14 +297,12 @@ void TypePoly::TransformByMatrix(const TypeMatrix& m) {
     PointNode* n = start;
     for (int k = 0; k < mNrVertices; ++k, n = n->next)
         n->P = ApplyMatrix(m, n->P);
-    // The mean of affinely transformed points is the transformed mean, and
-    // the corners of a translated or positively scaled box are the new box.
-    if (!cachedBBDirty) {
-        cachedBBUL = ApplyMatrix(m, cachedBBUL);
-        cachedBBLR = ApplyMatrix(m, cachedBBLR);
-    }
-    if (!cachedCentroidDirty)
-        cachedCentroid = ApplyMatrix(m, cachedCentroid);
+    // The box and centroid are taken again from the moved vertices rather
+    // than moved themselves: moved, they would round otherwise than taken
+    // afresh, and what a picture gives would hang on whether anything asked
+    // for them before the move (a repaint, in a game whose play must not
+    // depend on its frames).
+    cachedBBDirty = cachedCentroidDirty = true;
 }
 
 void TypePoly::Display() const {

@@ -212,7 +212,7 @@ TEST(PolyRing, BoxAndCentroidAreCachedUntilAnEdit) {
     EXPECT_POINT(p.Centroid(), 7, 8);
 }
 
-TEST(PolyRing, TransformMovesCleanCachesWithoutRecomputing) {
+TEST(PolyRing, TransformTakesTheBoxAndCentroidAgainFromTheMovedVertices) {
     TypePoly p = polyOf({{0, 0}, {4, 1}, {2, 5}});
     TypePoint UL, LR;
     p.boundingBox(UL, LR);
@@ -224,18 +224,33 @@ TEST(PolyRing, TransformMovesCleanCachesWithoutRecomputing) {
     EXPECT_POINT(LR, 14, 0);
     EXPECT_POINT(p.Centroid(), 12, 2);
 
-    // A rotation carries the old corners along instead of a new box.
+    // A rotation gives the box of the turned vertices (the turned old corners
+    // would make a box upside down).
     p.TransformByMatrix(RotationMatrixInDegrees(90));
     p.boundingBox(UL, LR);
-    EXPECT_POINT(UL, -5, 10);
-    EXPECT_POINT(LR, 0, 14);
+    EXPECT_POINT(UL, -5, 14);
+    EXPECT_POINT(LR, 0, 10);
     EXPECT_POINT(p.Centroid(), -2, 12);
 
-    // Dirty caches stay dirty and are computed afresh.
-    TypePoly q = polyOf({{0, 0}, {2, 0}});
-    q.TransformByMatrix(ScaleMatrix(3, 3));
-    q.boundingBox(UL, LR);
-    EXPECT_POINT(LR, 6, 0);
+    // What a poly gives after moves does not hang on whether anything asked
+    // for its box or centroid between them: the same bits either way.
+    TypePoly asked = polyOf({{0.1, 0.2}, {4.3, 1.7}, {2.9, 5.1}});
+    TypePoly never = polyOf({{0.1, 0.2}, {4.3, 1.7}, {2.9, 5.1}});
+    for (int i = 0; i < 50; i++) {
+        asked.Centroid();
+        asked.boundingBox(UL, LR);
+        asked.TransformByMatrix(TranslationMatrix(0.37 * i, -0.11 * i));
+        never.TransformByMatrix(TranslationMatrix(0.37 * i, -0.11 * i));
+    }
+    TypePoint askedUL, askedLR, neverUL, neverLR;
+    asked.boundingBox(askedUL, askedLR);
+    never.boundingBox(neverUL, neverLR);
+    EXPECT_EQ(asked.Centroid().x, never.Centroid().x);
+    EXPECT_EQ(asked.Centroid().y, never.Centroid().y);
+    EXPECT_EQ(askedUL.x, neverUL.x);
+    EXPECT_EQ(askedUL.y, neverUL.y);
+    EXPECT_EQ(askedLR.x, neverLR.x);
+    EXPECT_EQ(askedLR.y, neverLR.y);
 }
 
 TEST(Bezier, CoefficientsAndPoints) {

@@ -81,7 +81,9 @@ TEST_P(RecordedRun, VerifiesAndReportsItsDigests) {
 
 INSTANTIATE_TEST_SUITE_P(Campaign, RecordedRun,
                          ::testing::Values("demo.journal", "two-players.journal",
-                                           "two-players-opening.journal"));
+                                           "two-players-opening.journal", "demo-format3.journal",
+                                           "two-players-format3.journal",
+                                           "two-players-opening-format3.journal"));
 
 // The text of a broken journal made from the demo's, the status expected and
 // a part of the message.
@@ -130,8 +132,8 @@ const char* const titleDigest = "d 1 -1 0 0 0 0 0\n";
 const Broken brokenJournals[] = {
     {"Empty", [](std::string) { return std::string(); }, 2, "not a zelvane journal"},
     {"OtherFormatVersion",
-     [](std::string t) { return replaceFirst(t, "zelvane-journal 1\n", "zelvane-journal 3\n"); }, 2,
-     "journal format version 3, this game reads versions 1 to 2"},
+     [](std::string t) { return replaceFirst(t, "zelvane-journal 1\n", "zelvane-journal 4\n"); }, 2,
+     "journal format version 4, this game reads versions 1 to 3"},
     {"PadLineInAVersion1Journal",
      [](std::string t) { return replaceFirst(t, "\nbegin\n", "\nbegin\np 0 119\n"); }, 2,
      "an unknown line"},
@@ -236,6 +238,46 @@ TEST_P(BrokenJournal, IsRefusedWithItsReason) {
 
 INSTANTIATE_TEST_SUITE_P(Table, BrokenJournal, ::testing::ValuesIn(brokenJournals),
                          [](const ::testing::TestParamInfo<Broken>& row) {
+                             return std::string(row.param.name);
+                         });
+
+// Play changed in a journal of format 3, whose lines of hashes hold every
+// tick's world: the verification stops at the tick after the changed input
+// (the first whose world differs) and names the parts that differ. Without
+// the hashes (format 2) these changes passed.
+struct ChangedPlay {
+    const char* name;
+    const char* journal;
+    const char* line;   // the line changed, whole
+    const char* change; // what it becomes
+    const char* message;
+};
+
+const ChangedPlay changedPlays[] = {
+    // Player one's Left held at tick 2004 becomes Right.
+    {"LeftBecomesRight", "two-players-format3.journal", "\nk 2004 97\n", "\nk 2004 100\n",
+     "The replay differs first at tick 2005 in state, player 1.\n"},
+    // The mouse at tick 175 one unit further right (x was 330).
+    {"MouseOneUnitRight", "two-players-opening-format3.journal", "\nm 175 0x1.4ap+8 ",
+     "\nm 175 331 ", "The replay differs first at tick 176 in player 1.\n"},
+    // A hash line's own change: the world recorded is not the one played.
+    {"AHashChanged", "two-players-format3.journal", "\nh 3000 = ", "\nh 3000 00000000 ",
+     "The replay differs first at tick 3000 in state.\n"},
+};
+
+class ChangedJournal : public ::testing::TestWithParam<ChangedPlay> {};
+
+TEST_P(ChangedJournal, FailsWherePlayFirstDiffers) {
+    const ChangedPlay& c = GetParam();
+    std::string text = replaceFirst(readFile(fixture(c.journal)), c.line, c.change);
+    ASSERT_FALSE(text.empty()) << c.line;
+    Outcome run = verifyText(text);
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ChangedJournal, ::testing::ValuesIn(changedPlays),
+                         [](const ::testing::TestParamInfo<ChangedPlay>& row) {
                              return std::string(row.param.name);
                          });
 

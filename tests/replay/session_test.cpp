@@ -357,13 +357,14 @@ TEST_F(Session, ARecordingIsSafeFromItsFirstByte) {
     for (int i = 0; i < 25; i++)
         fire(1);
     std::string killedThere = wobtest::fileText(path);
-    EXPECT_NE(killedThere.find("\nbegin\nk 0 120\nd 1 -1 0 0 0 0 0\n"), std::string::npos)
-        << killedThere;
+    EXPECT_NE(killedThere.find("\nbegin\nk 0 120\nh 1 "), std::string::npos) << killedThere;
+    EXPECT_NE(killedThere.find("\nd 1 -1 0 0 0 0 0\n"), std::string::npos) << killedThere;
     std::string copy = temporaryPath("killed");
     std::ofstream(copy) << killedThere;
     std::string output;
     EXPECT_EQ(2, verify(copy, &output)) << output;
-    EXPECT_NE(output.find(" is cut short at tick 1 (no end line"), std::string::npos) << output;
+    // Its last line, the hashes after the 25th tick, says where.
+    EXPECT_NE(output.find(" is cut short at tick 25 (no end line"), std::string::npos) << output;
     finishRecording();
     unlink(path.c_str());
     unlink(copy.c_str());

@@ -88,6 +88,7 @@ INSTANTIATE_TEST_SUITE_P(Journals, SyncTest,
                          ::testing::Values(SyncCase{"two-players.journal", 97, 8},
                                            SyncCase{"two-players.journal", 331, 60},
                                            SyncCase{"two-players-opening.journal", 7, 3},
+                                           SyncCase{"two-players-opening-format3.journal", 5, 4},
                                            SyncCase{"demo.journal", 53, 8},
                                            SyncCase{"demo.journal", 250, 120}));
 
