@@ -1153,12 +1153,13 @@ class TypePolyList {
     // count <= 0; both arrays stay the caller's.
     void DisplayCopies(const TypePoint* centres, const double* angles, int count) const;
     // The copies DisplayCopies draws unturned, for a fraction of the cost on
-    // a software renderer when many lie a whole number of window pixels from
-    // the first (a row of a grid whose cells are whole units apart on a
-    // window of the user rectangle's size): the first is drawn once into a
-    // texture through a framebuffer object, and those copies wholly inside
-    // the viewport are laid from it, one quad each; the others are drawn
-    // directly, in their turn. Each copy goes whole over those before it,
+    // a software renderer when many lie a whole number of window pixels
+    // apart (a row of a grid whose cells are whole units apart on a window
+    // of the user rectangle's size; on another size, a few groups of them):
+    // for each group of such copies (up to eight), the first is drawn once
+    // into a texture through a framebuffer object, and the group's copies
+    // wholly inside the viewport are laid from it, one quad each; the others
+    // are drawn directly, in their turn. Each copy goes whole over those before it,
     // so where copies overlap this looks as CentreOn and Display of each in
     // turn. The same pixels up to blending's rounding. This needs OpenGL 3.0
     // or ARB_framebuffer_object, matrices without perspective and the

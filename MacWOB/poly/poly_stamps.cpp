@@ -1,8 +1,9 @@
 // DisplayStampedCopies of TypePolyList and TypePolyAnimation: one picture at
 // many places a whole number of window pixels apart (a row of a grid whose
-// cells are whole units apart, on a window of the user rectangle's size),
-// drawn once into a texture through a framebuffer object and laid at each
-// place as one quad.
+// cells are whole units apart, on a window of the user rectangle's size; on
+// another size, the cells of each of a few sub-pixel phases), drawn once
+// into a texture through a framebuffer object and laid at each place as one
+// quad.
 //
 // The software renderer's cost is mostly a fixed one for each triangle, and
 // a picture of a few filled shapes is some eighty of them a copy; a quad is
@@ -106,13 +107,13 @@ bool boxOf(const TypePolyList& list, const TypePoint& offset, const WindowTransf
 }
 
 // The textures stamps are laid from, taken in turn, so that drawing the next
-// picture's need not wait for the renderer to finish laying the last. Null
-// when the cache has no room.
+// picture's need not wait for the renderer to finish laying the last: twice
+// as many as a call's phases. Null when the cache has no room.
 const wobrender::CachedTexture* textureFor(const Box& box) {
     static int next = 0;
     wobrender::CacheKey key("stamps");
     key.add(next);
-    next = (next + 1) % 4;
+    next = (next + 1) % 16;
     wobrender::TextureCache& cache = wobrender::textureCache();
     wobrender::CachedTexture* texture = cache.find(key);
     if (!texture)
@@ -154,7 +155,38 @@ bool drawStamps(const TypePolyList& list, const TypePoint* centres, const double
     return complete;
 }
 
-// Lays the copies from a texture where it can (see DisplayStampedCopies)
+// Copies whose window positions lie a whole number of pixels apart share a
+// phase: one drawing of the picture at the first of them, into a texture,
+// is laid at each. A row of a grid whose cells are not whole pixels apart
+// (a window of another size than the user rectangle's) has a few phases,
+// each its own texture. Up to phaseLimit phases a call; copies of other
+// phases, and of a phase no other copy shares, are drawn directly.
+struct Phase {
+    int first;    // its first copy
+    TypePoint at; // that copy's window position
+    Box box;      // and box (w 0: too large to lay)
+    int copies;   // laid from the texture
+    const wobrender::CachedTexture* texture;
+};
+const size_t phaseLimit = 8;
+std::vector<Phase> phaseGroups; // kept from call to call
+std::vector<int> phaseOf;       // each copy's, -1 for none
+
+Phase* phaseFor(const TypePolyList& list, const TypePoint& centroid, const TypePoint* centres,
+                int k, const TypePoint& w, const WindowTransform& map) {
+    for (Phase& phase : phaseGroups)
+        if (whole(w.x - phase.at.x) && whole(w.y - phase.at.y))
+            return &phase;
+    if (phaseGroups.size() == phaseLimit)
+        return nullptr;
+    Phase phase{k, w, Box(), 0, nullptr};
+    if (!boxOf(list, centres[k] - centroid, map, phase.box))
+        phase.box = Box();
+    phaseGroups.push_back(phase);
+    return &phaseGroups.back();
+}
+
+// Lays the copies from textures where it can (see DisplayStampedCopies)
 // and draws the others in their turn; false, having drawn nothing, when it
 // cannot lay two.
 bool stampCopies(const TypePolyList& list, const TypePoint* centres, int count) {
@@ -162,31 +194,48 @@ bool stampCopies(const TypePolyList& list, const TypePoint* centres, int count) 
         return false;
     const TypePoint centroid = list.Centroid();
     const WindowTransform map = WindowTransform::current();
-    Box box;
-    if (!centroid.valid() || !map.affine() || !boxOf(list, centres[0] - centroid, map, box))
+    if (!centroid.valid() || !map.affine())
         return false;
-    // Where each copy's box lies, moved from the first's.
-    const TypePoint first = windowAt(map, centres[0]);
+    // Where each copy's box lies, moved from its phase's first.
+    phaseGroups.clear();
+    phaseGroups.reserve(phaseLimit); // the copies keep pointers into it
     moves.resize(size_t(count));
-    int stamped = 0;
+    phaseOf.assign(size_t(count), -1);
     for (int k = 0; k < count; ++k) {
-        moves[size_t(k)] = stampedMove(windowAt(map, centres[k]) - first, box, map.viewport);
-        stamped += moves[size_t(k)].stamped;
+        const TypePoint w = windowAt(map, centres[k]);
+        Phase* phase = phaseFor(list, centroid, centres, k, w, map);
+        moves[size_t(k)] = phase && phase->box.w > 0
+                               ? stampedMove(w - phase->at, phase->box, map.viewport)
+                               : Corner{false, 0, 0};
+        if (moves[size_t(k)].stamped) {
+            ++phase->copies;
+            phaseOf[size_t(k)] = int(phase - phaseGroups.data());
+        }
     }
+    int stamped = 0;
+    for (const Phase& phase : phaseGroups)
+        stamped += phase.copies >= 2 ? phase.copies : 0;
     if (stamped < 2)
         return false;
+    wobrender::TextureCache& cache = wobrender::textureCache();
+    cache.hold(); // each phase keeps its texture
     glPushAttrib(GL_TEXTURE_BIT);
-    const wobrender::CachedTexture* texture = textureFor(box);
-    const bool drawn = texture && drawStamps(list, centres, nullptr, 1, map, box, texture->texture);
+    for (Phase& phase : phaseGroups) {
+        if (phase.copies < 2)
+            continue;
+        phase.texture = textureFor(phase.box);
+        if (phase.texture && !drawStamps(list, &centres[phase.first], nullptr, 1, map, phase.box,
+                                         phase.texture->texture))
+            phase.texture = nullptr;
+    }
     glPopAttrib();
-    if (!drawn)
-        return false;
-    const float sEnd = float(box.w) / float(texture->width);
-    const float tEnd = float(box.h) / float(texture->height);
+    cache.release();
+    const wobrender::CachedTexture* bound = nullptr;
     bool laying = false;
     for (int k = 0; k < count; ++k) {
-        const Corner& at = moves[size_t(k)];
-        if (!at.stamped) {
+        const Phase* phase =
+            phaseOf[size_t(k)] >= 0 ? &phaseGroups[size_t(phaseOf[size_t(k)])] : nullptr;
+        if (!phase || !phase->texture) {
             if (laying) {
                 glEnd();
                 wobrender::endWindowLayer();
@@ -197,11 +246,21 @@ bool stampCopies(const TypePolyList& list, const TypePoint* centres, int count) 
         }
         if (!laying) {
             wobrender::beginWindowLayer();
-            glBindTexture(GL_TEXTURE_2D, texture->texture);
-            glBegin(GL_QUADS);
             laying = true;
+            bound = nullptr;
+        }
+        if (phase->texture != bound) {
+            if (bound)
+                glEnd();
+            glBindTexture(GL_TEXTURE_2D, phase->texture->texture);
+            glBegin(GL_QUADS);
+            bound = phase->texture;
         }
         ++laid;
+        const Corner& at = moves[size_t(k)];
+        const Box& box = phase->box;
+        const float sEnd = float(box.w) / float(bound->width);
+        const float tEnd = float(box.h) / float(bound->height);
         glTexCoord2f(0, 0);
         glVertex2i(at.x0, at.y0);
         glTexCoord2f(sEnd, 0);

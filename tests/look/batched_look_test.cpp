@@ -300,6 +300,33 @@ TEST_F(BatchedLook, SnappedCopiesMatchTheCopiesAtTheirSnappedCentres) {
         delete list;
 }
 
+// A row whose copies lie half a pixel off the whole pixels of the first
+// (a grid on a window of another size than the user rectangle's) is laid
+// from two textures, one for each phase, and looks as the copies drawn one
+// by one; with a third phase of a single copy, that one is drawn.
+TEST_F(BatchedLook, StampsOfEachPhaseOfARow) {
+    DefineUserCoordinates(0, 0, size, size);
+    ASSERT_EQ(0, chdir(ZELVANE_ROOT "/Data/Graphics"));
+    TypePolyAnimation moth;
+    ASSERT_TRUE(moth.LoadFrom("Moth.pla"));
+    std::vector<TypePoint> row;
+    for (int k = 0; k < 8; ++k)
+        row.push_back(TypePoint(40 + 55.5 * k, 200.3 + 60 * (k % 2)));
+    row.push_back(TypePoint(300.2, 400.3));
+    EraseGraphics(BLACK);
+    for (const TypePoint& centre : row) {
+        TypePolyList copy(*moth.currentPoly());
+        copy.CentreOn(centre);
+        copy.Display();
+    }
+    const std::vector<unsigned char> old = readWindow();
+    EraseGraphics(BLACK);
+    const unsigned long before = stampedCopiesLaid();
+    moth.DisplayStampedCopies(row.data(), int(row.size()));
+    EXPECT_EQ(8u, stampedCopiesLaid() - before);
+    EXPECT_EQ(0, differingPixels(old, readWindow()));
+}
+
 // Under another blend function a texture would not give the colours of
 // drawing directly: the copies are all drawn directly.
 TEST_F(BatchedLook, StampsOnlyUnderTheLibrarysBlendFunction) {
