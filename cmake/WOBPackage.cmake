@@ -23,11 +23,21 @@ set(_wob_exported_names WOB Bitmaps Audio Midi)
 # documented for programs.
 set(_wob_internal wob_files wob_imagefile wob_media wob_al_device wob_sequencer)
 
+# In this tree the headers are not in a folder WOB/: for <WOB/WOB.h> there,
+# a folder of headers of one line each, which include the real ones.
+set(_wob_forwarding ${PROJECT_BINARY_DIR}/wob-include)
+foreach(_header WOB.h WOBBitmaps.h WOBAudio.h WOBMidi.h)
+  file(CONFIGURE OUTPUT ${_wob_forwarding}/WOB/${_header}
+       CONTENT "#include \"${PROJECT_SOURCE_DIR}/MacWOB/${_header}\"\n")
+endforeach()
+
 foreach(_lib _name IN ZIP_LISTS _wob_libraries _wob_exported_names)
   set_target_properties(${_lib} PROPERTIES EXPORT_NAME ${_name})
   add_library(WOB::${_name} ALIAS ${_lib})
-  # Both <WOB.h> and <WOB/WOB.h> work for an installed program.
-  target_include_directories(${_lib} INTERFACE $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>
+  # Both <WOB.h> and <WOB/WOB.h> work for a program, in this tree (the
+  # libraries' own folder gives the first) and installed.
+  target_include_directories(${_lib} INTERFACE $<BUILD_INTERFACE:${_wob_forwarding}>
+                                               $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>
                                                $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/WOB>)
 endforeach()
 
@@ -50,9 +60,11 @@ write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/WOBConfigVersion.cm
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/WOBConfig.cmake
               ${CMAKE_CURRENT_BINARY_DIR}/WOBConfigVersion.cmake
         DESTINATION ${WOB_CMAKE_DIR} COMPONENT library)
-install(TARGETS wobmidi-play RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT library)
-install(FILES ${PROJECT_SOURCE_DIR}/dist/wobmidi-play.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
-        COMPONENT library)
+if(TARGET wob_wobmidi_play)
+  install(TARGETS wob_wobmidi_play RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT library)
+  install(FILES ${PROJECT_SOURCE_DIR}/dist/wobmidi-play.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
+          COMPONENT library)
+endif()
 
 # pkg-config files. The prefix is found from the file's own place
 # (${pcfiledir}), so that a prefix moved after installing (a DESTDIR tree

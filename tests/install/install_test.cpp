@@ -302,23 +302,50 @@ TEST_F(Consumer, BuiltWithFindPackageDrawsAPixel) {
 }
 
 // The tree as a subdirectory of another project gives the same four targets
-// and only the libraries (configured only: building the libraries again
-// would double the test's time).
+// and only the libraries; asked for, the examples and tools come too, under
+// names of their own beside the project's targets gallery, wobedit and the
+// like; <WOB/WOB.h> and <WOB.h> both resolve (a file that includes the
+// headers is compiled; the libraries are only configured: building them
+// again would double the test's time).
 TEST_F(Consumer, TreeAsSubdirectoryGivesOnlyTheLibraries) {
-    const fs::path build = root / "consumer-subdirectory";
-    std::string out, targets;
-    ASSERT_EQ(run(quoted(CMAKE_COMMAND) + " -S " + quoted(CONSUMER_SOURCE) + " -B " +
-                      quoted(build) + " -DWOB_TREE=" + quoted(WOB_SOURCE_DIR) +
-                      " -DCMAKE_CXX_COMPILER=" + quoted(CXX_COMPILER),
+    struct Case {
+        const char* options;
+        std::vector<const char*> wanted, unwanted;
+    } cases[] = {
+        {"",
+         {"... consumer", "... WOB", "... WOBMidi", "... gallery", "... wobedit"},
+         {"... zelvane", "... zelvane-datagen", "... install_test", "... wob_wobmidi_play",
+          "... wob_wobedit", "... wob_example_gallery", "... wob_example_timer"}},
+        {"-DWOB_EXAMPLES=ON -DWOB_TOOLS=ON",
+         {"... wob_wobmidi_play", "... wob_wobedit", "... wob_example_gallery",
+          "... wob_example_timer", "... wob_demo", "... gallery", "... wobedit"},
+         {"... zelvane"}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options);
+        const fs::path build = root / ("consumer-subdirectory-" + std::to_string(++n));
+        std::string out, targets;
+        ASSERT_EQ(run(quoted(CMAKE_COMMAND) + " -S " + quoted(CONSUMER_SOURCE) + " -B " +
+                          quoted(build) + " -DWOB_TREE=" + quoted(WOB_SOURCE_DIR) +
+                          " -DCMAKE_CXX_COMPILER=" + quoted(CXX_COMPILER) + " " + c.options,
+                      &out),
+                  0)
+            << out;
+        ASSERT_EQ(
+            run(quoted(CMAKE_COMMAND) + " --build " + quoted(build) + " --target help", &targets),
+            0);
+        for (const char* wanted : c.wanted)
+            EXPECT_NE(targets.find(std::string(wanted) + "\n"), std::string::npos) << wanted;
+        for (const char* unwanted : c.unwanted)
+            EXPECT_EQ(targets.find(std::string(unwanted) + "\n"), std::string::npos) << unwanted;
+    }
+    std::string out;
+    EXPECT_EQ(run(quoted(CMAKE_COMMAND) + " --build " + quoted(root / "consumer-subdirectory-1") +
+                      " --target consumer_headers",
                   &out),
               0)
         << out;
-    ASSERT_EQ(run(quoted(CMAKE_COMMAND) + " --build " + quoted(build) + " --target help", &targets),
-              0);
-    for (const char* wanted : {"... consumer", "... WOB", "... WOBMidi", "... wobmidi-play"})
-        EXPECT_NE(targets.find(std::string(wanted) + "\n"), std::string::npos) << wanted;
-    for (const char* unwanted : {"... zelvane", "... zelvane-datagen", "... install_test"})
-        EXPECT_EQ(targets.find(std::string(unwanted) + "\n"), std::string::npos) << unwanted;
 }
 
 // The examples folder, as libwob-dev ships it, is a project of its own that
