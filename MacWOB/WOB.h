@@ -137,7 +137,8 @@ void operator*=(TypePoint& P, double Factor);
 // Coordinate systems
 //
 // User coordinates: the rectangle chosen with DefineUserCoordinates fills the
-// whole window, y upward, with no aspect-ratio correction. Until an
+// whole window, y upward, with no aspect-ratio correction (unless
+// KeepUserAspectRatio asks for one). Until an
 // application chooses one (or when it chooses exactly the window's pixel
 // rectangle) the library is in pixel mode: each reshape makes the user
 // rectangle and the clipping rectangle the window's 0..width by 0..height.
@@ -159,6 +160,15 @@ extern int ClipRectHCXMin, ClipRectHCYMin, ClipRectHCXMax, ClipRectHCYMax;
 extern TypePointPair ClipBox;
 
 void DefineUserCoordinates(double UCxmin, double UCymin, double UCxmax, double UCymax);
+// With true, the user rectangle keeps its proportions in every window: it is
+// scaled to fit and centred, and the window's remaining sides show the user
+// coordinates beyond it (drawing there is seen; EraseGraphics clears them).
+// xMin() to yMax() stay the rectangle chosen; the pixel conversions, the
+// mouse and text sized in pixels follow the window's mapping. Each reshape
+// then sets the projection again (and resets the model-view matrix, as
+// DefineUserCoordinates does). false (the default) stretches the rectangle
+// over the window.
+void KeepUserAspectRatio(bool keep);
 double xMin();
 double xMax();
 double yMin();

@@ -236,13 +236,22 @@ void warmUpDrawing() {
     RectangleColor = rectangleColour;
 }
 
-void paint() {
-    EraseGraphics(BLACK);
-    if (GameState == TitleScreen)
-        return;
-    double xmax = xMax(), ymax = yMax();
-    drawScenery();
+namespace {
 
+// Where the window is not the field's shape the field keeps its
+// proportions and the rest of the window shows beyond it: what crosses the
+// field's edges (a rising picture, a particle) is cut there, in black.
+void blackBeyondTheField(double xmax, double ymax) {
+    const double far = 1e5;
+    FillColor = RectangleColor = BLACK;
+    FillRectangle(-far, ymax + far, 0, -far);
+    FillRectangle(xmax, ymax + far, xmax + far, -far);
+    FillRectangle(0, ymax + far, xmax, ymax);
+    FillRectangle(0, 0, xmax, -far);
+}
+
+// The layer of the current state, over the scenery.
+void paintState(double xmax, double ymax) {
     switch (GameState) {
     case MenuMain:
         drawMenu({{"Z E L V A N E", HEADING, 50},
@@ -328,4 +337,16 @@ void paint() {
     case Initialising:
         break;
     }
+}
+
+} // namespace
+
+void paint() {
+    EraseGraphics(BLACK);
+    if (GameState == TitleScreen)
+        return;
+    double xmax = xMax(), ymax = yMax();
+    drawScenery();
+    paintState(xmax, ymax);
+    blackBeyondTheField(xmax, ymax);
 }

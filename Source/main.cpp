@@ -189,6 +189,9 @@ int main(int argc, char** argv) {
     glutReshapeWindow(width, height);
     glutSetWindowTitle("Zelvane");
 
+    // The 4:3 field keeps its shape in every window, full screen too; the
+    // rest of the window stays black (paint).
+    KeepUserAspectRatio(true);
     StartUpOptions options;
     options.window = true;
     // A replay's pads, and its high scores, are those of its journal.

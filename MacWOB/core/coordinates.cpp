@@ -22,6 +22,38 @@ static void setOrthographicProjection(double left, double right, double bottom, 
     glLoadIdentity();
 }
 
+static bool keepUserAspect = false;
+
+// The user coordinates the window shows: the user rectangle itself, or,
+// keeping its proportions, that rectangle grown along one axis to the
+// window's shape about its centre (the window's size read now).
+void visibleUserRectangle(double& xmin, double& ymin, double& xmax, double& ymax) {
+    xmin = UserCoordXMin;
+    ymin = UserCoordYMin;
+    xmax = UserCoordXMax;
+    ymax = UserCoordYMax;
+    const double w = xmax - xmin, h = ymax - ymin, W = HCxMax(), H = HCyMax();
+    if (!keepUserAspect || !useCustomCoordinates || w == 0 || h == 0 || W <= 0 || H <= 0) {
+        return;
+    }
+    // Units per pixel along both axes: the larger of the two, so that the
+    // whole rectangle stays in view.
+    const double perPixel = Max(Abs(w) / W, Abs(h) / H);
+    const double halfW = 0.5 * W * perPixel * (w < 0 ? -1 : 1);
+    const double halfH = 0.5 * H * perPixel * (h < 0 ? -1 : 1);
+    const double cx = xmin + 0.5 * w, cy = ymin + 0.5 * h;
+    xmin = cx - halfW;
+    xmax = cx + halfW;
+    ymin = cy - halfH;
+    ymax = cy + halfH;
+}
+
+static void projectVisibleRectangle() {
+    double xmin, ymin, xmax, ymax;
+    visibleUserRectangle(xmin, ymin, xmax, ymax);
+    setOrthographicProjection(xmin, xmax, ymin, ymax);
+}
+
 void DefineUserCoordinates(double UCxmin, double UCymin, double UCxmax, double UCymax) {
     useCustomCoordinates =
         !(UCxmin == 0 && UCymin == 0 && UCxmax == HCxMax() && UCymax == HCyMax());
@@ -29,7 +61,14 @@ void DefineUserCoordinates(double UCxmin, double UCymin, double UCxmax, double U
     UserCoordYMin = UCymin;
     UserCoordXMax = UCxmax;
     UserCoordYMax = UCymax;
-    setOrthographicProjection(UserCoordXMin, UserCoordXMax, UserCoordYMin, UserCoordYMax);
+    projectVisibleRectangle();
+}
+
+void KeepUserAspectRatio(bool keep) {
+    keepUserAspect = keep;
+    if (useCustomCoordinates) {
+        projectVisibleRectangle();
+    }
 }
 
 void windowReshaped(int width, int height) {
@@ -47,6 +86,8 @@ void windowReshaped(int width, int height) {
         ClipRectHCXMax = width;
         ClipRectHCYMax = height;
         ClipBox = TypePointPair(TypePoint(0, height), TypePoint(width, 0));
+    } else if (keepUserAspect) {
+        projectVisibleRectangle(); // the window's new shape grows another axis
     }
     askForRepaint();
     if (resizeFunction && !leavingEventLoop)
@@ -77,7 +118,9 @@ double HCyMax() {
 }
 
 double TypePoint::HCx() const {
-    return (x - UserCoordXMin) * (HCxMax() / (UserCoordXMax - UserCoordXMin));
+    double xmin, ymin, xmax, ymax;
+    visibleUserRectangle(xmin, ymin, xmax, ymax);
+    return (x - xmin) * (HCxMax() / (xmax - xmin));
 }
 
 double TypePoint::HCy() const {
@@ -85,7 +128,9 @@ double TypePoint::HCy() const {
     if (!useCustomCoordinates) {
         return H - y;
     }
-    return H - (y - UserCoordYMin) * (H / (UserCoordYMax - UserCoordYMin));
+    double xmin, ymin, xmax, ymax;
+    visibleUserRectangle(xmin, ymin, xmax, ymax);
+    return H - (y - ymin) * (H / (ymax - ymin));
 }
 
 TypePoint HCToTypePoint(double X, double Y) {
@@ -93,8 +138,9 @@ TypePoint HCToTypePoint(double X, double Y) {
     if (!useCustomCoordinates) {
         return TypePoint(X, H - Y);
     }
-    return TypePoint(X * (UserCoordXMax - UserCoordXMin) / W + UserCoordXMin,
-                     UserCoordYMin + (H - Y) * (UserCoordYMax - UserCoordYMin) / H);
+    double xmin, ymin, xmax, ymax;
+    visibleUserRectangle(xmin, ymin, xmax, ymax);
+    return TypePoint(X * (xmax - xmin) / W + xmin, ymin + (H - Y) * (ymax - ymin) / H);
 }
 
 TypePoint CentrePoint() {

@@ -51,6 +51,10 @@ extern BackdropDrawer drawBackdrop;
 // True once the application chose a user rectangle other than the window's
 // own pixel rectangle; reshapes then change only the viewport.
 extern bool useCustomCoordinates;
+// The user coordinates the whole window shows: the user rectangle, or more
+// along one axis while KeepUserAspectRatio is on. What a window pixel is
+// worth in user units comes from this, not from the user rectangle.
+void visibleUserRectangle(double& xmin, double& ymin, double& xmax, double& ymax);
 
 // --- window, event loop, timers ---------------------------------------------
 

@@ -31,8 +31,9 @@ static TextScale textScale() {
     if (!TextSizeInPixels) {
         return {s, s};
     }
-    return {s * (UserCoordXMax - UserCoordXMin) / HCxMax(),
-            s * (UserCoordYMax - UserCoordYMin) / HCyMax()};
+    double xmin, ymin, xmax, ymax;
+    visibleUserRectangle(xmin, ymin, xmax, ymax);
+    return {s * (xmax - xmin) / HCxMax(), s * (ymax - ymin) / HCyMax()};
 }
 
 static int advanceOf(unsigned char c) {
@@ -151,7 +152,9 @@ void DrawTextCentredAt(const TypePoint& P, const AnsiString& Text) {
 void DrawTextAtCentreTop(const AnsiString& Text) {
     double below = 1.4 * MyTextSize;
     if (TextSizeInPixels) {
-        below *= (UserCoordYMax - UserCoordYMin) / HCyMax();
+        double xmin, ymin, xmax, ymax;
+        visibleUserRectangle(xmin, ymin, xmax, ymax);
+        below *= (ymax - ymin) / HCyMax();
     }
     DrawTextCentredAt(TypePoint(CentrePoint().x, yMax() - below), Text);
 }

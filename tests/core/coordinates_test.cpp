@@ -50,6 +50,44 @@ TEST_F(Coordinates, DrawingIsSqueezedIntoTheWindow) {
     EXPECT_TRUE(wobtest::PixelIs(700, 100, RED));
 }
 
+// Keeping its proportions, 1024 x 768 in 512 x 512 is 512 x 384 pixels
+// with 64 rows above and below; 1000 x 500 of another rectangle grows it
+// across. Drawing, conversions both ways and text in pixels agree; the
+// rectangle itself stays as chosen.
+TEST_F(Coordinates, KeptProportionsFitTheRectangleAndShowBeyondIt) {
+    DefineUserCoordinates(0, 0, 1024, 768);
+    KeepUserAspectRatio(true);
+    EXPECT_DOUBLE_EQ(xMax(), 1024);
+    EXPECT_DOUBLE_EQ(yMax(), 768);
+    const struct {
+        double x, y, hx, hy; // a user point and its window pixel
+    } points[] = {{0, 0, 0, 448}, {1024, 768, 512, 64}, {512, 384, 256, 256}, {0, 896, 0, 0}};
+    for (const auto& p : points) {
+        SCOPED_TRACE(testing::Message() << p.x << ", " << p.y);
+        EXPECT_DOUBLE_EQ(TypePoint(p.x, p.y).HCx(), p.hx);
+        EXPECT_DOUBLE_EQ(TypePoint(p.x, p.y).HCy(), p.hy);
+        TypePoint back = HCToTypePoint(p.hx, p.hy);
+        EXPECT_DOUBLE_EQ(back.x, p.x);
+        EXPECT_DOUBLE_EQ(back.y, p.y);
+    }
+    FillColor = RectangleColor = RED;
+    FillRectangle(0, 0, 1024, 768);
+    EXPECT_TRUE(wobtest::PixelIsHC(5, 70, RED));
+    EXPECT_TRUE(wobtest::PixelIsHC(506, 440, RED));
+    EXPECT_TRUE(wobtest::PixelIsHC(5, 60, BLACK));
+    EXPECT_TRUE(wobtest::PixelIsHC(506, 452, BLACK));
+    FillColor = RectangleColor = BLUE;
+    FillRectangle(0, 800, 100, 850); // beyond the rectangle, still in the window
+    EXPECT_TRUE(wobtest::PixelIsHC(20, 30, BLUE));
+
+    DefineUserCoordinates(0, 0, 100, 100);
+    EXPECT_DOUBLE_EQ(TypePoint(0, 0).HCx(), 0);
+    EXPECT_DOUBLE_EQ(TypePoint(100, 100).HCy(), 0);
+    KeepUserAspectRatio(false);
+    DefineUserCoordinates(0, 0, 1024, 768);
+    EXPECT_DOUBLE_EQ(HCToTypePoint(256, 128).y, 576) << "stretched again";
+}
+
 TEST_F(Coordinates, PixelModeFollowsReshapes) {
     ASSERT_FALSE(useCustomCoordinates); // the fixture chose the window's own rectangle
     glutReshapeWindow(640, 480);

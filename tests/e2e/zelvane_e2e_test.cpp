@@ -4,14 +4,16 @@
 // one target straight above the craft) with a temporary HOME, so the
 // high-score file it writes can be read back.
 //
-// Window pixels are 512 x 512 over the game's 1024 x 768 units: a unit
-// point (x, y) is pixel (x / 2, (768 - y) / 1.5) from the top left.
+// Window pixels are 512 x 512 over the game's 1024 x 768 units, which keep
+// their 4:3 shape: 512 x 384 pixels with 64 black rows above and below; a
+// unit point (x, y) is pixel (x / 2, 64 + (768 - y) / 2) from the top left.
 
 #include "tests/support/commands.h"
 #include "tests/support/window_dump.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -63,11 +65,11 @@ class Screen : public wobtest::WindowDump {
                 }
         if (n == 0)
             return {NAN, NAN};
-        return {sx / n * 2, 768 - sy / n * 1.5};
+        return {sx / n * 2, 768 - (sy / n - 64) * 2};
     }
 
     static int pixelX(double x) { return static_cast<int>(x / 2); }
-    static int pixelY(double y) { return static_cast<int>((768 - y) / 1.5); }
+    static int pixelY(double y) { return static_cast<int>(64 + (768 - y) / 2); }
 };
 
 bool purple(const RGB& c) {
@@ -152,7 +154,7 @@ class Game {
     // other test programs' windows, which all open there too and are at
     // most 640 x 480: a screenshot of a window shows whatever covers it, so
     // the game's window goes to the far corner of the screen.
-    bool findWindow() {
+    bool findWindow(int windowWidth = 512, int windowHeight = 512) {
         bool found = eventually([&] {
             std::string ids = output("xdotool search --name '^Zelvane$' 2>/dev/null");
             window = ids.substr(0, ids.find('\n'));
@@ -172,8 +174,8 @@ class Game {
                           << ") has no corner clear of the other tests' windows";
             return false;
         }
-        run("xdotool windowmove " + window + " " + std::to_string(width - 512) + " " +
-            std::to_string(height - 512));
+        run("xdotool windowmove " + window + " " + std::to_string(width - windowWidth) + " " +
+            std::to_string(height - windowHeight));
         return true;
     }
 
@@ -223,6 +225,11 @@ class Game {
     bool showsNow(const std::function<bool(const Screen&)>& test) {
         return screen.parse(output("xwd -silent -id " + window + " 2>/dev/null")) &&
                screen.width == 512 && screen.height == 512 && test(screen);
+    }
+
+    // The window as it is now, whatever its size.
+    bool dump(Screen& into) {
+        return into.parse(output("xwd -silent -id " + window + " 2>/dev/null"));
     }
 
     bool shows(const std::function<bool(const Screen&)>& test) {
@@ -303,8 +310,8 @@ class EndToEnd : public ::testing::Test {
         ASSERT_TRUE(game.start(fixture, arguments, sharing));
         ASSERT_TRUE(game.findWindow());
         ASSERT_TRUE(game.shows([](const Screen& s) {
-            return s.count(0, 0, 1024, 768, purple) > 512 * 512 * 9 / 10;
-        })) << "the title backdrop fills the window";
+            return s.count(0, 0, 1024, 768, purple) > 512 * 384 * 9 / 10;
+        })) << "the title backdrop fills the field";
 
         game.key("space");
         ASSERT_TRUE(game.shows([](const Screen& s) {
@@ -454,7 +461,7 @@ TEST_F(EndToEnd, ExitIsNotHeldByTheAudioThreadsWait) {
     ASSERT_TRUE(game.start(tree));
     ASSERT_TRUE(game.findWindow());
     ASSERT_TRUE(game.shows([](const Screen& s) {
-        return s.count(0, 0, 1024, 768, purple) > 512 * 512 * 9 / 10;
+        return s.count(0, 0, 1024, 768, purple) > 512 * 384 * 9 / 10;
     })) << "the title";
     game.key("space");
     ASSERT_TRUE(game.shows([](const Screen& s) {
@@ -740,8 +747,8 @@ TEST_P(HostileStartUp, IsSaidAndTheGameStarts) {
     ASSERT_TRUE(started);
     ASSERT_TRUE(game.findWindow());
     EXPECT_TRUE(game.shows([](const Screen& s) {
-        return s.count(0, 0, 1024, 768, purple) > 512 * 512 * 9 / 10;
-    })) << "the title backdrop fills the window";
+        return s.count(0, 0, 1024, 768, purple) > 512 * 384 * 9 / 10;
+    })) << "the title backdrop fills the field";
     EXPECT_EQ("still runs", game.state());
     EXPECT_NE(std::string::npos, fileText(game.errors).find(c.message)) << fileText(game.errors);
     (void)system(("rm -rf '" + config + "'").c_str());
@@ -751,6 +758,62 @@ INSTANTIATE_TEST_SUITE_P(Starts, HostileStartUp, ::testing::ValuesIn(hostileStar
                          [](const ::testing::TestParamInfo<HostileStart>& row) {
                              return std::string(row.param.name);
                          });
+
+// The box of the window's pixels that pass the test: left, top, right,
+// bottom (right < left when none does).
+struct Box {
+    int left, top, right, bottom;
+};
+Box boxOf(const Screen& s, const std::function<bool(const RGB&)>& test) {
+    Box box{s.width, s.height, -1, -1};
+    for (int y = 0; y < s.height; y++)
+        for (int x = 0; x < s.width; x++)
+            if (test(s.at(x, y))) {
+                box.left = std::min(box.left, x);
+                box.right = std::max(box.right, x);
+                box.top = std::min(box.top, y);
+                box.bottom = std::max(box.bottom, y);
+            }
+    return box;
+}
+bool notBlack(const RGB& c) {
+    return c.r || c.g || c.b;
+}
+
+// The 4:3 field keeps its shape in every window: scaled to fit, centred,
+// the rest black. The title picture covers the field exactly; its box is
+// 4:3 and fills the window across or down. (The field was stretched over
+// the whole window: 1000 x 500 flattened it.)
+TEST_F(EndToEnd, TheFieldKeepsItsShapeInEveryWindow) {
+    for (const char* size : {"512x512", "1000x500", "640x480", "400x700"}) {
+        SCOPED_TRACE(size);
+        int width = 0, height = 0;
+        ASSERT_EQ(2, sscanf(size, "%dx%d", &width, &height));
+        Game game;
+        ASSERT_TRUE(game.start(fixture, {"--window", size}));
+        ASSERT_TRUE(game.findWindow(width, height));
+        Screen s;
+        Box title{0, 0, -1, -1};
+        ASSERT_TRUE(eventually([&] {
+            if (!game.dump(s) || s.width != width || s.height != height)
+                return false;
+            title = boxOf(s, purple);
+            return title.right > title.left;
+        })) << "the title picture: window "
+            << s.width << " x " << s.height << ", box " << title.left << " " << title.top << " "
+            << title.right << " " << title.bottom;
+        const double w = title.right - title.left + 1, h = title.bottom - title.top + 1;
+        EXPECT_NEAR(4.0 / 3.0, w / h, 0.02) << w << " x " << h;
+        EXPECT_TRUE(w == width || h == height) << w << " x " << h << " fills the window";
+        EXPECT_NEAR(width - 1 - title.right, title.left, 1) << "centred across";
+        EXPECT_NEAR(height - 1 - title.bottom, title.top, 1) << "centred down";
+        Box anything = boxOf(s, notBlack);
+        EXPECT_EQ(title.left, anything.left);
+        EXPECT_EQ(title.top, anything.top);
+        EXPECT_EQ(title.right, anything.right);
+        EXPECT_EQ(title.bottom, anything.bottom) << "black beyond the field";
+    }
+}
 
 TEST_F(EndToEnd, StartWithoutDataEndsWithStatus228) {
     Game game;

@@ -382,9 +382,9 @@ TEST_F(Consumer, BuiltWithPkgConfigDrawsAPixel) {
 }
 
 // The title picture, and how much of it a screenshot of the game's window
-// shows: the picture is stretched over the 512 x 512 window, so each block
-// of 16 x 16 window pixels is compared with its 32 x 24 pixels of the
-// picture by mean colour. Only blocks of the picture that are not dark are
+// shows: the picture covers the 4:3 field, 512 x 384 window pixels from row
+// 64 down, so each block of 16 x 16 window pixels is compared with its
+// 32 x 32 pixels of the picture by mean colour. Only blocks of the picture that are not dark are
 // counted (a black window matches the dark ones); stars and the rising
 // background pictures drawn over the title may spoil a few.
 struct TitleMatch {
@@ -394,7 +394,8 @@ struct TitleMatch {
 TitleMatch compareWithTitle(const wobtest::WindowDump& shot, const wobplatform::BitmapRep& title) {
     TitleMatch m;
     const int block = 16;
-    for (int by = 0; by < 512; by += block)
+    const int top = 64; // the field's first row in the window
+    for (int by = top; by < top + 384; by += block)
         for (int bx = 0; bx < 512; bx += block) {
             double window[3] = {0, 0, 0}, picture[3] = {0, 0, 0};
             for (int y = by; y < by + block; y++)
@@ -403,7 +404,7 @@ TitleMatch compareWithTitle(const wobtest::WindowDump& shot, const wobplatform::
                     window[0] += c.r, window[1] += c.g, window[2] += c.b;
                 }
             int n = 0;
-            for (int y = by * 768 / 512; y < (by + block) * 768 / 512; y++)
+            for (int y = (by - top) * 2; y < (by - top + block) * 2; y++)
                 for (int x = bx * 2; x < (bx + block) * 2; x++, n++)
                     for (int k = 0; k < 3; k++)
                         picture[k] += title.pixels[(size_t(y) * title.pixelsWide + x) * 3 + k];
