@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <unistd.h>
 
 GameStateValue GameState = TitleScreen;
@@ -74,7 +75,7 @@ void resetGameState() {
     proceedToNextState = false;
     cheatState = 0;
     runningFullScreen = false;
-    inputBuffer[0] = 0;
+    memset(inputBuffer, 0, sizeof inputBuffer); // all of it: the saved world holds it all
     inputOffset = 0;
     highScorePlayer = -1;
     askingForHighScore = false;

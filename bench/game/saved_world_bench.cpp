@@ -61,7 +61,8 @@ void VerifyPerMinute(benchmark::State& state) {
         return;
     }
     Journal journal;
-    std::string path = std::string(ZELVANE_ROOT) + "/tests/fixtures/replay/two-players.journal";
+    std::string path =
+        std::string(ZELVANE_ROOT) + "/tests/fixtures/replay/two-players-format3.journal";
     if (!loadJournal(path.c_str(), dataDigest("Data"), ZELVANE_VERSION, journal)) {
         state.SkipWithError("the journal does not load");
         return;

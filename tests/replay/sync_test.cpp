@@ -84,6 +84,31 @@ TEST_P(SyncTest, RestoredWorldRunsAsTheSavedOne) {
     EXPECT_GT(compared, 0);
 }
 
+// A reset gives every part of the world its start-up value again: after a
+// whole game (names typed into the prompt among it), the world started up
+// afresh hashes as the one started at first.
+TEST(ResetWorld, HashesAsAWorldJustStarted) {
+    ASSERT_EQ(0, chdir(SOURCE_ROOT));
+    Journal journal;
+    std::string path = std::string(REPLAY_FIXTURES) + "/two-players-format3.journal";
+    ASSERT_TRUE(loadJournal(path.c_str(), dataDigest("Data"), ZELVANE_VERSION, journal));
+    resetGameState();
+    ASSERT_TRUE(startUp(StartUpOptions()));
+    WorldHashes fresh = hashWorld(playWorldParts);
+    adoptSession(journal);
+    size_t next = 0;
+    for (long tick = 0; tick < journal.endTick; tick++) {
+        deliverJournalEvents(journal, tick, next);
+        update();
+    }
+    resetGameState();
+    returnToBaseDirectory();
+    ASSERT_TRUE(startUp(StartUpOptions()));
+    WorldHashes again = hashWorld(playWorldParts);
+    EXPECT_EQ(fresh, again) << "the parts that differ: " << differingParts(fresh, again);
+    resetGameState();
+}
+
 INSTANTIATE_TEST_SUITE_P(Journals, SyncTest,
                          ::testing::Values(SyncCase{"two-players.journal", 97, 8},
                                            SyncCase{"two-players.journal", 331, 60},
