@@ -319,6 +319,17 @@ TEST(HostileFiles, NeitherBlockNorAbortAReplay) {
     EXPECT_NE(run.output.find("Cannot replay journal: it is a FIFO"), std::string::npos)
         << run.output;
 
+    // A journal of a gigabyte (its header, then a hole) is refused by its
+    // size, before any of it is read.
+    std::ofstream(tree + "/huge") << readFile(fixture("demo.journal")).substr(0, 200);
+    ASSERT_EQ(0, truncate((tree + "/huge").c_str(), 1L << 30));
+    run = verify("--replay huge --verify", tree);
+    EXPECT_EQ(run.status, 2) << run.output;
+    EXPECT_NE(run.output.find("Cannot replay huge: it is 1073741824 bytes, more than a journal "
+                              "may hold (268435456)."),
+              std::string::npos)
+        << run.output;
+
     // A sub-folder's files are data too.
     ASSERT_EQ(0, mkdir((data + "/Levels/More").c_str(), 0755));
     std::ofstream(data + "/Levels/More/1") << "a level\n";
