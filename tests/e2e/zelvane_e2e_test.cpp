@@ -815,12 +815,17 @@ TEST_F(EndToEnd, TheFieldKeepsItsShapeInEveryWindow) {
     }
 }
 
+// A journal named with --record is left as it was by a start that fails.
 TEST_F(EndToEnd, StartWithoutDataEndsWithStatus228) {
     Game game;
     char pattern[] = "/tmp/zelvane-e2e-empty-XXXXXX";
     ASSERT_NE(nullptr, mkdtemp(pattern));
-    ASSERT_TRUE(game.start(pattern));
+    const std::string journal = std::string(pattern) + "/older.journal";
+    std::ofstream(journal) << "an older journal\n";
+    ASSERT_TRUE(game.start(pattern, {"--record", journal}));
     int status = game.exitStatus();
+    EXPECT_EQ("an older journal\n", fileText(journal));
+    unlink(journal.c_str());
     std::string errors = fileText(game.errors);
     EXPECT_EQ(228, status) << errors;
     EXPECT_NE(

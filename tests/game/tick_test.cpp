@@ -4,6 +4,11 @@
 #include "tests/game/game_fixture.h"
 
 #include <cmath>
+#include <csignal>
+#include <fcntl.h>
+#include <functional>
+#include <cstdlib>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -383,6 +388,55 @@ TEST_F(TickTest, PausedMovesOnlyTheScenery) {
     EXPECT_EQ(grid, gridTopLeft);
     EXPECT_EQ(particle, points.front().position);
     EXPECT_EQ(TypePoint(512, 50), players[0].position);
+}
+
+// A quit signal is only noted; the next tick ends the run through the exit
+// handlers (which save the table and close a recording) with 128 + the
+// signal. A second signal, for a run that no longer ticks, ends it at once.
+TEST_F(TickTest, AQuitSignalEndsTheRunAtTheNextTickAndASecondOneAtOnce) {
+    static int marker[2];
+    ASSERT_EQ(0, pipe(marker));
+    auto endedAs = [](const std::function<void()>& run) {
+        pid_t child = fork();
+        if (child == 0) {
+            installQuitSignals();
+            atexit([] { (void)!write(marker[1], "x", 1); });
+            run();
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+    };
+    auto handlersRan = [] {
+        char c;
+        fcntl(marker[0], F_SETFL, O_NONBLOCK);
+        return read(marker[0], &c, 1) == 1;
+    };
+    const struct {
+        int signal;
+        int status;
+    } quits[] = {{SIGTERM, 143}, {SIGHUP, 129}, {SIGINT, 130}};
+    for (const auto& quit : quits) {
+        EXPECT_EQ(quit.status, endedAs([&] {
+                      kill(getpid(), quit.signal);
+                      (void)!write(marker[1], "n", 1); // still running after the signal
+                      update();
+                  }));
+        char c = 0;
+        EXPECT_EQ(1, read(marker[0], &c, 1));
+        EXPECT_EQ('n', c) << "the signal only marked";
+        EXPECT_TRUE(handlersRan()) << "the exit handlers ran";
+        fcntl(marker[0], F_SETFL, 0);
+    }
+    EXPECT_EQ(129, endedAs([] {
+                  kill(getpid(), SIGTERM);
+                  kill(getpid(), SIGHUP);
+                  update();
+              }));
+    EXPECT_FALSE(handlersRan()) << "a second signal ends at once";
+    close(marker[0]);
+    close(marker[1]);
 }
 
 } // namespace
