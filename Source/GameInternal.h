@@ -71,6 +71,8 @@ void playerDeath(Player& player);
 
 // Player control (PlayerControl.cpp).
 void keyboardStep();
+// The fire control of player index (0 or 1) let go, when he plays.
+void fireReleased(int index);
 void demoSteering(Player& player, const FieldBounds& field);
 void playerStep(Player& player, const FieldBounds& field);
 
@@ -139,6 +141,10 @@ char bindingKey(char key);
 void startNamePrompt();
 void applyVolumes();
 
+// The high-score table replaced by a copy of scores (a journal's session, a
+// saved world); HighScores.cpp.
+void setHighScores(const std::vector<JournalScore>& scores);
+
 // Held game keys fed by other controls than keys (the gamepads): the same
 // demo filter on a press, the same fire release, as the key handlers.
 void pressHeldGameKey(char gameKey);
@@ -198,7 +204,7 @@ struct UnsavedScore {
 
 struct GameLocals {
     // Demo games (Menus.cpp).
-    bool endlessDemo = false;   // --demo: one after another from start-up; main, adoptSession
+    bool endlessDemo = false;   // --demo: one after another from start-up; playDemoGamesEndlessly
     int demoGames = 0;          // started so far, for their announcement; startDemoGame
     int nextDemoDifficulty = 0; // of the next one, 0 to 4 in turn; startDemoGame
 

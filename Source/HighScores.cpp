@@ -255,6 +255,13 @@ static FileRead readScoresFile(const std::string& path, std::vector<HighScoreEnt
     return result;
 }
 
+void setHighScores(const std::vector<JournalScore>& scores) {
+    clearTable(highScores);
+    for (const JournalScore& s : scores)
+        highScores.push_back(
+            HighScoreEntry(strdup(s.name.c_str()), std::make_pair(s.difficulty, s.score)));
+}
+
 void loadHighScores() {
     std::string path = highScoresPath();
     clearTable(highScores);

@@ -34,6 +34,14 @@ static std::map<char, char>::const_iterator bindingOf(char key) {
     return binding != keyTranslation.end() ? binding : keyTranslation.find(key);
 }
 
+void clearKeyBindings() {
+    keyTranslation.clear();
+}
+
+void setKeyBinding(char key, char gameKey) {
+    keyTranslation[key] = gameKey;
+}
+
 void pressGameKey(char key) {
     auto binding = bindingOf(key);
     if (binding != keyTranslation.end())
@@ -59,12 +67,10 @@ void releaseHeldGameKey(char gameKey) {
     // stays held until it is pressed and released again.
     if (demoMode)
         return;
-    if (playerCount > 0 && players) {
-        if (gameKey == PLAYER_ONE_SHOOT)
-            players[0].firing = false;
-        else if (playerCount != 1 && gameKey == PLAYER_TWO_SHOOT)
-            players[1].firing = false;
-    }
+    if (gameKey == PLAYER_ONE_SHOOT)
+        fireReleased(0);
+    else if (gameKey == PLAYER_TWO_SHOOT)
+        fireReleased(1);
     keyState[gameKey] = false;
 }
 

@@ -162,6 +162,10 @@ static void gameOverKey(char key) {
     }
 }
 
+void playDemoGamesEndlessly(bool endless) {
+    game.endlessDemo = endless;
+}
+
 void startDemoGame() {
     printf("Demo game %d, difficulty %d.\n", ++game.demoGames, game.nextDemoDifficulty);
     fflush(stdout);

@@ -30,6 +30,11 @@ static void readKeys(Player& player, const PlayerKeys& keys) {
     }
 }
 
+void fireReleased(int index) {
+    if (index < playerCount && players)
+        players[index].firing = false;
+}
+
 void keyboardStep() {
     readKeys(players[0], playerKeys[0]);
     if (playerCount > 1)

@@ -153,23 +153,18 @@ std::string keyTranslationText() {
 // The session as the journal's header describes it: its key bindings, its
 // high scores (never saved back) and its seed.
 void adoptSession(const Journal& journal) {
-    keyTranslation.clear();
+    clearKeyBindings();
     std::istringstream keys(journal.keys);
     std::string pair;
     while (keys >> pair)
         if (pair.size() == 4)
-            keyTranslation[static_cast<char>(strtol(pair.substr(0, 2).c_str(), nullptr, 16))] =
-                static_cast<char>(strtol(pair.substr(2).c_str(), nullptr, 16));
-    for (HighScoreEntry& entry : highScores)
-        free(entry.first);
-    highScores.clear();
-    for (const JournalScore& s : journal.scores)
-        highScores.push_back(
-            HighScoreEntry(strdup(s.name.c_str()), std::make_pair(s.difficulty, s.score)));
+            setKeyBinding(static_cast<char>(strtol(pair.substr(0, 2).c_str(), nullptr, 16)),
+                          static_cast<char>(strtol(pair.substr(2).c_str(), nullptr, 16)));
+    setHighScores(journal.scores);
     srandom(static_cast<unsigned int>(journal.seed));
     seedDecoration(journal.seed);
     game.layout = journal.layout;
-    game.endlessDemo = journal.demo;
+    playDemoGamesEndlessly(journal.demo);
     if (journal.demo)
         startDemoGame();
 }

@@ -170,18 +170,15 @@ bool restoreState(Reader& r) {
         char key = r.get<char>();
         keyState[key] = r.flag();
     }
-    for (HighScoreEntry& entry : highScores)
-        free(entry.first);
-    highScores.clear();
-    for (size_t n = r.count(16); n > 0 && r.ok; n--) {
-        std::string name(r.count(1), '\0');
-        r.block(&name[0], name.size());
-        int difficulty = r.get<int32_t>();
-        int score = r.get<int32_t>();
-        highScores.push_back(
-            HighScoreEntry(strdup(name.c_str()), std::make_pair(difficulty, score)));
+    std::vector<JournalScore> scores(r.count(16));
+    for (JournalScore& entry : scores) {
+        entry.name.assign(r.count(1), '\0');
+        r.block(&entry.name[0], entry.name.size());
+        entry.difficulty = r.get<int32_t>();
+        entry.score = r.get<int32_t>();
     }
-    game.endlessDemo = r.flag();
+    setHighScores(scores);
+    playDemoGamesEndlessly(r.flag());
     game.demoGames = r.get<int32_t>();
     game.nextDemoDifficulty = r.get<int32_t>();
     if (!r.ok || count < 0 || count > 2)

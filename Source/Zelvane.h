@@ -186,6 +186,9 @@ void drawAndAdvanceParticles();
 // filter first); releaseGameKey is the whole of key-up handling, including
 // the release of a fire key.
 void setupDefaultKeyTranslations();
+// The bindings emptied, and one key bound to a game key (a journal's session).
+void clearKeyBindings();
+void setKeyBinding(char key, char gameKey);
 void pressGameKey(char key);
 void releaseGameKey(char key);
 
@@ -198,6 +201,8 @@ bool addHighScore(const char* name, int difficulty, int score);
 // Starts a two-player demo game, each at the difficulty after the last one's
 // (the --demo option's games), and says so on standard output.
 void startDemoGame();
+// Whether a demo game that ends starts the next (--demo, and a journal of it).
+void playDemoGamesEndlessly(bool endless);
 
 // Screen and input (the menus, rendering and heads-up display).
 void paint();

@@ -183,7 +183,7 @@ int main(int argc, char** argv) {
     // have taken its own options out of argv, leaving null entries.
     for (int i = 1; i < argc; i++)
         if (argv[i] && strcmp(argv[i], "--demo") == 0)
-            game.endlessDemo = true;
+            playDemoGamesEndlessly(true);
     // The library leaves the window's size to the window system; the game
     // asks for its own, and names the window after itself.
     glutReshapeWindow(width, height);

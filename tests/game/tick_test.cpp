@@ -307,7 +307,7 @@ TEST_F(TickTest, LevelFlowFromStartToTheEndOfTheLastLevel) {
 // one's; a reset (a new session, as a verification after another in one
 // process) starts them again from the first.
 TEST_F(TickTest, EndlessDemoGamesTakeTheDifficultiesInTurnFromTheFirstAfterAReset) {
-    game.endlessDemo = true;
+    playDemoGamesEndlessly(true);
     auto announcement = [] {
         ::testing::internal::CaptureStdout();
         startDemoGame();
