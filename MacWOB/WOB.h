@@ -29,7 +29,7 @@
 
 #include <GL/glut.h> // GLUT_STROKE_ROMAN for widthOfText; the window system for applications
 
-typedef std::string AnsiString;
+typedef std::string AnsiString; // the library's name for the standard string
 
 // ===========================================================================
 // Points and coordinate systems
@@ -44,53 +44,71 @@ extern const double PI;           // 3.141592653589793
 extern double EPS;                // tolerance of SameValue, SamePoint, == and geometry; 0.0001
 extern const double invalidValue; // quiet NaN
 
+// A point of two doubles, user coordinates unless said otherwise; invalid
+// while a coordinate is NaN.
 class TypePoint {
   public:
-    double x;
-    double y;
+    double x; // user units, growing to the right
+    double y; // user units, growing upward
 
-    TypePoint();
-    TypePoint(double X, double Y);
+    TypePoint();                   // invalid (both coordinates NaN)
+    TypePoint(double X, double Y); // (X, Y)
 
     bool valid() const; // neither coordinate is NaN
-    void invalidate();
+    void invalidate();  // both coordinates NaN
     double HCx() const; // window pixels from the left edge
     double HCy() const; // window pixels from the top edge
 };
 
+// Two points: a segment (P1 to P2) or a box (two opposite corners).
 class TypePointPair {
   public:
-    TypePoint P1, P2;
-    TypePointPair() {}
-    TypePointPair(const TypePoint& p1, const TypePoint& p2) : P1(p1), P2(p2) {}
-    bool valid() const { return P1.valid() && P2.valid(); }
-    void invalidate() { P1.invalidate(), P2.invalidate(); }
+    TypePoint P1;      // the first point (a box's upper-left or lower-left corner, as said)
+    TypePoint P2;      // the second point
+    TypePointPair() {} // both invalid
+    TypePointPair(const TypePoint& p1, const TypePoint& p2) : P1(p1), P2(p2) {} // (p1, p2)
+    bool valid() const { return P1.valid() && P2.valid(); }                     // both points are
+    void invalidate() { P1.invalidate(), P2.invalidate(); }                     // both points
 };
 
+// Three points: a triangle's corners.
 class TypePointTriple {
   public:
-    TypePoint P1, P2, P3;
-    TypePointTriple() {}
+    TypePoint P1;        // the first corner
+    TypePoint P2;        // the second corner
+    TypePoint P3;        // the third corner
+    TypePointTriple() {} // all invalid
+    // (p1, p2, p3)
     TypePointTriple(const TypePoint& p1, const TypePoint& p2, const TypePoint& p3)
         : P1(p1), P2(p2), P3(p3) {}
-    bool valid() const { return P1.valid() && P2.valid() && P3.valid(); }
-    void invalidate() { P1.invalidate(), P2.invalidate(), P3.invalidate(); }
+    bool valid() const { return P1.valid() && P2.valid() && P3.valid(); }    // every point is
+    void invalidate() { P1.invalidate(), P2.invalidate(), P3.invalidate(); } // every point
 };
 
+// Four points: a quadrilateral's corners, in order around it.
 class TypePointQuadruple {
   public:
-    TypePoint P1, P2, P3, P4;
-    TypePointQuadruple() {}
+    TypePoint P1;           // the first corner
+    TypePoint P2;           // the second corner
+    TypePoint P3;           // the third corner
+    TypePoint P4;           // the fourth corner
+    TypePointQuadruple() {} // all invalid
+    // (p1, p2, p3, p4)
     TypePointQuadruple(const TypePoint& p1, const TypePoint& p2, const TypePoint& p3,
                        const TypePoint& p4)
         : P1(p1), P2(p2), P3(p3), P4(p4) {}
+    // Every point is valid.
     bool valid() const { return P1.valid() && P2.valid() && P3.valid() && P4.valid(); }
+    // Every point invalid.
     void invalidate() { P1.invalidate(), P2.invalidate(), P3.invalidate(), P4.invalidate(); }
 };
 
 // A part of a bitmap, in pixels of the image (see the bitmap module).
 struct TRect {
-    double Left, Top, Width, Height;
+    double Left;   // pixels from the image's left edge
+    double Top;    // pixels from the image's top edge
+    double Width;  // pixels
+    double Height; // pixels
 };
 
 // ---------------------------------------------------------------------------
@@ -104,13 +122,16 @@ struct TRect {
 // yields invalid points (NaN in, NaN out).
 // ---------------------------------------------------------------------------
 
-bool SameValue(double a, double b);
-bool SamePoint(const TypePoint& A, const TypePoint& B);
-bool operator==(const TypePoint& A, const TypePoint& B);
+bool SameValue(double a, double b);                      // |a - b| < EPS
+bool SamePoint(const TypePoint& A, const TypePoint& B);  // both coordinates SameValue
+bool operator==(const TypePoint& A, const TypePoint& B); // SamePoint
 
+// The absolute value.
 int Abs(int a);
 double Abs(double a);
-int Round(double x);
+int Round(double x); // x + 0.5 truncated toward zero (-1.2 gives 0)
+// The smaller and the larger of two values, the first on a tie; the mixed
+// forms convert the int and return a double.
 int Min(int a, int b);
 int Max(int a, int b);
 double Min(double a, double b);
@@ -119,11 +140,14 @@ double Min(int ia, double b);
 double Min(double a, int ib);
 double Max(int ia, double b);
 double Max(double a, int ib);
+// Exchanges the two values.
 void Swap(int& a, int& b);
 void Swap(double& a, double& b);
 void Swap(TypePoint& a, TypePoint& b);
 double LerpValue(double x0, double x1, double lambda); // (1 - lambda) x0 + lambda x1
 
+// Points as vectors, coordinate by coordinate; an invalid point in gives an
+// invalid point out.
 TypePoint operator+(const TypePoint& P, const TypePoint& Q);
 TypePoint operator-(const TypePoint& P, const TypePoint& Q);
 TypePoint operator*(double Factor, const TypePoint& P);
@@ -159,6 +183,10 @@ extern int ClipRectHCXMin, ClipRectHCYMin, ClipRectHCXMax, ClipRectHCYMax;
 // until the first reshape in pixel mode or SetClippingRectangle.
 extern TypePointPair ClipBox;
 
+// Chooses the user rectangle that fills the window: x from UCxmin at the
+// left edge to UCxmax at the right, y from UCymin at the bottom to UCymax at
+// the top, with no aspect correction. Choosing the window's own pixel
+// rectangle returns to pixel mode.
 void DefineUserCoordinates(double UCxmin, double UCymin, double UCxmax, double UCymax);
 // With true, the user rectangle keeps its proportions in every window: it is
 // scaled to fit and centred, and the window's remaining sides show the user
@@ -169,10 +197,10 @@ void DefineUserCoordinates(double UCxmin, double UCymin, double UCxmax, double U
 // DefineUserCoordinates does). false (the default) stretches the rectangle
 // over the window.
 void KeepUserAspectRatio(bool keep);
-double xMin();
-double xMax();
-double yMin();
-double yMax();
+double xMin();                                     // the user rectangle's left edge (UserCoordXMin)
+double xMax();                                     // its right edge
+double yMin();                                     // its bottom edge
+double yMax();                                     // its top edge
 double HCxMax();                                   // window width in pixels
 double HCyMax();                                   // window height in pixels
 TypePoint HCToTypePoint(double X, double Y);       // window pixels to user coordinates
@@ -226,6 +254,10 @@ TypePoint NearestGridPosition(const TypePoint& P); // snapped to GridXSpacing x 
 
 extern bool WOBClosed; // set by CloseGraphics; the library never reads it
 
+// Initialises the window system with the command line (it may take its own
+// options from it), opens the window titled "Window" at the window system's
+// default size, sets the drawing state and every attribute default, and
+// seeds the random numbers. Call first.
 void InitGraphics(int argc, char** argv);
 void InitGraphics(long BackColor, int argc, char** argv); // then clears to BackColor
 // The event loop. It returns only after LeaveGraphics, or after the user
@@ -300,8 +332,15 @@ void RequestRepaint();
 // follows time rather than frames. 0.0 until the second paint.
 double FrameSeconds();
 
+// Registers the function that draws one frame: it erases and draws, and the
+// library swaps the buffers after it. Asks for a repaint at once. Null: the
+// window shows "No display function." at the top.
 void SetPaintFunction(void (*func)());
+// Registers the function called with each key pressed, as a char (special
+// keys as the low byte of their GLUT code, or as WOBKey codes after
+// SetSpecialKeyCodes(true)). Null: keys reach nothing.
 void SetKeyPressFunction(void (*func)(char));
+// As SetKeyPressFunction, for each key released.
 void SetKeyReleaseFunction(void (*func)(char));
 
 // Special keys apart from characters. After SetSpecialKeyCodes(true) the
@@ -326,12 +365,28 @@ const char WOBKeyEnd = static_cast<char>(0x97);
 const char WOBKeyInsert = static_cast<char>(0x98);
 const char WOBKeyBegin = static_cast<char>(0x9A);
 const char WOBKeyDelete = static_cast<char>(0x9B);
+// Registers the function called when a mouse button goes down: the button
+// (0 left, 1 middle, 2 right) and the pointer in user coordinates.
 void SetButtonDownFunction(void (*func)(int button, double x, double y));
+// As SetButtonDownFunction, when a button comes up. Button events flow while
+// either function is set.
 void SetButtonUpFunction(void (*func)(int button, double x, double y));
+// Registers the function called as the pointer moves with no button held,
+// with its position in user coordinates.
 void SetMouseMovedFunction(void (*func)(double x, double y));
+// As SetMouseMovedFunction, while a button is held.
 void SetMouseDraggedFunction(void (*func)(double x, double y));
+// Registers a function the event loop calls whenever it has nothing else to
+// do: the loop then never sleeps (a whole processor). Null: none.
 void SetIdleFunction(void (*func)());
+// Registers the function that receives the identifier of a chosen menu
+// item; a null is ignored (the function set before stays).
 void SetMenuActionFunction(void (*func)(int));
+// Starts the regular timer: func is called once per periodInSeconds on
+// average, on a fixed grid of due times of the monotonic clock, several
+// times in one firing when the loop was late; a true result asks for one
+// repaint. Null stops it at its next firing; a period of zero or less is
+// refused with a line on standard error. See the family's notes above.
 void SetRegularTimerFunction(bool (*func)(), double periodInSeconds);
 // Calls func(uniqueID) once, periodInSeconds from now (whole milliseconds).
 void SetOnceOffTimerFunction(void (*func)(int), double periodInSeconds, int uniqueID);
@@ -399,7 +454,8 @@ void timerEvent(int timer);
 // zero or less draw nothing.
 // ---------------------------------------------------------------------------
 
-extern const long RED, GREEN, BLUE, YELLOW, MAGENTA, PURPLE, CYAN, BLACK, WHITE, PINK;
+// The named colours, opaque (0xRRGGBBAA: RED is 0xFF0000FF).
+extern const long RED, GREEN, BLUE, YELLOW, MAGENTA, PURPLE, CYAN, BLACK, WHITE, PINK; // opaque
 
 extern long LineColor;                 // BLACK; segments, triangles, quadrilateral outlines
 extern double LineThickness;           // 1.0
@@ -452,6 +508,7 @@ extern int GridStyle;                  // 1
 extern double GridXSpacing;            // 20.0, must not be 0 for NearestGridPosition
 extern double GridYSpacing;            // 20.0
 
+// One point in PixelColor, PixelThickness pixels across.
 void DrawPixelAt(double Px, double Py);
 void DrawPixelAt(const TypePoint& P);
 // One point primitive of `number` points taken in index order.
@@ -477,6 +534,7 @@ void DrawPixelsAt(TypePoint* P, long* Colors, unsigned int number);
 // field) cost by the tiles they touch, not by the area of their box.
 void DrawPixelLayerAt(const TypePoint* P, const long* Colors, unsigned int number);
 
+// A segment from P1 to P2 in LineColor, LineThickness pixels wide.
 void DrawLineSeg(double P1x, double P1y, double P2x, double P2y);
 void DrawLineSeg(const TypePoint& P1, const TypePoint& P2);
 void DrawLineSeg(const TypePointPair& Line);
@@ -492,12 +550,15 @@ void SetClippingRectangle(double CRx1, double CRy1, double CRx2, double CRy2);
 void SetClippingRectangle(const TypePoint& LLCorner, const TypePoint& URCorner);
 void SetClippingRectangle(const TypePointPair& Box);
 
+// The outline of the triangle A, B, C in the Line family; the fills in
+// FillColor (then the outline when the colours differ).
 void DrawTriangle(double Ax, double Ay, double Bx, double By, double Cx, double Cy);
 void DrawTriangle(const TypePoint& A, const TypePoint& B, const TypePoint& C);
 void DrawTriangle(const TypePointTriple& Triple);
 void FillTriangle(const TypePoint& A, const TypePoint& B, const TypePoint& C); // outline: LineColor
 void FillTriangle(const TypePointTriple& Triple);
 
+// The outline of A, B, C, D in the Line family.
 void DrawQuadrilateral(double Ax, double Ay, double Bx, double By, double Cx, double Cy, double Dx,
                        double Dy);
 void DrawQuadrilateral(const TypePoint& A, const TypePoint& B, const TypePoint& C,
@@ -555,6 +616,8 @@ void PaintFrom(const TypePoint& P);
 // so does a spacing that would give more than 100000 lines on an axis
 // (reported on standard error).
 
+// A circle's outline in CircleColor, CircleThickness pixels wide, as a
+// polygon of `segments` sides (0: enough for a smooth look at its size).
 void DrawCircle(const TypePoint& Centre, double radius, int segments = 0);
 // Filled disk in FillColor, then an outline (default count) when FillColor
 // differs from CircleColor.
@@ -713,10 +776,13 @@ void DrawTextLinesAt(const TypePoint& P, const AnsiString& Text, double wrapWidt
 // edges, the triangle and left-of tests are strict.
 // ---------------------------------------------------------------------------
 
+// x1 x2 + y1 y2 of two vectors.
 double DotProduct(const TypePoint& Vector1, const TypePoint& Vector2);
 double operator*(const TypePoint& Vector1, const TypePoint& Vector2); // dot product
+// The length of a vector.
 double Norm(const TypePoint& Vector);
 TypePoint Normalize(const TypePoint& Vector); // unchanged when the norm is <= EPS
+// The distance between two points.
 double Distance(const TypePoint& P, const TypePoint& Q);
 
 double RadianAngleBetween(const TypePoint& V1,
@@ -731,6 +797,7 @@ double RadianAngleOfSlope(const TypePoint& P1);
 double RadianAngle(const TypePoint& P1, const TypePoint& P2, const TypePoint& P3);
 void StandardizeAngle(double& Radians); // into [0, 2 pi]
 
+// (1 - Lambda) P1 + Lambda P2: P1 at 0, P2 at 1.
 TypePoint LerpPoint(const TypePoint& P1, const TypePoint& P2, double Lambda);
 TypePoint LerpPoint(const TypePointPair& Edge, double Lambda);
 // `distance` from P1 towards P2; P2 when the two coincide.
@@ -780,6 +847,8 @@ bool PointInPolygon(const TypePoint& P, int NrVertices,
 // Bounding box of the vertices; with NrVertices < 1 the corners are left untouched.
 void PolygonMinMaxBox(int NrVertices, TypePoint* Vertex, TypePoint& LLCorner, TypePoint& URCorner);
 
+// Whether two boxes, each given by its lower-left and upper-right corners,
+// share a point.
 bool BoxesOverlap(const TypePoint& LLBox1, const TypePoint& URBox1, const TypePoint& LLBox2,
                   const TypePoint& URBox2); // touching boxes overlap
 bool BoxesOverlap(const TypePointPair& Box1, const TypePointPair& Box2);
@@ -838,14 +907,17 @@ bool ThickLineSegInCircle(const TypePointPair& LSeg, double Thickness, const Typ
 // installs a state table of its own afterwards leaves the saved ones.
 // ---------------------------------------------------------------------------
 
+// A 3 x 3 homogeneous 2-D transform in rows and columns 1..3 of Element.
 class TypeMatrix {
   public:
-    double Element[4][4];
-    TypeMatrix(); // all zero
+    double Element[4][4]; // [row][column], 1..3 used
+    TypeMatrix();         // all zero
 };
 
-TypeMatrix ZeroMatrix();
+TypeMatrix ZeroMatrix();     // all zero
 TypeMatrix IdentityMatrix(); // Element[0][0] stays 0
+// The transforms of a point: a move by (DisplacementX, DisplacementY), a
+// rotation, a scaling about the origin, and the same about a point.
 TypeMatrix TranslationMatrix(double DisplacementX, double DisplacementY);
 TypeMatrix RotationMatrix(double Radians); // counter-clockwise about the origin
 TypeMatrix RotationMatrixInDegrees(double Degrees);
@@ -853,9 +925,11 @@ TypeMatrix ScaleMatrix(double ScaleFactorX, double ScaleFactorY);
 TypeMatrix RotationMatrixAbout(const TypePoint& Fulcrum, double Radians);
 TypeMatrix RotationMatrixInDegreesAbout(const TypePoint& Fulcrum, double Degrees);
 TypeMatrix ScaleMatrixAbout(const TypePoint& Centre, double ScaleFactorX, double ScaleFactorY);
+// M1 M2: M2 applied first, then M1.
 TypeMatrix MultiplyMatrix(const TypeMatrix& M1, const TypeMatrix& M2);
 TypeMatrix operator*(const TypeMatrix& Mat1, const TypeMatrix& Mat2);
 
+// M applied to a point, or to every point of a pair, triple or quadruple.
 TypePoint ApplyMatrix(const TypeMatrix& M, const TypePoint& P);
 TypePointPair ApplyMatrix(const TypeMatrix& M, const TypePointPair& P);
 TypePointTriple ApplyMatrix(const TypeMatrix& M, const TypePointTriple& P);
@@ -866,18 +940,21 @@ TypePointTriple operator*(const TypeMatrix& M, const TypePointTriple& P);
 TypePointQuadruple operator*(const TypeMatrix& M, const TypePointQuadruple& P);
 
 void SetRandomSeed(); // srandom(time(0))
+// A copy of the random sequence's state (see the notes above).
 struct TypeRandomState {
     unsigned char bytes[128]; // random()'s table and place in it
 };
-void SaveRandomState(TypeRandomState& state);
-void RestoreRandomState(const TypeRandomState& state);
-double RandomVariate(); // uniform in [0, 1], both ends possible
+void SaveRandomState(TypeRandomState& state);          // copies the state out
+void RestoreRandomState(const TypeRandomState& state); // puts a copy back
+double RandomVariate();                                // uniform in [0, 1], both ends possible
+// Uniform in [min, max] (in [0, max] for the one-argument form).
 double Random(double min, double max);
 double Random(double max);
 int RandomIntegerBetween(int LowNr, int HiNr); // inclusive, bounds in either order
 bool Event(double prob);                       // true with probability prob
 bool Poisson(double freq, double frameTime);   // an event of rate freq/s within frameTime s
 TypePoint RandomPoint();                       // anywhere in the user rectangle
+// Uniform in the box of the corners (x1, y1) and (x2, y2), in any order.
 TypePoint RandomPointInBox(double x1, double y1, double x2, double y2);
 TypePoint RandomPointInBox(TypePointPair Box);
 
@@ -930,6 +1007,7 @@ TypePoint RandomPointInBox(TypePointPair Box);
 //   holds room for n - 2 triangles and is the caller's, freed with delete[].
 // ===========================================================================
 
+// One vertex of a TypePoly's ring.
 struct PointNode {
     TypePoint P;               // vertex position, user coordinates
     PointNode* prev = nullptr; // previous vertex in the ring
@@ -938,32 +1016,34 @@ struct PointNode {
     bool used = false;         // scratch mark of the inside and outside fills
 };
 
+// A polygon: a ring of vertices, open or closed, smooth or not, filled or
+// not (see above).
 class TypePoly {
   protected:
-    int mNrVertices;
-    PointNode* end;
+    int mNrVertices;                               // vertices in the ring
+    PointNode* end;                                // the last vertex
     mutable double ax, bx, cx, dx, ay, by, cy, dy; // B-spline segment being drawn
-    mutable TypePoint cachedBBUL;
-    mutable TypePoint cachedBBLR;
-    mutable TypePoint cachedCentroid;
-    mutable bool cachedBBDirty;
-    mutable bool cachedCentroidDirty;
-    double mLambda; // corner-cutting ratio of the smooth modes, 0.4
+    mutable TypePoint cachedBBUL;                  // the box's upper-left corner, kept
+    mutable TypePoint cachedBBLR;                  // its lower-right corner, kept
+    mutable TypePoint cachedCentroid;              // the centroid, kept
+    mutable bool cachedBBDirty;                    // the kept box is out of date
+    mutable bool cachedCentroidDirty;              // the kept centroid is out of date
+    double mLambda;                                // corner-cutting ratio of the smooth modes, 0.4
 
   public:
-    PointNode* start;
-    int iSelected; // selected vertex, 0 for none (used by TypePolyList)
-    bool Closed;
-    bool Fill; // fills a closed poly; no effect on an open one
-    bool Smooth;
+    PointNode* start;          // the first vertex, null when empty
+    int iSelected;             // selected vertex, 0 for none (used by TypePolyList)
+    bool Closed;               // the last vertex joins the first
+    bool Fill;                 // fills a closed poly; no effect on an open one
+    bool Smooth;               // drawn with its corners rounded
     long FillColour;           // BLACK until set
     mutable double* BezCoefft; // holds an array only during DrawAsBezier
     int mNrSteps; // micro edges per rounded corner: 5, then 10 x count at each AppendVertex
 
-    TypePoly();
-    TypePoly(const TypePoly& source);
-    TypePoly& operator=(const TypePoly& source);
-    ~TypePoly();
+    TypePoly();                                  // empty, open
+    TypePoly(const TypePoly& source);            // a deep copy
+    TypePoly& operator=(const TypePoly& source); // a deep copy
+    ~TypePoly();                                 // frees everything it holds
 
     // Editing.
     int NrVertices() const;
@@ -1087,27 +1167,29 @@ TypePoint ComputeBezierPoint(const TypePoly* pPoly, double u);
 //   silently, when the file cannot be written.
 // ===========================================================================
 
+// One poly of a TypePolyList.
 struct PolyNode {
-    TypePoly Poly;
+    TypePoly Poly;            // the poly, owned by the list
     PolyNode* next = nullptr; // null after the last
 };
-typedef PolyNode* PolyNodePtr;
+typedef PolyNode* PolyNodePtr; // a list's node
 
+// A picture of several polys, drawn in order (see above).
 class TypePolyList {
   protected:
-    int mNrPolys;
-    PolyNode* end;
-    PolyNode* current;
+    int mNrPolys;      // polys in the list
+    PolyNode* end;     // the last poly
+    PolyNode* current; // the current poly, null when empty
 
   public:
-    PolyNode* start;
+    PolyNode* start; // the first poly, null when empty
 
-    TypePolyList();
+    TypePolyList();                                 // empty
     explicit TypePolyList(const std::string& name); // an empty list, then LoadFrom(name)
-    TypePolyList(TypePolyList& source);
-    TypePolyList& operator=(TypePolyList& source);
-    ~TypePolyList();
-    void DeleteAll();
+    TypePolyList(TypePolyList& source);             // a deep copy (see above)
+    TypePolyList& operator=(TypePolyList& source);  // a deep copy (see above)
+    ~TypePolyList();                                // frees everything it holds
+    void DeleteAll();                               // every poly, and the list is empty
 
     // Building; each makes the new poly current.
     void AppendNewPoly();
@@ -1269,18 +1351,19 @@ class TypePolyList {
 #include <utility>
 #include <vector>
 
+// Frames of poly lists, each shown for a number of ticks (see above).
 class TypePolyAnimation {
   protected:
     std::vector<std::pair<TypePolyList*, int>> polyLists; // frames: list, duration in ticks
     mutable int currentTime;                              // ticks since the start of the cycle
 
   public:
-    TypePolyAnimation();
-    TypePolyAnimation(const TypePolyAnimation& source);
-    TypePolyAnimation(TypePolyAnimation&& source) noexcept;
-    TypePolyAnimation& operator=(const TypePolyAnimation& source);
-    TypePolyAnimation& operator=(TypePolyAnimation&& source) noexcept;
-    ~TypePolyAnimation();
+    TypePolyAnimation();                                               // no frames
+    TypePolyAnimation(const TypePolyAnimation& source);                // deep copies of the frames
+    TypePolyAnimation(TypePolyAnimation&& source) noexcept;            // takes the frames over
+    TypePolyAnimation& operator=(const TypePolyAnimation& source);     // deep copies
+    TypePolyAnimation& operator=(TypePolyAnimation&& source) noexcept; // takes them over
+    ~TypePolyAnimation();                                              // frees everything it holds
 
     void step();                       // one tick
     TypePolyList* currentPoly() const; // null without frames
@@ -1382,29 +1465,38 @@ class TypePolyAnimation {
 #include <utility>
 #include <vector>
 
+// The kind of a generic image's primitive, as its files number them.
 enum WOFType { WOFPoint = 0, WOFLine = 1, WOFEllipse = 2, WOFArc = 3, WOFPolygon = 4 };
 
+// A point primitive.
 struct WOFPointData {
-    double x, y;
+    double x, y; // image units
 };
+// A segment primitive, from (x1, y1) to (x2, y2).
 struct WOFLineData {
-    double x1, y1, x2, y2;
+    double x1, y1, x2, y2; // image units
 };
+// An ellipse primitive: centre and radii in image units, rotation in degrees.
 struct WOFEllipseData {
-    double centreX, centreY, radiiX, radiiY, rotation; // rotation in degrees
+    double centreX, centreY, radiiX, radiiY, rotation; // as the struct says
     long fillColour;                                   // kept, not drawn
 };
+// An arc of an ellipse from its start point to its end point (image units),
+// the ellipse rotated by rotation degrees.
 struct WOFArcData {
-    double centreX, centreY, radiiX, radiiY, startX, startY, endX, endY, rotation;
-    long fillColour;
+    double centreX, centreY, radiiX, radiiY, startX, startY, endX, endY, rotation; // as said
+    long fillColour; // kept, not drawn
 };
+// A polygon primitive.
 struct WOFPolygonData {
     std::vector<TypePoint>* points; // owned by the image holding the primitive
     long fillColour;                // kept, not drawn: the polygon fills in colour
 };
 
+// One primitive of a generic image: its kind, its colour and thickness,
+// and the data of its kind.
 struct WOFPrimitive {
-    WOFType type;
+    WOFType type;   // which member of data holds
     long colour;    // 0xRRGGBBAA
     long thickness; // line width and point size in pixels
     union {
@@ -1413,33 +1505,35 @@ struct WOFPrimitive {
         WOFEllipseData ellipse;
         WOFArcData arc;
         WOFPolygonData polygon;
-    } data;
+    } data; // the member of the kind in type
 };
 
+// A vector image: primitives drawn scaled, turned and placed (see above).
 class TypeGenericImage {
   public:
     std::vector<WOFPrimitive> components; // in file order
 
-    TypeGenericImage();
-    explicit TypeGenericImage(std::istream& input);
-    ~TypeGenericImage();
-    TypeGenericImage(const TypeGenericImage&) = delete;
-    TypeGenericImage& operator=(const TypeGenericImage&) = delete;
+    TypeGenericImage();                                            // empty
+    explicit TypeGenericImage(std::istream& input);                // read from a stream record
+    ~TypeGenericImage();                                           // frees everything it holds
+    TypeGenericImage(const TypeGenericImage&) = delete;            // not copied
+    TypeGenericImage& operator=(const TypeGenericImage&) = delete; // not copied
 
     // An image point p lands at position + scale * R(rotation degrees) * p.
     void drawAt(const TypePoint& position, double scale, double rotation);
 };
 
+// Vector images shown one after another, each for its count of frames.
 class TypeGenericImageSequence {
   public:
     std::vector<std::pair<TypeGenericImage*, int>> images; // image, frames shown
     int frameCount;                                        // frames of one cycle
 
-    TypeGenericImageSequence();
-    explicit TypeGenericImageSequence(std::istream& input);
-    ~TypeGenericImageSequence();
-    TypeGenericImageSequence(const TypeGenericImageSequence&) = delete;
-    TypeGenericImageSequence& operator=(const TypeGenericImageSequence&) = delete;
+    TypeGenericImageSequence();                                         // empty
+    explicit TypeGenericImageSequence(std::istream& input);             // read from a stream record
+    ~TypeGenericImageSequence();                                        // frees everything it holds
+    TypeGenericImageSequence(const TypeGenericImageSequence&) = delete; // not copied
+    TypeGenericImageSequence& operator=(const TypeGenericImageSequence&) = delete; // not copied
 
     // Draws the image shown at frame `time` (the sequence repeats every
     // frameCount frames); nothing when there are no images.
@@ -1463,6 +1557,7 @@ class TypeGenericImageSequence {
 // read; a file that cannot be opened reads as empty. No operation reports
 // an error. The drawing owns its commands and cannot be copied.
 
+// One pen command of a move-draw-paint drawing.
 struct MDPNode {
     char cmd;             // 'M' move to, 'D' draw to, 'P' paint from
     double x, y;          // point of 'M' and 'D'
@@ -1470,6 +1565,7 @@ struct MDPNode {
     MDPNode* next;        // null after the last
 };
 
+// A move-draw-paint drawing: a list of pen commands (see above).
 class MDPGraphics {
   public:
     MDPNode* start;                // first command, null when empty
@@ -1477,24 +1573,24 @@ class MDPGraphics {
     double xmin, ymin, xmax, ymax; // extent of the points appended
     bool first;                    // no point appended yet
 
-    MDPGraphics();
-    explicit MDPGraphics(const std::string& FileName);
-    ~MDPGraphics();
-    MDPGraphics(const MDPGraphics&) = delete;
-    MDPGraphics& operator=(const MDPGraphics&) = delete;
+    MDPGraphics();                                       // empty
+    explicit MDPGraphics(const std::string& FileName);   // read from the file
+    ~MDPGraphics();                                      // frees everything it holds
+    MDPGraphics(const MDPGraphics&) = delete;            // not copied
+    MDPGraphics& operator=(const MDPGraphics&) = delete; // not copied
 
-    void AppendMoveTo(double x, double y);
-    void AppendDrawTo(double x, double y);
-    void AppendPaintFrom(double rpc, double gpc, double bpc);
-    void LoadFrom(const std::string& MDPFileName); // appends
+    void AppendMoveTo(double x, double y);                    // a command "M x y"
+    void AppendDrawTo(double x, double y);                    // a command "D x y"
+    void AppendPaintFrom(double rpc, double gpc, double bpc); // "P", colour in percent
+    void LoadFrom(const std::string& MDPFileName);            // appends
 
-    void TranslateBy(double tx, double ty);
+    void TranslateBy(double tx, double ty);                   // moves every point by (tx, ty)
     void ScaleBy(double sx, double sy);                       // about the origin
     void RotateAbout(const TypePoint& Pivot, double radians); // counter-clockwise
     TypePoint Centroid() const;       // mean of the points; invalid without points
     void PlaceAt(const TypePoint& P); // moves the centroid to P
 
-    void Show() const;
+    void Show() const; // the commands in order: moves, lines, paints
     // Stretches the extent over (0, 0)..(UserCoordXMax, UserCoordYMax) inside
     // a border of margin.
     void ShowRescaled(double margin) const;
@@ -1533,13 +1629,13 @@ class TypeSprite {
     bool visible;           // shown and not hidden since
     TypePoint Position;     // upper-left corner where last shown; invalid before
 
-    TypeSprite(); // no bitmap, WHITE, not visible
-    explicit TypeSprite(long NewTransparencyColour);
-    explicit TypeSprite(const std::string& FileName);
-    TypeSprite(const std::string& FileName, long NewTransparencyColour);
-    ~TypeSprite();
-    TypeSprite(const TypeSprite&) = delete;
-    TypeSprite& operator=(const TypeSprite&) = delete;
+    TypeSprite();                                     // no bitmap, WHITE, not visible
+    explicit TypeSprite(long NewTransparencyColour);  // no bitmap, that transparency colour
+    explicit TypeSprite(const std::string& FileName); // the bitmap of the file, WHITE
+    TypeSprite(const std::string& FileName, long NewTransparencyColour); // both
+    ~TypeSprite();                                     // frees everything it holds
+    TypeSprite(const TypeSprite&) = delete;            // not copied
+    TypeSprite& operator=(const TypeSprite&) = delete; // not copied
 
     // Closes the current bitmap and loads the file. On success the sprite is
     // hidden and stands at CentrePoint(); on failure pBitmap is 0, a message

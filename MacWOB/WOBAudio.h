@@ -42,7 +42,7 @@
 
 #include <string>
 
-typedef std::string AnsiString;
+typedef std::string AnsiString; // the library's name for the standard string
 
 struct MovieType;          // a movie of the media service
 typedef MovieType** Movie; // the service's movie handle
@@ -85,6 +85,7 @@ bool isPlaying(SoundPtr sound);
 // it cannot be loaded). A one-off sound is disposed of when it ends; a
 // continuous one loops and can never be stopped.
 void PlayWAVFile(const AnsiString& WAVFileName, bool continuously = false);
+// PlayWAVFile(WAVFileName, true).
 void PlayWAVFileContinuously(const AnsiString& WAVFileName);
 // Stops nothing (there is no handle to say which); writes a warning to stderr.
 void StopWAVFile();

@@ -22,11 +22,16 @@
 
 #include <string>
 
-typedef std::string AnsiString;
+typedef std::string AnsiString; // the library's name for the standard string
 
+// Loads the standard MIDI file and plays it once from its beginning; an
+// empty name resumes the current file where it was stopped.
 void PlayMIDIFile(const AnsiString& filename);
+// As PlayMIDIFile, looping the file for ever.
 void PlayMIDIFileContinuously(const AnsiString& filename);
+// Stops the music, keeping its position for PlayMIDIFile("").
 void StopMIDIFile();
+// The same as StopMIDIFile.
 void PauseMIDIFile();
 // 0 when the last of the calls here succeeded; otherwise the negative code
 // its message gave (the sequencer's, platform/sequencer/sequencer.h: -3 no
