@@ -52,6 +52,8 @@ install(FILES ${PROJECT_SOURCE_DIR}/MacWOB/WOB.h ${PROJECT_SOURCE_DIR}/MacWOB/WO
               ${PROJECT_SOURCE_DIR}/MacWOB/WOBAudio.h ${PROJECT_SOURCE_DIR}/MacWOB/WOBMidi.h
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/WOB COMPONENT library)
 install(EXPORT WOBTargets NAMESPACE WOB:: DESTINATION ${WOB_CMAKE_DIR} COMPONENT library)
+install(FILES ${PROJECT_SOURCE_DIR}/doc/WOB.3 DESTINATION ${CMAKE_INSTALL_MANDIR}/man3
+        COMPONENT library)
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/WOBConfig.cmake.in
                               ${CMAKE_CURRENT_BINARY_DIR}/WOBConfig.cmake
                               INSTALL_DESTINATION ${WOB_CMAKE_DIR})

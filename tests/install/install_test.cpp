@@ -117,6 +117,7 @@ TEST_F(Installed, HasTheGameTheLibraryAndTheirFiles) {
         "share/man/man6/zelvane-check.6",
         "share/man/man1/wobmidi-play.1",
         "share/man/man1/wobedit.1",
+        "share/man/man3/WOB.3",
         "share/applications/zelvane.desktop",
         "share/metainfo/org.zelvane.Zelvane.metainfo.xml",
         "share/icons/hicolor/scalable/apps/zelvane.svg",
@@ -265,7 +266,7 @@ TEST_F(Installed, PassesTheValidators) {
         EXPECT_EQ(run(c.command + " " + quoted(c.file), &out), 0) << c.command << ":\n" << out;
     }
     for (const char* page : {"man6/zelvane.6", "man6/zelvane-sheet.6", "man6/zelvane-check.6",
-                             "man1/wobmidi-play.1", "man1/wobedit.1"}) {
+                             "man1/wobmidi-play.1", "man1/wobedit.1", "man3/WOB.3"}) {
         const std::string man = "MANWIDTH=80 man --warnings -l " + quoted(share / "man" / page);
         std::string warnings, text;
         // Braced, so that run's own 2>&1 does not send the warnings away too.
