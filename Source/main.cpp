@@ -177,17 +177,16 @@ int main(int argc, char** argv) {
 
     int width, height;
     windowSizeFromCommandLine(argc, argv, width, height);
-    InitGraphics(argc, argv);
+    // The window opens at its size, named after the game: a frame drawn
+    // before the event loop handles a reshape has the window's whole
+    // viewport.
+    InitGraphics("Zelvane", width, height, argc, argv);
     // --demo plays demo games one after another from start-up (Escape
     // leaves them for the menus). The window system's initialisation may
     // have taken its own options out of argv, leaving null entries.
     for (int i = 1; i < argc; i++)
         if (argv[i] && strcmp(argv[i], "--demo") == 0)
             playDemoGamesEndlessly(true);
-    // The library leaves the window's size to the window system; the game
-    // asks for its own, and names the window after itself.
-    glutReshapeWindow(width, height);
-    glutSetWindowTitle("Zelvane");
 
     // The 4:3 field keeps its shape in every window, full screen too; the
     // rest of the window stays black (paint).
@@ -205,8 +204,10 @@ int main(int argc, char** argv) {
     }
 
 #ifndef __EMSCRIPTEN__
-    // For the software renderer's code; the browser's drawing is its own,
-    // and there the warm-up kept the page from showing its first frame.
+    // After the title's first frame (startUp), the software renderer's code
+    // is warmed up before the clock starts, so that the first frames of play
+    // are not late. The browser's drawing is its own, and there the warm-up
+    // kept the page from showing its first frame.
     warmUpDrawing();
 #endif
 

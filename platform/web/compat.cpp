@@ -461,6 +461,11 @@ EM_JS(void, setPageTitle, (const char* title), { document.title = UTF8ToString(t
 void glutSetWindowTitle(const char* title) {
     setPageTitle(title);
 }
+int wobWebCreateWindow(const char* title) {
+    const int window = glutCreateWindow(title);
+    setPageTitle(title);
+    return window;
+}
 
 EM_JS(void, leaveFullScreen, (), {
     if (document.fullscreenElement)

@@ -40,5 +40,7 @@
 #define glPopAttrib wobWebPopAttrib
 #define glPushClientAttrib wobWebPushClientAttrib
 #define glPopClientAttrib wobWebPopClientAttrib
+// The page's title is the window's from its creation on.
+#define glutCreateWindow wobWebCreateWindow
 
 #endif
