@@ -91,4 +91,14 @@ TEST(CommandLine, EveryProgramRefusesAnUnknownOption) {
         }
 }
 
+// The window system's own options, with their values, are the game's too:
+// the first option it refuses is the one after them.
+TEST(CommandLine, TheGamePassesTheWindowSystemsOptions) {
+    Outcome refused = run(ZELVANE_BINARY, "-display :99 -geometry 640x480+0+0 -direct -indirect "
+                                          "-iconic -gldebug -sync --window 800x600 --frobnicate");
+    EXPECT_EQ(2, refused.status);
+    EXPECT_EQ(0u, refused.err.rfind("zelvane: unknown option \"--frobnicate\"\n", 0))
+        << refused.err;
+}
+
 } // namespace
