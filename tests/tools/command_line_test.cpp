@@ -3,11 +3,11 @@
 // it does not know refused with one line naming it, then the usage, with
 // status 2 and nothing else done.
 
+#include "tests/support/commands.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
 
@@ -25,31 +25,21 @@ const Program programs[] = {
 };
 
 struct Outcome {
-    int status;
+    int status = -1;
     std::string out, err;
 };
-
-std::string readAll(const std::string& path) {
-    std::string text;
-    if (FILE* file = std::fopen(path.c_str(), "rb")) {
-        char buffer[4096];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-            text.append(buffer, n);
-        std::fclose(file);
-    }
-    return text;
-}
 
 // Runs `binary arguments` without a display, from an empty folder.
 Outcome run(const std::string& binary, const std::string& arguments) {
     const std::string dir = testing::TempDir() + "command_line";
-    std::system(("mkdir -p '" + dir + "'").c_str());
-    const std::string out = dir + "/out", err = dir + "/err";
-    const int status = std::system(("cd '" + dir + "' && env -u DISPLAY '" + binary + "' " +
-                                    arguments + " >'" + out + "' 2>'" + err + "'")
-                                       .c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readAll(out), readAll(err)};
+    const std::string err = dir + "/err";
+    Outcome outcome;
+    outcome.out =
+        wobtest::commandOutput("mkdir -p '" + dir + "' && cd '" + dir + "' && env -u DISPLAY '" +
+                                   binary + "' " + arguments + " 2>'" + err + "'",
+                               &outcome.status);
+    outcome.err = wobtest::fileText(err);
+    return outcome;
 }
 
 TEST(CommandLine, EveryProgramAnswersHelpAndVersion) {
