@@ -12,13 +12,50 @@
 #include <cstdio>
 #include <vector>
 
+// The decoration's generator: PCG32 (a 64-bit linear congruential state,
+// 32 bits out through a permutation), small to save and a few cycles a
+// number, as the bursts draw four numbers a particle and thousands of
+// particles a tick.
+struct DecorationSequence {
+    uint64_t state = 0, increment = 1442695040888963407ull;
+    explicit DecorationSequence(uint64_t seed) { this->seed(seed); }
+    void seed(uint64_t value) {
+        state = 0;
+        (*this)();
+        state += value;
+        (*this)();
+    }
+    uint32_t operator()() {
+        uint64_t old = state;
+        state = old * 6364136223846793005ull + increment;
+        uint32_t shifted = uint32_t(((old >> 18u) ^ old) >> 27u);
+        uint32_t turn = uint32_t(old >> 59u);
+        return (shifted >> turn) | (shifted << ((32 - turn) & 31));
+    }
+};
+
+// The decoration's own random numbers (stars, pictures, particles), never
+// play's. A fixed seed until seedDecoration gives another: start-up gives it
+// the seed of its options (the program's from the clock, a journal's its
+// own), and a reset the fixed one again.
+static DecorationSequence decorationSequence{decorationDefaultSeed};
+static_assert(std::is_trivially_copyable<DecorationSequence>::value, "it saves as bytes");
+
+void saveDecorationSequence(WorldWriter& w) {
+    w.put(decorationSequence);
+}
+
+void restoreDecorationSequence(WorldReader& r) {
+    r.block(&decorationSequence, sizeof decorationSequence);
+}
+
 // Uniform in [min, max], like Random, from the decoration's own sequence.
 static double decorationRandom(double min, double max) {
-    return min + (max - min) * (game.decorationSequence() / 4294967295.0);
+    return min + (max - min) * (decorationSequence() / 4294967295.0);
 }
 
 void seedDecoration(unsigned long seed) {
-    game.decorationSequence.seed(uint32_t(seed));
+    decorationSequence.seed(uint32_t(seed));
 }
 
 double backgroundClear = 0.0;

@@ -71,6 +71,14 @@ void playerDeath(Player& player);
 
 // Player control (PlayerControl.cpp).
 void keyboardStep();
+// The series of demo games (Menus.cpp): whether they go on one after another,
+// how many have started and the difficulty of the next, given back their
+// start-up values by resetDemoGames, and in a saved world (SavedWorld.h).
+bool demoGamesEndless();
+void resetDemoGames();
+void saveDemoGames(WorldWriter& w);
+void restoreDemoGames(WorldReader& r);
+
 // The fire control of player index (0 or 1) let go, when he plays.
 void fireReleased(int index);
 void demoSteering(Player& player, const FieldBounds& field);
@@ -86,28 +94,9 @@ void particleTickStep(const FieldBounds& field);
 // count): the same seed lays the same stars, pictures and particles again.
 void seedDecoration(unsigned long seed);
 const unsigned int decorationDefaultSeed = 5489; // the sequence's own default
-
-// The decoration's generator: PCG32 (a 64-bit linear congruential state,
-// 32 bits out through a permutation), small to save and a few cycles a
-// number, as the bursts draw four numbers a particle and thousands of
-// particles a tick.
-struct DecorationSequence {
-    uint64_t state = 0, increment = 1442695040888963407ull;
-    explicit DecorationSequence(uint64_t seed) { this->seed(seed); }
-    void seed(uint64_t value) {
-        state = 0;
-        (*this)();
-        state += value;
-        (*this)();
-    }
-    uint32_t operator()() {
-        uint64_t old = state;
-        state = old * 6364136223846793005ull + increment;
-        uint32_t shifted = uint32_t(((old >> 18u) ^ old) >> 27u);
-        uint32_t turn = uint32_t(old >> 59u);
-        return (shifted >> turn) | (shifted << ((32 - turn) & 31));
-    }
-};
+// The decoration's sequence in a saved world (SavedWorld.h).
+void saveDecorationSequence(WorldWriter& w);
+void restoreDecorationSequence(WorldReader& r);
 // The particle's colour when drawn: its base colour with an alpha of 255 at
 // birth fading to 0 with its life.
 long particleColour(const FadingPoint& particle);
@@ -203,11 +192,6 @@ struct UnsavedScore {
 };
 
 struct GameLocals {
-    // Demo games (Menus.cpp).
-    bool endlessDemo = false;   // --demo: one after another from start-up; playDemoGamesEndlessly
-    int demoGames = 0;          // started so far, for their announcement; startDemoGame
-    int nextDemoDifficulty = 0; // of the next one, 0 to 4 in turn; startDemoGame
-
     // The title track and the fades (Music.cpp); times are the clock's
     // milliseconds of the monotonic clock (ReadMonotonicMilliseconds), as the
     // fades run in real time.
@@ -248,12 +232,6 @@ struct GameLocals {
     // it is when saving; addHighScore, saveHighScores.
     std::vector<UnsavedScore> unsavedScores;
     bool toldNoHomeDirectory = false; // said once that scores are not kept; highScoresPath
-
-    // The decoration's own random numbers (stars, pictures, particles), never
-    // play's; decorationRandom (Effects.cpp). A fixed seed until
-    // seedDecoration gives another: start-up gives it the seed of its
-    // options (the program's from the clock, a journal's its own).
-    DecorationSequence decorationSequence{decorationDefaultSeed};
 
     // Gamepads (Gamepads.cpp): SDL's controller subsystem, opened at
     // start-up and closed at exit (and by a reset); the pads plugged in, as

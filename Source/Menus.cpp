@@ -162,19 +162,48 @@ static void gameOverKey(char key) {
     }
 }
 
+// The demo games: --demo plays them one after another from start-up
+// (playDemoGamesEndlessly); each is announced with its number and is played
+// at the difficulty after the last one's, 0 to 4 in turn.
+static struct {
+    bool endless = false;
+    int started = 0;
+    int nextDifficulty = 0;
+} demoGames;
+
 void playDemoGamesEndlessly(bool endless) {
-    game.endlessDemo = endless;
+    demoGames.endless = endless;
+}
+
+bool demoGamesEndless() {
+    return demoGames.endless;
+}
+
+void resetDemoGames() {
+    demoGames = {};
+}
+
+void saveDemoGames(WorldWriter& w) {
+    w.flag(demoGames.endless);
+    w.put(int32_t(demoGames.started));
+    w.put(int32_t(demoGames.nextDifficulty));
+}
+
+void restoreDemoGames(WorldReader& r) {
+    demoGames.endless = r.flag();
+    demoGames.started = r.get<int32_t>();
+    demoGames.nextDifficulty = r.get<int32_t>();
 }
 
 void startDemoGame() {
-    printf("Demo game %d, difficulty %d.\n", ++game.demoGames, game.nextDemoDifficulty);
+    printf("Demo game %d, difficulty %d.\n", ++demoGames.started, demoGames.nextDifficulty);
     fflush(stdout);
     ClearBackdrop();
     releasePlayers();
     demoMode = true;
     createPlayers(2);
-    startGame(game.nextDemoDifficulty);
-    game.nextDemoDifficulty = (game.nextDemoDifficulty + 1) % 5;
+    startGame(demoGames.nextDifficulty);
+    demoGames.nextDifficulty = (demoGames.nextDifficulty + 1) % 5;
 }
 
 void keyDownFunction(char key) {

@@ -18,85 +18,10 @@ namespace {
 static_assert(sizeof(TypePoint) == 2 * sizeof(double), "a point is two doubles");
 static_assert(sizeof(FadingPoint) == 6 * sizeof(double) + sizeof(long),
               "a particle has no padding");
-static_assert(std::is_trivially_copyable<DecorationSequence>::value,
-              "the sequence copies as bytes");
-
-class Writer {
-  public:
-    explicit Writer(std::vector<unsigned char>& out) : bytes(out) {}
-    template <typename T> void put(const T& value) {
-        static_assert(std::is_trivially_copyable<T>::value, "plain values only");
-        block(&value, sizeof value);
-    }
-    void flag(bool value) { put(uint8_t(value)); }
-    void number(long value) { put(int64_t(value)); }
-    void block(const void* data, size_t size) {
-        const unsigned char* p = static_cast<const unsigned char*>(data);
-        bytes.insert(bytes.end(), p, p + size);
-    }
-    void shots(const std::vector<FlyingShot>& list) {
-        number(long(list.size()));
-        for (const FlyingShot& shot : list) {
-            put(shot.first.first);
-            put(shot.first.second);
-            put(int32_t(shot.second));
-        }
-    }
-    void placement(const TypePolyAnimation& graphic) { graphic.SavePlacement(bytes); }
-
-    std::vector<unsigned char>& bytes;
-};
-
-class Reader {
-  public:
-    Reader(const unsigned char* from, const unsigned char* to) : at(from), limit(to) {}
-    template <typename T> T get() {
-        T value{};
-        block(&value, sizeof value);
-        return value;
-    }
-    bool flag() { return get<uint8_t>() != 0; }
-    long number() { return long(get<int64_t>()); }
-    // A count of entries of `size` bytes each that the bytes left can hold.
-    size_t count(size_t size) {
-        long n = number();
-        if (n < 0 || size_t(n) > size_t(limit - at) / size) {
-            ok = false;
-            return 0;
-        }
-        return size_t(n);
-    }
-    void block(void* data, size_t size) {
-        if (!ok || size_t(limit - at) < size) {
-            ok = false;
-            return;
-        }
-        if (size == 0) // an empty list's data may be null, which memcpy may not take
-            return;
-        memcpy(data, at, size);
-        at += size;
-    }
-    void shots(std::vector<FlyingShot>& list) {
-        list.resize(count(2 * sizeof(TypePoint) + sizeof(int32_t)));
-        for (FlyingShot& shot : list) {
-            shot.first.first = get<TypePoint>();
-            shot.first.second = get<TypePoint>();
-            shot.second = get<int32_t>();
-        }
-    }
-    void placement(TypePolyAnimation& graphic) {
-        if (ok && !graphic.RestorePlacement(at, limit))
-            ok = false;
-    }
-
-    const unsigned char* at;
-    const unsigned char* limit;
-    bool ok = true;
-};
 
 // --- The state of the menus and the level flow
 
-void saveState(Writer& w) {
+void saveState(WorldWriter& w) {
     w.put(int32_t(GameState));
     w.flag(demoMode);
     w.put(int32_t(playerCount));
@@ -127,9 +52,7 @@ void saveState(Writer& w) {
         w.put(int32_t(entry.second.first));
         w.put(int32_t(entry.second.second));
     }
-    w.flag(game.endlessDemo);
-    w.put(int32_t(game.demoGames));
-    w.put(int32_t(game.nextDemoDifficulty));
+    saveDemoGames(w);
 }
 
 // The level the saved world had, loaded again when another is loaded now.
@@ -148,7 +71,7 @@ bool restoreLevel(int wanted) {
     return loaded;
 }
 
-bool restoreState(Reader& r) {
+bool restoreState(WorldReader& r) {
     GameState = GameStateValue(r.get<int32_t>());
     demoMode = r.flag();
     int count = r.get<int32_t>();
@@ -178,9 +101,7 @@ bool restoreState(Reader& r) {
         entry.score = r.get<int32_t>();
     }
     setHighScores(scores);
-    playDemoGamesEndlessly(r.flag());
-    game.demoGames = r.get<int32_t>();
-    game.nextDemoDifficulty = r.get<int32_t>();
+    restoreDemoGames(r);
     if (!r.ok || count < 0 || count > 2)
         return false;
     // The players' records are made before the level loads, which places
@@ -201,7 +122,7 @@ bool restoreState(Reader& r) {
 
 // --- Players
 
-void savePlayer(Writer& w, int index) {
+void savePlayer(WorldWriter& w, int index) {
     w.flag(index < playerCount);
     if (index >= playerCount)
         return;
@@ -224,7 +145,7 @@ void savePlayer(Writer& w, int index) {
     w.placement(p.graphic);
 }
 
-bool restorePlayer(Reader& r, int index) {
+bool restorePlayer(WorldReader& r, int index) {
     if (r.flag() != (index < playerCount))
         return false;
     if (index >= playerCount)
@@ -251,7 +172,7 @@ bool restorePlayer(Reader& r, int index) {
 
 // --- The grid
 
-void saveEnemies(Writer& w) {
+void saveEnemies(WorldWriter& w) {
     w.put(gridTopLeft);
     w.flag(gridMovingRight);
     w.flag(gridMovingDown);
@@ -269,7 +190,7 @@ void saveEnemies(Writer& w) {
         w.placement(currentLevel.types[row].graphic);
 }
 
-bool restoreEnemies(Reader& r) {
+bool restoreEnemies(WorldReader& r) {
     gridTopLeft = r.get<TypePoint>();
     gridMovingRight = r.flag();
     gridMovingDown = r.flag();
@@ -292,7 +213,7 @@ bool restoreEnemies(Reader& r) {
 
 // --- Shot types
 
-void saveShotTypes(Writer& w) {
+void saveShotTypes(WorldWriter& w) {
     w.number(long(shots.size()));
     for (const auto& entry : shots) {
         w.put(int32_t(entry.first));
@@ -302,7 +223,7 @@ void saveShotTypes(Writer& w) {
     }
 }
 
-bool restoreShotTypes(Reader& r) {
+bool restoreShotTypes(WorldReader& r) {
     std::set<int> saved;
     for (size_t n = r.count(5); n > 0 && r.ok; n--) {
         int number = r.get<int32_t>();
@@ -332,7 +253,7 @@ bool restoreShotTypes(Reader& r) {
 
 // --- Decoration
 
-void saveDecoration(Writer& w) {
+void saveDecoration(WorldWriter& w) {
     w.block(stars, sizeof stars);
     w.flag(haveSetupStars);
     w.put(backgroundClear);
@@ -344,10 +265,10 @@ void saveDecoration(Writer& w) {
     w.number(long(freeBackgrounds.size()));
     for (TypeBMPPointer picture : freeBackgrounds)
         w.put(uint64_t(picture));
-    w.put(game.decorationSequence);
+    saveDecorationSequence(w);
 }
 
-bool restoreDecoration(Reader& r) {
+bool restoreDecoration(WorldReader& r) {
     r.block(stars, sizeof stars);
     haveSetupStars = r.flag();
     backgroundClear = r.get<double>();
@@ -359,11 +280,11 @@ bool restoreDecoration(Reader& r) {
     freeBackgrounds.resize(r.count(sizeof(uint64_t)));
     for (TypeBMPPointer& picture : freeBackgrounds)
         picture = TypeBMPPointer(r.get<uint64_t>());
-    r.block(&game.decorationSequence, sizeof game.decorationSequence);
+    restoreDecorationSequence(r);
     return r.ok;
 }
 
-void savePart(Writer& w, int part) {
+void savePart(WorldWriter& w, int part) {
     switch (part) {
     case WorldState:
         saveState(w);
@@ -397,7 +318,7 @@ void savePart(Writer& w, int part) {
     }
 }
 
-bool restorePart(Reader& r, int part) {
+bool restorePart(WorldReader& r, int part) {
     switch (part) {
     case WorldState:
         return restoreState(r);
@@ -457,7 +378,7 @@ const char* worldPartName(int part) {
 
 void saveWorld(SavedWorld& saved) {
     saved.bytes.clear();
-    Writer w(saved.bytes);
+    WorldWriter w(saved.bytes);
     for (int part = 0; part < WorldPartCount; part++) {
         savePart(w, part);
         saved.partEnd[part] = saved.bytes.size();
@@ -473,7 +394,7 @@ bool restoreWorld(const SavedWorld& saved) {
             fprintf(stderr, "The saved world is cut short.\n");
             return false;
         }
-        Reader r(data + begin, data + end);
+        WorldReader r(data + begin, data + end);
         if (!restorePart(r, part) || r.at != r.limit) {
             fprintf(stderr, "The saved world's part \"%s\" does not read back.\n",
                     worldPartName(part));
@@ -495,7 +416,7 @@ WorldHashes hashWorld(unsigned parts) {
         if (!(parts & (1u << part)))
             continue;
         scratch.clear();
-        Writer w(scratch);
+        WorldWriter w(scratch);
         savePart(w, part);
         hashes.part[part] = hashBytes(scratch.data(), scratch.size());
     }

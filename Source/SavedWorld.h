@@ -18,8 +18,13 @@
 #ifndef ZELVANE_SAVEDWORLD_H
 #define ZELVANE_SAVEDWORLD_H
 
+#include "Source/Structures.h"
+
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 enum WorldPart {
@@ -48,6 +53,80 @@ const char* worldPartName(int part);
 struct SavedWorld {
     std::vector<unsigned char> bytes;
     size_t partEnd[WorldPartCount] = {}; // where each part's bytes end
+};
+
+// The bytes of a part as the files that own its state write and read them.
+class WorldWriter {
+  public:
+    explicit WorldWriter(std::vector<unsigned char>& out) : bytes(out) {}
+    template <typename T> void put(const T& value) {
+        static_assert(std::is_trivially_copyable<T>::value, "plain values only");
+        block(&value, sizeof value);
+    }
+    void flag(bool value) { put(uint8_t(value)); }
+    void number(long value) { put(int64_t(value)); }
+    void block(const void* data, size_t size) {
+        const unsigned char* p = static_cast<const unsigned char*>(data);
+        bytes.insert(bytes.end(), p, p + size);
+    }
+    void shots(const std::vector<FlyingShot>& list) {
+        number(long(list.size()));
+        for (const FlyingShot& shot : list) {
+            put(shot.first.first);
+            put(shot.first.second);
+            put(int32_t(shot.second));
+        }
+    }
+    void placement(const TypePolyAnimation& graphic) { graphic.SavePlacement(bytes); }
+
+    std::vector<unsigned char>& bytes;
+};
+
+class WorldReader {
+  public:
+    WorldReader(const unsigned char* from, const unsigned char* to) : at(from), limit(to) {}
+    template <typename T> T get() {
+        T value{};
+        block(&value, sizeof value);
+        return value;
+    }
+    bool flag() { return get<uint8_t>() != 0; }
+    long number() { return long(get<int64_t>()); }
+    // A count of entries of `size` bytes each that the bytes left can hold.
+    size_t count(size_t size) {
+        long n = number();
+        if (n < 0 || size_t(n) > size_t(limit - at) / size) {
+            ok = false;
+            return 0;
+        }
+        return size_t(n);
+    }
+    void block(void* data, size_t size) {
+        if (!ok || size_t(limit - at) < size) {
+            ok = false;
+            return;
+        }
+        if (size == 0) // an empty list's data may be null, which memcpy may not take
+            return;
+        memcpy(data, at, size);
+        at += size;
+    }
+    void shots(std::vector<FlyingShot>& list) {
+        list.resize(count(2 * sizeof(TypePoint) + sizeof(int32_t)));
+        for (FlyingShot& shot : list) {
+            shot.first.first = get<TypePoint>();
+            shot.first.second = get<TypePoint>();
+            shot.second = get<int32_t>();
+        }
+    }
+    void placement(TypePolyAnimation& graphic) {
+        if (ok && !graphic.RestorePlacement(at, limit))
+            ok = false;
+    }
+
+    const unsigned char* at;
+    const unsigned char* limit;
+    bool ok = true;
 };
 
 // The world into saved (its storage is reused: saving again allocates only

@@ -132,7 +132,7 @@ void gridStep(const FieldBounds& field) {
 
 void endOfGame() {
     if (demoMode) {
-        if (game.endlessDemo)
+        if (demoGamesEndless())
             startDemoGame();
         else
             GameState = MenuScores;

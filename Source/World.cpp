@@ -66,6 +66,8 @@ void resetGameState() {
     backgrounds.clear();
     freeBackgrounds.clear();
     backgroundClear = 0.0;
+    seedDecoration(decorationDefaultSeed);
+    resetDemoGames();
     haveSetupStars = false;
     GameState = TitleScreen;
     demoMode = false;

@@ -229,10 +229,10 @@ int main(int argc, char** argv) {
     if (journal.replay)
         startPlayback(recorded, journal.replay);
     if (journal.record) {
-        startRecording(ZELVANE_VERSION, data, options.seed, game.endlessDemo);
+        startRecording(ZELVANE_VERSION, data, options.seed, demoGamesEndless());
         installRecordingHandlers();
     }
-    if (game.endlessDemo && !journal.replay)
+    if (demoGamesEndless() && !journal.replay)
         startDemoGame();
     RunGraphics();
     return 0;

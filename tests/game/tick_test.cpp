@@ -323,7 +323,7 @@ TEST_F(TickTest, EndlessDemoGamesTakeTheDifficultiesInTurnFromTheFirstAfterARese
         EXPECT_EQ(Initialising, GameState);
     }
     resetGameState();
-    EXPECT_FALSE(game.endlessDemo);
+    EXPECT_FALSE(demoGamesEndless());
     EXPECT_EQ("Demo game 1, difficulty 0.\n", announcement());
     EXPECT_EQ(0, players[0].difficulty);
 }
