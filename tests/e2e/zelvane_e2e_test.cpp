@@ -9,6 +9,7 @@
 // unit point (x, y) is pixel (x / 2, 64 + (768 - y) / 2) from the top left.
 
 #include "tests/support/commands.h"
+#include "tests/support/program_run.h"
 #include "tests/support/window_dump.h"
 
 #include <gtest/gtest.h>
@@ -404,20 +405,18 @@ TEST_F(EndToEnd, PlayPauseAndQuitSavesTheTable) {
     EXPECT_EQ("", fileText(game.home + "/.zelvane"));
 }
 
-const char* const faketimeLibrary = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1";
-
 // The time of day stepping forward two hours and then back one during play
 // (libfaketime; the monotonic clock goes on): the game goes on ticking and
 // painting, pauses, quits and saves as ever, and its timer says nothing.
 TEST_F(EndToEnd, StepsOfTheTimeOfDayChangeNothing) {
-    if (access(faketimeLibrary, R_OK) != 0)
+    if (!wobtest::faketimeAvailable())
         GTEST_SKIP() << "libfaketime is not installed";
     char folder[] = "/tmp/zelvane-faketime-XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
     const std::string stamp = std::string(folder) + "/stamp";
     std::ofstream(stamp) << "+0\n";
     Game game;
-    game.environment = {std::string("LD_PRELOAD=") + faketimeLibrary,
+    game.environment = {std::string("LD_PRELOAD=") + wobtest::faketimeLibrary,
                         "FAKETIME_TIMESTAMP_FILE=" + stamp, "FAKETIME_NO_CACHE=1",
                         "DONT_FAKE_MONOTONIC=1",
                         "ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0"};
@@ -446,7 +445,7 @@ TEST_F(EndToEnd, StepsOfTheTimeOfDayChangeNothing) {
 // the wait runs by the real one. The title track loops, so the thread is at
 // work when the main menu's 4 quits: the exit still ends at once and saves.
 TEST_F(EndToEnd, ExitIsNotHeldByTheAudioThreadsWait) {
-    if (access(faketimeLibrary, R_OK) != 0)
+    if (!wobtest::faketimeAvailable())
         GTEST_SKIP() << "libfaketime is not installed";
     char folder[] = "/tmp/zelvane-held-XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
@@ -456,7 +455,7 @@ TEST_F(EndToEnd, ExitIsNotHeldByTheAudioThreadsWait) {
                          "/Data/Music/Title.mp3'")
                             .c_str()));
     Game game;
-    game.environment = {std::string("LD_PRELOAD=") + faketimeLibrary, "FAKETIME=+1h",
+    game.environment = {std::string("LD_PRELOAD=") + wobtest::faketimeLibrary, "FAKETIME=+1h",
                         "ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0"};
     ASSERT_TRUE(game.start(tree));
     ASSERT_TRUE(game.findWindow());

@@ -16,12 +16,10 @@
 
 namespace wobtest {
 
-namespace {
-const char* const kFaketime = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1";
-}
+const char* const faketimeLibrary = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1";
 
 bool faketimeAvailable() {
-    return access(kFaketime, R_OK) == 0;
+    return access(faketimeLibrary, R_OK) == 0;
 }
 
 ProgramRun::ProgramRun(Clock clock) : clock_(clock) {
@@ -42,7 +40,7 @@ void ProgramRun::start(const std::string& program, const std::vector<std::string
     std::string asan = getenv("ASAN_OPTIONS") ? getenv("ASAN_OPTIONS") : "";
     asan += ":detect_leaks=0"; // Mesa's leaks at exit are not the program's
     if (clock_ == Faketime) {
-        setenv("LD_PRELOAD", kFaketime, 1);
+        setenv("LD_PRELOAD", faketimeLibrary, 1);
         setenv("FAKETIME_TIMESTAMP_FILE", stampFile().c_str(), 1);
         setenv("FAKETIME_NO_CACHE", "1", 1);
         setenv("DONT_FAKE_MONOTONIC", "1", 1);

@@ -15,6 +15,8 @@
 
 namespace wobtest {
 
+// Where Debian puts libfaketime, and whether it is there.
+extern const char* const faketimeLibrary;
 bool faketimeAvailable();
 
 class ProgramRun {
