@@ -263,7 +263,8 @@ void InitGraphics(long BackColor, int argc, char** argv); // then clears to Back
 // The event loop. It returns only after LeaveGraphics, or after the user
 // closed the window while a close function is set; without one, closing
 // the window ends the process (exit status 0, exit handlers run), as the
-// window system does by default.
+// window system does by default. The library's timers are served by this
+// loop only: run it, not glutMainLoop.
 void RunGraphics();
 void ShowGraphics();             // finishes drawing and swaps the buffers
 void CloseGraphics();            // sets WOBClosed; closes nothing

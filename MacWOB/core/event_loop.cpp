@@ -78,8 +78,10 @@ double millisecondsToNextTimer() {
 // Until the connection has something to read or `milliseconds` have passed.
 void waitForEvents(double milliseconds) {
     Display* display = glXGetCurrentDisplay();
-    if (!display)
+    if (!display) { // no window's context current: nothing to wait on but time
+        poll(nullptr, 0, static_cast<int>(std::ceil(milliseconds)));
         return;
+    }
     XFlush(display);
     if (XPending(display) > 0)
         return; // already read from the connection: poll would not see it
