@@ -14,7 +14,8 @@
 // window layers, and the one texture cache.
 //
 // The seam's sources are compiled into WOBBitmaps, which the core links;
-// they use no type of WOB's, so WOBBitmaps still links nothing of WOB.
+// they use nothing of WOB's but the cache's limits in WOB.h, so WOBBitmaps
+// still links nothing of WOB.
 // Single-threaded, like all drawing.
 #ifndef MACWOB_RENDER_RENDER_LOCAL_H
 #define MACWOB_RENDER_RENDER_LOCAL_H

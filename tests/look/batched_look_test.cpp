@@ -15,6 +15,7 @@
 
 #include "MacWOB/core/internal.h"
 #include "MacWOB/poly/poly_internal.h"
+#include "MacWOB/render/render_local.h"
 
 #include <GL/gl.h>
 
@@ -325,6 +326,27 @@ TEST_F(BatchedLook, StampsOfEachPhaseOfARow) {
     moth.DisplayStampedCopies(row.data(), int(row.size()));
     EXPECT_EQ(8u, stampedCopiesLaid() - before);
     EXPECT_EQ(0, differingPixels(old, readWindow()));
+}
+
+// The library's textures stay within the cache's limits: more lines of
+// text than the cache holds, the newest of them drawn again (and so laid
+// from textures), leave as many entries as it may hold.
+TEST_F(BatchedLook, TheTextureCacheKeepsItsLimits) {
+    DefineUserCoordinates(0, 0, size, size);
+    wobrender::TextureCache& cache = wobrender::textureCache();
+    TextColor = 0xFFFF00C0;
+    MyTextSize = 12;
+    const int lines = WOBTextureCacheEntries + 50;
+    auto line = [](int k) {
+        DrawTextLineAt(TypePoint(10, 20 + k % 400), "line " + std::to_string(k), 0);
+    };
+    for (int k = 0; k < lines; ++k)
+        line(k);
+    for (int k = lines - 100; k < lines; ++k)
+        line(k);
+    EXPECT_EQ(size_t(WOBTextureCacheEntries), cache.entries());
+    EXPECT_LE(cache.bytes(), size_t(WOBTextureCacheBytes));
+    EXPECT_LT(0u, cache.bytes());
 }
 
 // Under another blend function a texture would not give the colours of
