@@ -373,6 +373,7 @@ static void unlockScores(SaveLock& lock) {
 // it exists the lock file holds its mark, "zelvane-save DEVICE INODE BIRTH
 // NAME": an inode number freed is soon given to another file, its birth time
 // (where the file system keeps one, else 0.0) is that file's own.
+#ifdef STATX_BTIME
 static std::string identityOf(int directory, const char* path, int flags) {
     struct statx info;
     if (statx(directory, path, flags | AT_SYMLINK_NOFOLLOW, STATX_INO | STATX_BTIME, &info) != 0)
@@ -382,6 +383,15 @@ static std::string identityOf(int directory, const char* path, int flags) {
            std::to_string(info.stx_ino) + " " + std::to_string(born ? info.stx_btime.tv_sec : 0) +
            "." + std::to_string(born ? info.stx_btime.tv_nsec : 0);
 }
+#else
+// A C library without statx (the browser's): no birth time to tell by.
+static std::string identityOf(int directory, const char* path, int flags) {
+    struct stat info;
+    if (fstatat(directory, path, &info, flags | AT_SYMLINK_NOFOLLOW) != 0)
+        return std::string();
+    return std::to_string(info.st_dev) + " " + std::to_string(info.st_ino) + " 0.0";
+}
+#endif
 
 // False when the mark could not be written: the temporary of a save that is
 // then killed is left where it is, never removed.

@@ -16,8 +16,45 @@
 namespace {
 
 static_assert(sizeof(TypePoint) == 2 * sizeof(double), "a point is two doubles");
-static_assert(sizeof(FadingPoint) == 6 * sizeof(double) + sizeof(long),
-              "a particle has no padding");
+// Where a particle has no padding (every 64-bit target) the particles go as
+// one block, one copy for 20,000 of them; elsewhere (the browser's 32-bit
+// long) field by field, so that no padding byte reaches the bytes or their
+// hash.
+constexpr bool particlesPacked = sizeof(FadingPoint) == 6 * sizeof(double) + sizeof(long);
+constexpr size_t particleBytes = 6 * sizeof(double) + sizeof(int64_t);
+
+void saveParticles(WorldWriter& w) {
+    w.number(long(points.size()));
+    if (particlesPacked) {
+        w.block(points.data(), points.size() * sizeof(FadingPoint));
+        return;
+    }
+    for (const FadingPoint& p : points) {
+        w.put(p.position);
+        w.put(p.velocity);
+        w.put(p.initialLife);
+        w.put(p.life);
+        w.put(int64_t(p.baseColour));
+    }
+}
+
+bool restoreParticles(WorldReader& r) {
+    size_t count = r.count(particlesPacked ? sizeof(FadingPoint) : particleBytes);
+    points.resize(count);
+    if (particlesPacked) {
+        // The bytes need not lie on a particle's alignment: copied, not cast.
+        r.block(points.data(), count * sizeof(FadingPoint));
+        return r.ok;
+    }
+    for (FadingPoint& p : points) {
+        p.position = r.get<TypePoint>();
+        p.velocity = r.get<TypePoint>();
+        p.initialLife = r.get<double>();
+        p.life = r.get<double>();
+        p.baseColour = long(r.get<int64_t>());
+    }
+    return r.ok;
+}
 
 // --- The state of the menus and the level flow
 
@@ -309,8 +346,7 @@ void savePart(WorldWriter& w, int part) {
         break;
     }
     case WorldParticles:
-        w.number(long(points.size()));
-        w.block(points.data(), points.size() * sizeof(FadingPoint));
+        saveParticles(w);
         break;
     case WorldDecoration:
         saveDecoration(w);
@@ -338,13 +374,8 @@ bool restorePart(WorldReader& r, int part) {
             RestoreRandomState(state);
         return r.ok;
     }
-    case WorldParticles: {
-        // The bytes need not lie on a particle's alignment: copied, not cast.
-        size_t count = r.count(sizeof(FadingPoint));
-        points.resize(count);
-        r.block(points.data(), count * sizeof(FadingPoint));
-        return r.ok;
-    }
+    case WorldParticles:
+        return restoreParticles(r);
     case WorldDecoration:
         return restoreDecoration(r);
     }
