@@ -302,8 +302,9 @@ const long WOBTextureCacheBytes = 64L * 1024 * 1024;
 const int WOBTextureCacheEntries = 256;
 
 // Ends the event loop once the current handler returns: RunGraphics then
-// returns (the one way it does), with the window closed and the window
-// system's state released, so that main can tidy up and return. Nothing
+// returns (as it does after a close function, and in no other way), with
+// the window closed and the window system's state released, so that main
+// can tidy up and return. Nothing
 // that needs the window may be called after that. From the call on, no
 // function of the program is called (not for events already queued, timers
 // already due or a repaint already asked for), so the handler that leaves
