@@ -77,7 +77,7 @@ void impactBurst(Shot& shot, const TypePoint& position) {
 }
 
 void enemyDeath(Enemy& type, const TypePoint& position) {
-    playSound(type.dieSound, false);
+    playEffect(type.dieSound);
     burst(type.graphic, position, 1000, 3.0, 1.0, 5.0);
 }
 
@@ -136,7 +136,7 @@ void steer(FlyingShot& flying, const Shot& shot) {
 } // namespace
 
 void playerDeath(Player& player) {
-    playSound(player.dieSound, false);
+    playEffect(player.dieSound);
     burst(player.graphic, player.position, 2500, 6.0, 5.0, 10.0);
     player.lives -= 1;
     resetPlayer(player);
@@ -188,7 +188,7 @@ static void testEnemy(EnemyInstance& enemy, Enemy& type, const TypePoint& positi
                 player.score += type.value;
                 enemyDeath(type, position);
             } else {
-                playSound(type.hitSound, false);
+                playEffect(type.hitSound);
             }
             impactBurst(*shot, flying.first.first);
             player.shots.erase(player.shots.begin() + s);
@@ -221,7 +221,7 @@ void enemyPhase() {
                 Shot* shot = shotRecord(number);
                 if (!shot)
                     continue;
-                playSound(shot->sound, false);
+                playEffect(shot->sound);
                 if (alienShots.size() >= maxEnemyShotsInFlight)
                     alienShots.erase(alienShots.begin());
                 alienShots.push_back(FlyingShot(

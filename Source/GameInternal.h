@@ -56,7 +56,11 @@ void resizeGrid(int cells);
 // The number of the level currentLevel holds, -1 when none is loaded.
 int loadedLevelNumber();
 
-// Level flow (Tick.cpp).
+// Level flow (Tick.cpp). worldStep is the world's part of update(): the
+// decoration and the current state's work, without the outside's (quit
+// signals, music fades, pads), so that a tick runs again from a saved world
+// as it ran first (Rollback.h).
+void worldStep();
 void playOneTick(const FieldBounds& field);
 void gridStep(const FieldBounds& field);
 void endOfGame();
@@ -107,6 +111,8 @@ const double musicFadeTime = 3.0;
 void loadMenuMusic(); // from musicDir; a missing file plays nothing
 void musicStep();
 void fadeLevelMusic();
+// A sound effect of play, once: none in a tick run again (Rollback.cpp).
+void playEffect(SoundPtr sound);
 // The pause's Q: the level's music fades and the program ends when it is
 // silent; asked again (or with no music) it ends at once.
 void quitAfterMusicFade();
@@ -128,6 +134,9 @@ char bindingKey(char key);
 // The name prompt appears for the player the game over found (Tick.cpp): it
 // starts empty, and only keys pressed from now on type (Menus.cpp).
 void startNamePrompt();
+// A game of two players at difficulty (0 to 4) started at once, without the
+// menus: a network game's start (Menus.cpp).
+void startTwoPlayerGame(int difficulty);
 void applyVolumes();
 
 // The high-score table replaced by a copy of scores (a journal's session, a

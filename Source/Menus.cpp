@@ -53,6 +53,13 @@ static void startGame(int difficulty) {
     GameState = Initialising;
 }
 
+void startTwoPlayerGame(int difficulty) {
+    demoMode = false;
+    releasePlayers();
+    createPlayers(2);
+    startGame(difficulty);
+}
+
 static void cheatMenuKey(char key) {
     switch (key) {
     case '1':

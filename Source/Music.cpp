@@ -10,6 +10,7 @@
 // said so on standard error).
 
 #include "Source/GameInternal.h"
+#include "Source/Rollback.h"
 
 // A little after the fade's end, so the player thread has stopped the sound.
 static const double fadeMargin = 0.2; // seconds
@@ -34,7 +35,7 @@ void loadMenuMusic() {
 }
 
 void fadeLevelMusic() {
-    if (currentLevel.backgroundMusic)
+    if (currentLevel.backgroundMusic && !tickIsSilent())
         stopPlaying(currentLevel.backgroundMusic, musicFadeTime);
 }
 

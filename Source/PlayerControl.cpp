@@ -64,7 +64,7 @@ static void keepOnField(Player& player, TypePoint& point, const FieldBounds& fie
 }
 
 static void fire(Player& player, const Shot& shot) {
-    playSound(shot.sound, false);
+    playEffect(shot.sound);
     TypePoint velocity(0, 0);
     switch (shot.behaviour) {
     case Falling:

@@ -3,14 +3,20 @@
 // edge, steps down one row height at the same speed, then sweeps back.
 
 #include "Source/GameInternal.h"
+#include "Source/Rollback.h"
 
 bool update() {
     endRunOnQuitSignal();
+    musicStep();
+    gamepadStep();
+    worldStep();
+    return true;
+}
+
+void worldStep() {
     double xmax = xMax(), ymax = yMax();
     starStep(xmax, ymax);
     backgroundStep(xmax, ymax);
-    musicStep();
-    gamepadStep();
 
     switch (GameState) {
     case Initialising:
@@ -18,7 +24,7 @@ bool update() {
         break;
     case StartLevel:
         // Asked every tick; music already playing is not restarted.
-        if (currentLevel.backgroundMusic)
+        if (currentLevel.backgroundMusic && !tickIsSilent())
             playSound(currentLevel.backgroundMusic, true);
         if (proceedToNextState || demoMode) {
             GameState = Running;
@@ -30,7 +36,7 @@ bool update() {
         break;
     case FinishLevel:
         // Asked every tick; a fade already running keeps its first timing.
-        if (currentLevel.backgroundMusic)
+        if (currentLevel.backgroundMusic && !tickIsSilent())
             stopPlaying(currentLevel.backgroundMusic, 3.0);
         if (proceedToNextState || demoMode) {
             unloadLevel(currentLevel);
@@ -52,7 +58,6 @@ bool update() {
     default:
         break;
     }
-    return true;
 }
 
 void playOneTick(const FieldBounds& field) {

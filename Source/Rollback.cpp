@@ -1,0 +1,167 @@
+// Ticks from the inputs of two players, and rollback over them (Rollback.h).
+
+#include "Source/Rollback.h"
+
+#include "Source/GameInternal.h"
+
+namespace {
+
+const uint8_t controlBits[] = {HoldUp, HoldDown, HoldLeft, HoldRight, HoldFire};
+
+const char playerGameKeys[2][5] = {
+    {PLAYER_ONE_UP, PLAYER_ONE_DOWN, PLAYER_ONE_LEFT, PLAYER_ONE_RIGHT, PLAYER_ONE_SHOOT},
+    {PLAYER_TWO_UP, PLAYER_TWO_DOWN, PLAYER_TWO_LEFT, PLAYER_TWO_RIGHT, PLAYER_TWO_SHOOT}};
+
+bool silentTick = false;
+long effectCount = 0;
+
+} // namespace
+
+char controlGameKey(int player, uint8_t control) {
+    for (int c = 0; c < 5; c++)
+        if (controlBits[c] == control)
+            return playerGameKeys[player & 1][c];
+    return 0;
+}
+
+uint8_t gameKeyControl(char gameKey) {
+    for (int p = 0; p < 2; p++)
+        for (int c = 0; c < 5; c++)
+            if (playerGameKeys[p][c] == gameKey)
+                return controlBits[c];
+    return 0;
+}
+
+TickInputs heldTickInputs() {
+    TickInputs inputs;
+    for (int p = 0; p < 2; p++)
+        for (int c = 0; c < 5; c++) {
+            auto held = keyState.find(playerGameKeys[p][c]);
+            if (held != keyState.end() && held->second)
+                inputs.player[p] |= controlBits[c];
+        }
+    return inputs;
+}
+
+void applyTickInputs(const TickInputs& inputs) {
+    for (int p = 0; p < 2; p++)
+        for (int c = 0; c < 5; c++) {
+            const char key = playerGameKeys[p][c];
+            if (inputs.player[p] & controlBits[c])
+                keyState[key] = true;
+            else if (keyState[key])
+                releaseHeldGameKey(key);
+        }
+}
+
+void runTick(const TickInputs& inputs, bool silent) {
+    applyTickInputs(inputs);
+    silentTick = silent;
+    worldStep();
+    silentTick = false;
+}
+
+bool tickIsSilent() {
+    return silentTick;
+}
+
+void playEffect(SoundPtr sound) {
+    if (silentTick)
+        return;
+    effectCount++;
+    playSound(sound, false);
+}
+
+long effectsPlayed() {
+    return effectCount;
+}
+
+uint32_t AutomaticPlayer::draw() {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    return uint32_t(state >> 33);
+}
+
+uint8_t AutomaticPlayer::next() {
+    if (ticksLeft-- <= 0) {
+        static const uint8_t moves[] = {0,        HoldLeft,          HoldRight,           HoldUp,
+                                        HoldDown, HoldLeft | HoldUp, HoldRight | HoldDown};
+        held = moves[draw() % 7];
+        if (draw() % 4 != 0)
+            held |= HoldFire;
+        ticksLeft = 5 + int(draw() % 20);
+    }
+    return held;
+}
+
+RollbackSession::RollbackSession(int localPlayer) : local(localPlayer & 1) {}
+
+void RollbackSession::setLocalInput(long t, uint8_t held) {
+    if (t < tick || t <= localKnown - rollbackWindow || t >= tick + rollbackWindow)
+        return;
+    localHeld[t % rollbackWindow] = held & allPlayerControls;
+    if (t > localKnown)
+        localKnown = t;
+}
+
+bool RollbackSession::hasLocalInput(long t) const {
+    return t <= localKnown && t > localKnown - rollbackWindow;
+}
+
+uint8_t RollbackSession::localInput(long t) const {
+    return hasLocalInput(t) ? localHeld[t % rollbackWindow] : 0;
+}
+
+bool RollbackSession::setRemoteInput(long t, uint8_t held) {
+    // Only the next one in order, and never so far ahead of the ticks run
+    // that it would overwrite an input still needed.
+    if (t != confirmed + 1 || t >= tick + rollbackWindow)
+        return false;
+    held &= allPlayerControls;
+    remoteHeld[t % rollbackWindow] = held;
+    confirmed = t;
+    if (t < tick && remoteUsed[t % rollbackWindow] != held && firstWrong < 0)
+        firstWrong = t;
+    return true;
+}
+
+bool RollbackSession::canRun() const {
+    return hasLocalInput(tick) && tick - confirmed <= maxPredictionTicks;
+}
+
+TickInputs RollbackSession::inputsOf(long t) const {
+    TickInputs inputs;
+    inputs.player[local] = localHeld[t % rollbackWindow];
+    uint8_t partner = 0;
+    if (t <= confirmed)
+        partner = remoteHeld[t % rollbackWindow];
+    else if (confirmed >= 0)
+        partner = remoteHeld[confirmed % rollbackWindow];
+    inputs.player[1 - local] = partner;
+    return inputs;
+}
+
+int RollbackSession::runNext() {
+    const int slots = maxPredictionTicks + 2;
+    int rolledBack = 0;
+    if (firstWrong >= 0) {
+        restoreWorld(saved[firstWrong % slots]);
+        for (long t = firstWrong; t < tick; t++) {
+            if (t > firstWrong)
+                saveWorld(saved[t % slots]);
+            TickInputs inputs = inputsOf(t);
+            remoteUsed[t % rollbackWindow] = inputs.player[1 - local];
+            runTick(inputs, true);
+        }
+        rolledBack = int(tick - firstWrong);
+        firstWrong = -1;
+        rollbacks++;
+        if (rolledBack > longestRollback)
+            longestRollback = rolledBack;
+    }
+    saveWorld(saved[tick % slots]);
+    TickInputs inputs = inputsOf(tick);
+    remoteUsed[tick % rollbackWindow] = inputs.player[1 - local];
+    runTick(inputs, false);
+    tick++;
+    return rolledBack;
+}

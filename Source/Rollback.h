@@ -1,0 +1,121 @@
+// Play driven by the inputs of two players, a tick at a time, so that any
+// tick can be run again from a saved world with the same inputs: what
+// online co-op rolls back by. A tick's input is what each player holds
+// (up, down, left, right, fire); runTick turns it into the held game keys
+// of that player and runs the world's part of the tick (worldStep), never
+// the outside's (the clock's quit signal, the music's real-time fades, the
+// pads), which update() adds around it.
+//
+// Sound: a tick run again after a rollback was heard when it ran first, so
+// a re-run tick plays no effect and asks nothing of the music; only the
+// newest tick, the one presented, makes sound. Particles and everything
+// else that is drawn belong to the saved world and come back with it.
+
+#ifndef ZELVANE_ROLLBACK_H
+#define ZELVANE_ROLLBACK_H
+
+#include "Source/SavedWorld.h"
+
+#include <cstdint>
+
+// The controls a player holds in a tick, as bits.
+enum PlayerControl : uint8_t {
+    HoldUp = 1,
+    HoldDown = 2,
+    HoldLeft = 4,
+    HoldRight = 8,
+    HoldFire = 16,
+};
+const uint8_t allPlayerControls = 31;
+
+struct TickInputs {
+    uint8_t player[2] = {0, 0}; // PlayerControl bits of player 1 and player 2
+};
+
+// The game key of a player's control (PLAYER_ONE_UP, ...), for player 0 or
+// 1 and a control bit; the control a game key of either player stands for,
+// 0 for other keys.
+char controlGameKey(int player, uint8_t control);
+uint8_t gameKeyControl(char gameKey);
+
+// The inputs the held game keys of both players make now.
+TickInputs heldTickInputs();
+// The held game keys of both players set from inputs, as the key handlers
+// would have left them (a released fire lets go of the player's fire).
+void applyTickInputs(const TickInputs& inputs);
+// One tick of the world with these inputs; silent for a tick run again.
+void runTick(const TickInputs& inputs, bool silent);
+// Whether the tick running now is a re-run one (no sound).
+bool tickIsSilent();
+
+// Effects played so far (the sync test's and the network figures' count).
+long effectsPlayed();
+
+// An automatic player that steers by inputs, as a player at the keys does
+// (the demo's steering picks destinations inside the world, which a partner
+// could not predict): it holds a direction for a while, then another, and
+// fires most of the time, from its own seeded sequence, never play's.
+class AutomaticPlayer {
+  public:
+    explicit AutomaticPlayer(uint64_t seed) : state(seed * 2654435761u + 1) {}
+    uint8_t next(); // the input of the next tick
+  private:
+    uint32_t draw();
+    uint64_t state;
+    uint8_t held = 0;
+    int ticksLeft = 0;
+};
+
+// Rollback over a window of ticks: the inputs of the local player are known
+// for every tick run, the partner's are confirmed in order as they arrive
+// and predicted, until then, as the last one confirmed. A confirmed input
+// that differs from the prediction a tick ran with rolls the world back to
+// before that tick and runs again to the present, silently. At most
+// maxPredictionTicks ticks run ahead of the partner's confirmed input:
+// beyond that canRun is false and the game waits.
+const int maxPredictionTicks = 8;
+const int rollbackWindow = 64; // ticks of inputs kept; more than any delay or prediction
+
+class RollbackSession {
+  public:
+    // local: the player (0 or 1) this machine steers.
+    explicit RollbackSession(int local = 0);
+
+    int localPlayer() const { return local; }
+    long ticksRun() const { return tick; }                // the next tick to run
+    long confirmedTicks() const { return confirmed + 1; } // the partner's inputs known
+    // The local player's input of tick t (t >= ticksRun(); earlier ones
+    // are ignored). Ticks need their local input before they run.
+    void setLocalInput(long t, uint8_t held);
+    bool hasLocalInput(long t) const;
+    uint8_t localInput(long t) const;
+    // The partner's input of tick t: taken when it is the next one to be
+    // confirmed, ignored otherwise (an older one again, or one after a gap
+    // that a later packet fills). False when it was not taken.
+    bool setRemoteInput(long t, uint8_t held);
+    // Whether the next tick may run: its local input is known and it is at
+    // most maxPredictionTicks past the partner's confirmed ones.
+    bool canRun() const;
+    // Rolls back when a confirmed input corrected a prediction, then runs
+    // the next tick (with sound). Returns the ticks run again, 0 for none.
+    int runNext();
+
+    // Rollback figures: how many, the longest (in ticks).
+    long rollbacks = 0;
+    int longestRollback = 0;
+
+  private:
+    TickInputs inputsOf(long t) const;
+
+    int local;
+    long tick = 0;       // ticks run
+    long confirmed = -1; // the partner's last confirmed tick
+    long firstWrong = -1;
+    long localKnown = -1; // the last tick whose local input is set
+    uint8_t localHeld[rollbackWindow] = {};
+    uint8_t remoteHeld[rollbackWindow] = {};
+    uint8_t remoteUsed[rollbackWindow] = {};  // what the tick ran with
+    SavedWorld saved[maxPredictionTicks + 2]; // the world before tick t at t % size
+};
+
+#endif
