@@ -118,6 +118,7 @@ struct Attributes {
     bool blend = false, texture2D = false;
     GLenum blendSource = GL_ONE, blendDestination = GL_ZERO; // OpenGL's defaults
     GLuint boundTexture = 0;
+    GLint textureMode = GL_MODULATE; // the texture environment's, with GL_TEXTURE_BIT
 };
 Attributes current; // as last set through the layer
 std::vector<Attributes> attributeStack;
@@ -286,6 +287,8 @@ void wobWebBindTexture(GLenum target, GLuint texture) {
 
 void wobWebPushAttrib(GLbitfield mask) {
     current.mask = mask;
+    if (mask & GL_TEXTURE_BIT)
+        glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &current.textureMode);
     attributeStack.push_back(current);
 }
 
@@ -298,8 +301,12 @@ void wobWebPopAttrib() {
     (a.texture2D ? wobWebEnable : wobWebDisable)(GL_TEXTURE_2D);
     wobWebBlendFunc(a.blendSource, a.blendDestination);
     wobWebBindTexture(GL_TEXTURE_2D, a.boundTexture);
+    // The mode as it was pushed: the pictures' decal mode, set when they are
+    // loaded, must outlive a layer drawn in the replace mode between frames
+    // (restored as modulate, every picture drawn after the first frame of
+    // stars came out black).
     if (a.mask & GL_TEXTURE_BIT)
-        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, a.textureMode);
     // WOB draws in the model-view matrix between its own changes.
     if (a.mask & GL_TRANSFORM_BIT)
         glMatrixMode(GL_MODELVIEW);
