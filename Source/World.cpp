@@ -143,6 +143,9 @@ void doExit(int error) {
     // playback, not the process, ends there.
     if (endPlayedRun(error))
         return;
+#ifdef __EMSCRIPTEN__
+    endGameInPage(error);
+#endif
     exit(error);
 }
 

@@ -474,6 +474,11 @@ int wobWebCreateWindow(const char* title) {
     return window;
 }
 
+EM_JS(int, isFullScreen, (), { return document.fullscreenElement ? 1 : 0; });
+int wobWebGlutGet(GLenum type) {
+    return type == GLUT_FULL_SCREEN ? isFullScreen() : glutGet(type);
+}
+
 EM_JS(void, leaveFullScreen, (), {
     if (document.fullscreenElement)
         document.exitFullscreen();

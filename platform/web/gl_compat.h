@@ -42,5 +42,7 @@
 #define glPopClientAttrib wobWebPopClientAttrib
 // The page's title is the window's from its creation on.
 #define glutCreateWindow wobWebCreateWindow
+// The browser's GLUT knows nothing of GLUT_FULL_SCREEN: the page does.
+#define glutGet wobWebGlutGet
 
 #endif
