@@ -11,20 +11,62 @@
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <thread>
 #include <vector>
 
 namespace {
 
-void waitForEnd(SoundPtr sound) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!isPlaying(sound) && std::chrono::steady_clock::now() < deadline)
+// Polls until the condition holds; false after 20 s.
+bool waitUntil(const std::function<bool()>& condition) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!condition() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return condition();
+}
+
+void waitForEnd(SoundPtr sound) {
+    waitUntil([&] { return isPlaying(sound); }); // true once it is done
+}
+
+// The writer's output as it grows: waits until `seconds` more of the mix
+// have reached the file, whatever the machine's pace (the byte rate comes
+// from the file's own format header).
+void waitForOutput(const std::string& wavePath, double seconds) {
+    auto bytes = [&] {
+        struct stat info;
+        return stat(wavePath.c_str(), &info) == 0 ? static_cast<double>(info.st_size) : 0.0;
+    };
+    uint32_t byteRate = 0;
+    ASSERT_TRUE(waitUntil([&] {
+        std::ifstream in(wavePath, std::ios::binary);
+        unsigned char header[32] = {};
+        in.read(reinterpret_cast<char*>(header), sizeof header);
+        byteRate = header[28] | header[29] << 8 | header[30] << 16 | uint32_t(header[31]) << 24;
+        return in.gcount() == sizeof header && byteRate > 0;
+    })) << "no format header in "
+        << wavePath;
+    const double target = bytes() + seconds * byteRate;
+    ASSERT_TRUE(waitUntil([&] { return bytes() >= target; })) << "the writer stopped";
+}
+
+// Waits until the looped sound has started again `count` times.
+void waitForSeams(SoundPtr sound, int count) {
+    int64_t previous = wobmedia::GetMovieTime(sound);
+    int seams = 0;
+    ASSERT_TRUE(waitUntil([&] {
+        int64_t now = wobmedia::GetMovieTime(sound);
+        seams += now < previous;
+        previous = now;
+        return seams >= count;
+    })) << "the loop did not start again "
+        << count << " times";
 }
 
 struct Burst {
@@ -95,7 +137,8 @@ TEST(WaveOutput, VolumeScalesTheWrittenSamples) {
     SoundPtr tone = loadSoundFile(dir + "/tone.wav");
     ASSERT_NE(nullptr, tone);
     ASSERT_EQ(wobmedia::BackEnd::OpenAL, wobmedia::CurrentBackEnd());
-    auto pause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(150)); };
+    // Silence between the bursts: 0.15 s of the mix.
+    auto pause = [&] { waitForOutput(output, 0.15); };
     for (double volume : {1.0, 0.25}) {
         setSoundVolume(tone, volume);
         ASSERT_TRUE(playSound(tone, false));
@@ -104,14 +147,16 @@ TEST(WaveOutput, VolumeScalesTheWrittenSamples) {
     }
     setSoundVolume(tone, 1.0);
     ASSERT_TRUE(playSound(tone, true));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000)); // two seams
+    waitForSeams(tone, 2);
+    waitForOutput(output, 0.2); // past the second seam in the file too
     closeSoundFile(tone);
     pause();
     wobmedia::SetWholeDecodeLimit(0);
     SoundPtr streamed = loadSoundFile(dir + "/tone.wav");
     ASSERT_NE(nullptr, streamed);
     ASSERT_TRUE(playSound(streamed, true));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    waitForSeams(streamed, 2);
+    waitForOutput(output, 0.2);
     closeSoundFile(streamed);
     cleanUpMovies();
     wobplatform::ReleaseSharedALContext(); // completes the wave file
