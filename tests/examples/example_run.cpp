@@ -163,7 +163,6 @@ bool ExampleRun::findWindow(const std::string& title, int w, int h) {
 
 void ExampleRun::key(const std::string& name) {
     run("xdotool key --window " + window + " " + name);
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
 }
 
 void ExampleRun::moveMouse(int x, int y) {
@@ -173,7 +172,6 @@ void ExampleRun::moveMouse(int x, int y) {
 void ExampleRun::click(int x, int y) {
     run("xdotool mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y) +
         " click --window " + window + " 1");
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
 }
 
 Shot ExampleRun::shot() {

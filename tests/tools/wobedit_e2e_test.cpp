@@ -12,14 +12,12 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <signal.h>
 #include <string>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -101,23 +99,18 @@ class WobeditEndToEnd : public ::testing::Test {
         })) << output("xdotool getwindowgeometry " + window);
     }
 
+    // The editor takes the events in the order the X server queued them:
+    // the next one needs no wait.
     void pointAt(double x, double y) {
         run("xdotool mousemove --window " + window + " " + std::to_string(pixelX(x)) + " " +
             std::to_string(pixelY(y)));
-        pause();
     }
-    void key(const std::string& name) {
-        run("xdotool key --window " + window + " " + name);
-        pause();
-    }
+    void key(const std::string& name) { run("xdotool key --window " + window + " " + name); }
     // A key that ends the editor on its press: no window is left for its release.
     void lastKey(const std::string& name) {
         run("xdotool keydown --window " + window + " " + name);
     }
-    void button(const char* action) {
-        run(std::string("xdotool ") + action + " 1");
-        pause();
-    }
+    void button(const char* action) { run(std::string("xdotool ") + action + " 1"); }
 
     int exitStatus() {
         const int status = wobtest::exitStatusOf(pid);
@@ -126,7 +119,6 @@ class WobeditEndToEnd : public ::testing::Test {
     }
 
   private:
-    static void pause() { std::this_thread::sleep_for(std::chrono::milliseconds(150)); }
     static void run(const std::string& command) {
         EXPECT_EQ(0, system((command + " >/dev/null 2>&1").c_str())) << command;
     }
