@@ -237,9 +237,14 @@ TEST_F(Playback, StopsLoopingWhenItsFadeBegins) {
     ASSERT_TRUE(playSound(sound, true));
     ASSERT_TRUE(waitUntil([&] { return wobmedia::GetMovieTime(sound) > 4000; }));
     stopPlaying(sound, 30.0);
-    // It plays on to the end of this round, fading, and is not started again.
-    ASSERT_TRUE(waitUntil([&] { return isPlaying(sound); }, 1.0));
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    // It plays on to the end of this round, fading (done is what isPlaying
+    // answers), and the player's passes after that do not start it again:
+    // two of them, run here under the lock.
+    ASSERT_TRUE(waitUntil([&] { return isPlaying(sound); }, 20.0));
+    ASSERT_EQ(0, pthread_mutex_lock(&moviesLock));
+    playMoviesPass();
+    playMoviesPass();
+    ASSERT_EQ(0, pthread_mutex_unlock(&moviesLock));
     EXPECT_TRUE(isPlaying(sound));
     EXPECT_EQ(wobmedia::GetMovieDuration(sound), wobmedia::GetMovieTime(sound));
     EXPECT_EQ(1u, audioListSizes().fading);
