@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +29,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -95,6 +97,10 @@ bool warm(const RGB& c) {
 }
 
 using wobtest::eventually;
+
+void sleepMs(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 using wobtest::fileText;
 
 std::string output(const std::string& command) {
@@ -191,12 +197,22 @@ class Game {
         return "exited with status " + std::to_string(WEXITSTATUS(status));
     }
 
-    // The menus take a key in its event: what a test checks next waits
-    // for the screen to show it.
-    void key(const std::string& name) { run("xdotool key --window " + window + " " + name); }
+    // A pause after each key: without it, keys sent in quick succession
+    // under load lost the first key on the "(Press Any Key)" screen now and
+    // then (2 to 6 runs in 14), which the screen checks cannot make up for.
+    void key(const std::string& name) {
+        run("xdotool key --window " + window + " " + name);
+        sleepMs(150);
+    }
 
-    void press(const std::string& name) { run("xdotool keydown --window " + window + " " + name); }
-    void release(const std::string& name) { run("xdotool keyup --window " + window + " " + name); }
+    void press(const std::string& name) {
+        run("xdotool keydown --window " + window + " " + name);
+        sleepMs(150);
+    }
+    void release(const std::string& name) {
+        run("xdotool keyup --window " + window + " " + name);
+        sleepMs(150);
+    }
 
     // A key that ends the game on its press: there is no window left to
     // take its release.
