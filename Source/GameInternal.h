@@ -137,6 +137,9 @@ void startNamePrompt();
 // A game of two players at difficulty (0 to 4) started at once, without the
 // menus: a network game's start (Menus.cpp).
 void startTwoPlayerGame(int difficulty);
+// The height of the band at the top of the field that the heads-up display
+// (and the demo banner) take, in units: the grid starts below it (HUD.cpp).
+double hudBandHeight();
 void applyVolumes();
 
 // The high-score table replaced by a copy of scores (a journal's session, a

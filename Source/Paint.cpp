@@ -161,6 +161,7 @@ void drawPlayers() {
     }
 }
 
+// In the middle of the heads-up display's band, on its backing.
 void drawDemoBanner(double xmax, double ymax) {
     TextColor = demoBannerColour;
     MyTextSize = 20;

@@ -171,7 +171,9 @@ void layoutGrid() {
     cheatState = 0;
     inputOffset = 0;
 
-    double ymax = yMax();
+    // The grid's top row starts clear of the heads-up display's band (in
+    // journals of the earlier layout, at the top edge under it).
+    double ymax = yMax() - (game.layout >= 2 ? hudBandHeight() : 0);
     gridTopLeft = TypePoint(0.0, ymax);
     int rows = currentLevel.rowCount, columns = currentLevel.columnCount;
     resizeGrid(rows * columns);

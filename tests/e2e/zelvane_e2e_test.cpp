@@ -353,7 +353,7 @@ class EndToEnd : public ::testing::Test {
         game.key("Return");
         ASSERT_TRUE(game.shows([](const Screen& s) {
             return s.count(482, 40, 542, 60, yellow) > 50 &&  // the craft at (512, 50)
-                   s.count(482, 698, 542, 738, orange) > 200; // the target above it
+                   s.count(482, 666, 542, 706, orange) > 200; // the target, below the HUD
         })) << "play";
     }
 

@@ -140,11 +140,21 @@ TEST_F(TickTest, PerformLoadLevelFailsOnAMissingShotType) {
     removeTree(root);
 }
 
+// The grid's top is the top of the field below the heads-up display's band;
+// journals of the earlier layout start it at the top edge.
 TEST_F(TickTest, LayoutPlacesTheGridAtTheTopLeftAndResetsTheLevelState) {
     makeLevel(1, 1, "tank", 40, 30);
+    const double top = 768 - hudBandHeight();
+    EXPECT_DOUBLE_EQ(32, hudBandHeight()) << "one line of 28 units and a margin";
     EXPECT_EQ(StartLevel, (layoutGrid(), GameState));
+    EXPECT_EQ(TypePoint(20, top - 15), enemies[0].position);
+    EXPECT_EQ(TypePoint(20, top - 15), gridPosition(0, 0));
+    game.layout = 1;
+    layoutGrid();
     EXPECT_EQ(TypePoint(20, 768 - 15), enemies[0].position);
     EXPECT_EQ(TypePoint(20, 768 - 15), gridPosition(0, 0));
+    game.layout = 2;
+    layoutGrid();
     EXPECT_TRUE(enemies[0].inGrid);
     EXPECT_EQ(3, enemies[0].hitPoints);
     EXPECT_TRUE(gridMovingRight);
@@ -164,7 +174,7 @@ TEST_F(TickTest, LayoutPlacesTheGridAtTheTopLeftAndResetsTheLevelState) {
     EXPECT_EQ(0, cheatState);
     EXPECT_EQ(0, inputOffset);
     EXPECT_FALSE(proceedToNextState);
-    EXPECT_EQ(TypePoint(100, 768 - 45), enemies[2 + 1 * 3].position);
+    EXPECT_EQ(TypePoint(100, top - 45), enemies[2 + 1 * 3].position);
 }
 
 TEST_F(TickTest, GridBoxCoversTheLiveEnemiesCells) {
@@ -189,6 +199,7 @@ TEST_F(TickTest, GridSweepsRightLandsOnTheEdgeStepsDownAndTurns) {
     // One column, 40 wide: the box's right side starts at 40.
     makeLevel(1, 1, "tank", 40, 30, 7);
     FieldBounds field = currentFieldBounds();
+    const double top = 768 - hudBandHeight();
     gridTopLeft.x = 1024 - 40 - 14; // two whole steps to the edge
     gridStep(field);
     gridStep(field);
@@ -201,7 +212,7 @@ TEST_F(TickTest, GridSweepsRightLandsOnTheEdgeStepsDownAndTurns) {
     EXPECT_DOUBLE_EQ(1024 - 40, gridTopLeft.x);
     EXPECT_FALSE(gridMovingRight);
     EXPECT_TRUE(gridMovingDown);
-    EXPECT_DOUBLE_EQ(768 - 30, desiredTop);
+    EXPECT_DOUBLE_EQ(top - 30, desiredTop);
 
     // 30 units down at 7 a tick: ceil(30 / 7) = 5 ticks, the last one short.
     int ticks = 0;
@@ -211,7 +222,7 @@ TEST_F(TickTest, GridSweepsRightLandsOnTheEdgeStepsDownAndTurns) {
         EXPECT_DOUBLE_EQ(1024 - 40, gridTopLeft.x);
     }
     EXPECT_EQ(5, ticks);
-    EXPECT_DOUBLE_EQ(768 - 30, gridTopLeft.y);
+    EXPECT_DOUBLE_EQ(top - 30, gridTopLeft.y);
     gridStep(field);
     EXPECT_DOUBLE_EQ(1024 - 40 - 7, gridTopLeft.x); // sweeping left now
 
@@ -220,7 +231,7 @@ TEST_F(TickTest, GridSweepsRightLandsOnTheEdgeStepsDownAndTurns) {
     EXPECT_DOUBLE_EQ(0, gridTopLeft.x);
     EXPECT_TRUE(gridMovingRight);
     EXPECT_TRUE(gridMovingDown);
-    EXPECT_DOUBLE_EQ(768 - 60, desiredTop);
+    EXPECT_DOUBLE_EQ(top - 60, desiredTop);
 }
 
 TEST_F(TickTest, AnOuterColumnDestroyedLetsTheGridTravelFurther) {

@@ -564,18 +564,36 @@ TEST_F(Screens, DemoBannerShowsOverThePlay) {
     EXPECT_EQ(0, pixelsIn(400, 715, 624, 755, greyInk));
 }
 
+bool orangeInk(const wobtest::RGBA& c) {
+    return c.r == 255 && c.g == 128 && c.b == 0;
+}
+
+// The grid's top row starts below the heads-up display's band: nothing of
+// the target lies in it (it lay under the score line).
+TEST_F(Screens, TheGridStartsClearOfTheHeadsUpDisplay) {
+    startPlaying();
+    paint();
+    const double band = 768 - hudBandHeight();
+    EXPECT_EQ(0, pixelsIn(0, band, 1024, 768, orangeInk));
+    EXPECT_GT(pixelsIn(0, band - 60, 1024, band, orangeInk), 200) << "the target below it";
+}
+
+// The band's dark backing keeps the heads-up display and the demo banner
+// readable over an enemy that flies under them (here the target, moved up
+// into the band): the target shows through it dimmed, never in full.
 TEST_F(Screens, DemoBannerStaysReadableOverAnEnemy) {
     startPlaying();
     demoMode = true;
+    gridTopLeft.y = 768 + 25; // the target's box 698..738 becomes 723..763
     paint();
-    // The target stands at (512, 718), its box 482..542 by 698..738, under
-    // "Press Escape to Exit": the letters show on it.
-    auto notOrange = [](const wobtest::RGBA& c) { return !(c.r == 255 && c.g == 128 && c.b == 0); };
-    EXPECT_GT(pixelsIn(484, 716, 540, 729, notOrange), 10);
-    EXPECT_GT(pixelsIn(484, 700, 540, 712,
-                       [](const wobtest::RGBA& c) { return c.r == 255 && c.g == 128 && c.b == 0; }),
-              200)
-        << "the target itself, below the text";
+    const double band = 768 - hudBandHeight();
+    EXPECT_EQ(0, pixelsIn(484, band, 540, 768, orangeInk)) << "dimmed under the backing";
+    EXPECT_GT(pixelsIn(484, band, 540, 768,
+                       [](const wobtest::RGBA& c) { return c.r > 20 && c.r < 100 && c.b < 5; }),
+              100)
+        << "yet seen through it";
+    EXPECT_GT(pixelsIn(484, 712, 540, 728, greyInk), 10) << "\"Press Escape to Exit\"";
+    EXPECT_GT(pixelsIn(400, 740, 620, 768, greyInk), 30) << "\"D E M O   M O D E\"";
 }
 
 // ---------------------------------------------------------------------------
@@ -596,6 +614,19 @@ struct BarCase {
     double redEnd, greenEnd; // x where the parts end; greenEnd 0 for no green
 };
 
+// A player's line: its top yTop, the bar's middle 14 units below it,
+// between edges 8 and 20 units below; text of size 20 on the baseline 20
+// units below; the spare lives after room for the widest score.
+const double LINE = 768, BAR_MIDDLE = LINE - 14;
+
+double livesX(bool labelled) {
+    MyTextSize = 20;
+    return 5 +
+           widthOfText(GLUT_STROKE_ROMAN,
+                       labelled ? "Player 0   Score: 0000000" : "Score: 0000000") +
+           25;
+}
+
 TEST_F(HUD, ChargeBarShowsTheChargeAgainstTheCostOfAShot) {
     const BarCase cases[] = {
         {2, 4, 1, 869, 0},   // below the cost
@@ -613,74 +644,89 @@ TEST_F(HUD, ChargeBarShowsTheChargeAgainstTheCostOfAShot) {
         players[0].currentCharge = c.charge;
         EraseGraphics(BLACK);
         drawHUD();
-        // Along the middle of the bar (y 758), pixel centres clear of the
-        // parts' ends and the frame's sides.
+        // Along the middle of the bar, pixel centres clear of the parts'
+        // ends and the frame's sides.
         for (double x = 821; x < 1018; x += 2) {
             bool nearEdge = std::abs(x - c.redEnd) < 1.5 || std::abs(x - c.greenEnd) < 1.5;
             if (nearEdge)
                 continue;
             long expected = x < c.redEnd ? BAR_RED : x < c.greenEnd ? BAR_GREEN : BLACK;
-            EXPECT_TRUE(PixelNear(x, 758, blendOf(expected, BLACK))) << "x " << x;
+            EXPECT_TRUE(PixelNear(x, BAR_MIDDLE, blendOf(expected, BLACK))) << "x " << x;
         }
-        EXPECT_TRUE(PixelIs(819, 758, BAR_FRAME));
-        EXPECT_TRUE(PixelIs(1019, 758, BAR_FRAME));
-        EXPECT_GT(pixelsIn(819, 761.5, 1019, 764.5, frameInk), 90) << "top edge";
-        EXPECT_GT(pixelsIn(819, 751.5, 1019, 754.5, frameInk), 90) << "bottom edge";
+        EXPECT_TRUE(PixelIs(819, BAR_MIDDLE, BAR_FRAME));
+        EXPECT_TRUE(PixelIs(1019, BAR_MIDDLE, BAR_FRAME));
+        EXPECT_GT(pixelsIn(819, LINE - 9.5, 1019, LINE - 6.5, frameInk), 90) << "top edge";
+        EXPECT_GT(pixelsIn(819, LINE - 21.5, 1019, LINE - 18.5, frameInk), 90) << "bottom edge";
     }
 }
 
-TEST_F(HUD, SpareLivesAreHalfSizeShipsFromX110FiveApart) {
+TEST_F(HUD, SpareLivesAreHalfSizeShipsFiveApartAfterTheScore) {
     players[0].lives = 3;
     players[0].currentCharge = 0;
     drawHUD();
-    // Two icons 20 x 10: 100..120 and 125..145, around y 758.
-    for (double x : {101.0, 111.0, 119.0, 127.0, 135.0, 143.0})
-        EXPECT_TRUE(PixelIs(x, 758, YELLOW)) << x;
-    for (double x : {97.0, 123.0, 147.0, 161.0})
-        EXPECT_TRUE(PixelIs(x, 758, BLACK)) << x;
-    EXPECT_TRUE(PixelIs(111, 754, YELLOW));
-    EXPECT_TRUE(PixelIs(111, 751, BLACK));
-    EXPECT_GT(pixelsIn(5, 753, 80, 763, greenInk), 10) << "the score";
-    EXPECT_EQ(0, pixelsIn(80, 740, 500, 768, greenInk));
+    // Two icons 20 x 10, centred 25 apart on the bar's middle.
+    const double first = livesX(false);
+    for (double dx : {-9.0, 0.0, 8.0, 16.0, 25.0, 33.0})
+        EXPECT_TRUE(PixelIs(first + dx, BAR_MIDDLE, YELLOW)) << dx;
+    for (double dx : {-13.0, 12.5, 37.0, 51.0})
+        EXPECT_TRUE(PixelIs(first + dx, BAR_MIDDLE, BLACK)) << dx;
+    EXPECT_GT(pixelsIn(5, LINE - 21, 150, LINE - 4, greenInk), 30) << "the score";
+    EXPECT_EQ(0, pixelsIn(first + 40, LINE - 28, 810, LINE, greenInk));
 }
 
 TEST_F(HUD, LastLifeShowsNoIconAndNoLivesOnlyTheScore) {
     players[0].lives = 1;
     drawHUD();
     EXPECT_EQ(0, wobtest::countPixels(YELLOW));
-    EXPECT_TRUE(PixelIs(819, 758, BAR_FRAME));
+    EXPECT_TRUE(PixelIs(819, BAR_MIDDLE, BAR_FRAME));
 
     players[0].lives = 0;
     EraseGraphics(BLACK);
     drawHUD();
-    EXPECT_EQ(0, pixelsIn(600, 740, 1024, 768, frameInk));
-    EXPECT_GT(pixelsIn(5, 753, 80, 763, greenInk), 10);
+    EXPECT_EQ(0, pixelsIn(600, 730, 1024, 768, frameInk));
+    EXPECT_GT(pixelsIn(5, LINE - 21, 150, LINE - 4, greenInk), 30);
 }
 
-TEST_F(HUD, SecondPlayersLineIsTwentyUnitsLower) {
+TEST_F(HUD, SecondPlayersLineIs28UnitsLower) {
     playerCount = 2;
     players[1].lives = 2;
     players[1].currentCharge = 0.5;
     pea().cost = 1;
     drawHUD();
-    EXPECT_TRUE(PixelIs(819, 738, BAR_FRAME));
-    EXPECT_TRUE(PixelNear(821, 738, blendOf(BAR_RED, BLACK)));
-    EXPECT_TRUE(PixelIs(111, 738, YELLOW));
-    EXPECT_GT(pixelsIn(5, 733, 80, 743, greenInk), 10);
+    EXPECT_TRUE(PixelIs(819, BAR_MIDDLE - 28, BAR_FRAME));
+    EXPECT_TRUE(PixelNear(821, BAR_MIDDLE - 28, blendOf(BAR_RED, BLACK)));
+    EXPECT_TRUE(PixelIs(livesX(true), BAR_MIDDLE - 28, YELLOW));
+    EXPECT_GT(pixelsIn(5, LINE - 49, 150, LINE - 32, greenInk), 30);
 }
 
-TEST_F(HUD, TwoPlayersLinesSayWhoseTheyAre) {
-    // "Player 1" and "Player 2" end 10 units left of the bars, on the
-    // lines' baselines; one player's line needs no label.
-    drawHUD();
-    EXPECT_EQ(0, pixelsIn(700, 730, 810, 768, greenInk));
-    playerCount = 2;
-    EraseGraphics(BLACK);
-    drawHUD();
-    for (double baseline : {753.0, 733.0}) {
-        SCOPED_TRACE(baseline);
-        EXPECT_GT(pixelsIn(740, baseline, 809, baseline + 10, greenInk), 20);
-        EXPECT_EQ(0, pixelsIn(810, baseline, 818, baseline + 10, greenInk)) << "clear of the bar";
+// The lines are those texts, 20 units tall (10 pixels in 512 x 512): with
+// two players each begins with whose it is; one player's has no label.
+TEST_F(HUD, LinesShowTheirTextsAndWhoseTheyAre) {
+    for (int count : {1, 2}) {
+        SCOPED_TRACE(count);
+        playerCount = count;
+        for (int i = 0; i < count; i++) {
+            players[i].lives = 0; // the texts alone
+            players[i].score = 120 + i;
+        }
+        EraseGraphics(BLACK);
+        TextColor = GREEN;
+        MyTextSize = 20;
+        for (int i = 0; i < count; i++) {
+            double x = 5, baseline = LINE - 28 * i - 20;
+            char label[32], score[32];
+            snprintf(label, sizeof label, "Player %d   ", i + 1);
+            snprintf(score, sizeof score, "Score: %d", 120 + i);
+            if (count > 1) {
+                DrawTextLineAt(TypePoint(x, baseline), label, 0);
+                x += widthOfText(GLUT_STROKE_ROMAN, label);
+            }
+            DrawTextLineAt(TypePoint(x, baseline), score, 0);
+        }
+        std::vector<unsigned char> expected = readWindow();
+        EraseGraphics(BLACK);
+        drawHUD();
+        EXPECT_EQ(0, differingPixels(expected, readWindow()));
     }
 }
 
