@@ -1,5 +1,6 @@
 // The page's hooks into the game, called from index.html. The browser never
 // runs the game's exit handlers: the page saves the high scores itself.
+#include "Source/GameInternal.h"
 #include "Source/Zelvane.h"
 
 #include <emscripten.h>
@@ -13,6 +14,36 @@ extern "C" EMSCRIPTEN_KEEPALIVE void wobWebSaveHighScores() {
 // the options menu: the page reports it, and the menu's label follows.
 extern "C" EMSCRIPTEN_KEEPALIVE void wobWebFullScreenChanged(int fullScreen) {
     runningFullScreen = fullScreen != 0;
+}
+
+// The touch controls (index.html) go the pads' way: a menu's key pressed
+// and let go at once, and player one's controls held (up, down, left,
+// right, fire, as a pad's), whatever keys are bound to them.
+extern "C" EMSCRIPTEN_KEEPALIVE void wobWebPressKey(int key) {
+    game.padInput.keyDown(char(key));
+    game.padInput.keyUp(char(key));
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void wobWebHoldControl(int control, int held) {
+    static const char controls[] = {PLAYER_ONE_UP, PLAYER_ONE_DOWN, PLAYER_ONE_LEFT,
+                                    PLAYER_ONE_RIGHT, PLAYER_ONE_SHOOT};
+    if (control < 0 || control >= int(sizeof controls))
+        return;
+    (held ? game.padInput.hold : game.padInput.release)(controls[control]);
+}
+
+// A hidden page pauses a game in play, as Escape does, and shows it again
+// paused no more, where it was, if the pause was the page's.
+extern "C" EMSCRIPTEN_KEEPALIVE void wobWebPageHidden(int hidden) {
+    static bool pausedByPage = false;
+    if (hidden && GameState == Running && !demoMode) {
+        wobWebPressKey(27);
+        pausedByPage = GameState == Paused;
+    } else if (!hidden && pausedByPage) {
+        pausedByPage = false;
+        if (GameState == Paused)
+            wobWebPressKey(27);
+    }
 }
 
 // No key, click or timer reaches the game any more; the page is told (it
