@@ -1,10 +1,10 @@
 // The music between the levels: a level's own music starts with the level
 // and fades when it is cleared (Tick.cpp); here it also fades when a game
 // ends, when the demo is left and when the pause's Q ends the game, and the
-// title music loops on the title screen and in the menus and fades when a
-// game starts. Fades run on the audio module's player thread in real time,
-// so the times here are the clock's, not ticks: the monotonic clock's, so
-// that a step of the time of day neither holds a quit up nor hurries it.
+// title music loops on the title screen, in the menus, on the game-over and
+// high-score screens, and fades when a game starts. Fades run on the audio module's player thread
+// in real time, so the times here are the clock's, not ticks: the monotonic clock's, so that a step
+// of the time of day neither holds a quit up nor hurries it.
 //
 // Depends on WOBAudio; a missing title track plays nothing (the loader has
 // said so on standard error).
@@ -24,6 +24,11 @@ static bool isMenuState(GameStateValue state) {
     case MenuDifficulty:
     case MenuScores:
         return true;
+    case GameOver:
+        // The game-over screen and its name prompt are not silent between
+        // the level's track and the high scores'; a demo game goes on to
+        // the next game or the scores at once.
+        return !demoMode;
     default:
         return false;
     }

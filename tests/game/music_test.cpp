@@ -97,7 +97,7 @@ double levelBetween(const std::vector<float>& samples, int channels, int rate, d
     return count ? std::sqrt(energy / count) : -1;
 }
 
-TEST_F(MusicFlow, MenusSoundAndGameOverFallsSilent) {
+TEST_F(MusicFlow, MenusSoundAndGameOverPlaysTheTitleTrack) {
     std::string output = dir + "/out.wav";
     auto since = [&] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -135,7 +135,8 @@ TEST_F(MusicFlow, MenusSoundAndGameOverFallsSilent) {
     EXPECT_GT(menus, 0.05) << "the menus are not silent";
     EXPECT_NEAR(levelAmplitude / menuAmplitude, levelAlone / menus, 0.3)
         << "the level's music alone once the title track has faded";
-    EXPECT_LT(afterFade, 0.002) << "game over is silent after the fade";
+    EXPECT_NEAR(1, afterFade / menus, 0.3)
+        << "game over plays the title track once the level's music has faded";
 }
 
 #else
