@@ -184,9 +184,12 @@ void warmUpDrawing();
 // The game's own state
 //
 // What the game keeps from one call to the next beyond the game-wide
-// globals of Zelvane.h (which have names of their own), in one record: the
-// instance `game`, defined in World.cpp. Each field's initial value is its
-// start-up value. Beside each field: what it holds, and who writes it.
+// globals of Zelvane.h (which have names of their own) and what files keep
+// to themselves behind their own calls (the decoration's sequence in
+// Effects.cpp, the demo games in Menus.cpp, the grid's size and the loaded
+// level's number in Setup.cpp), in one record: the instance `game`, defined
+// in World.cpp. Each field's initial value is its start-up value. Beside
+// each field: what it holds, and who writes it.
 
 // A gamepad in one of the two places (Gamepads.cpp); pad i steers player i.
 struct _SDL_GameController; // SDL's SDL_GameController
