@@ -17,6 +17,9 @@ namespace {
 const long starColours[4] = {static_cast<long>(0xC80000E4), static_cast<long>(0x960096E4),
                              static_cast<long>(0x0000C8E4), static_cast<long>(0x646464E4)};
 const long demoBannerColour = 0xFFFFFFC8;
+const char* const chargeBarHelp[2] = {
+    "The bar at the top right is your gun's charge: each shot spends some, and it refills.",
+    "Red: not yet enough for a shot. Green: charge to spare for more shots."};
 
 // One line of a menu: centred on the middle of the field, its baseline
 // `drop` units below the top edge.
@@ -308,6 +311,13 @@ void paintState(double xmax, double ymax) {
         DrawTextAtCentreTop(textOf(currentLevel.name));
         MyTextSize = 20;
         DrawTextLinesAt(TypePoint(50, ymax - 75), textOf(currentLevel.introText), xmax - 100);
+        // The first level's intro teaches the keys; the bar at the top
+        // right is explained beside them.
+        if (currentLevelIndex == 0) {
+            MyTextSize = 16;
+            DrawTextLineAt(TypePoint(50, 80), chargeBarHelp[0], 0);
+            DrawTextLineAt(TypePoint(50, 56), chargeBarHelp[1], 0);
+        }
         break;
     case FinishLevel:
         TextColor = GREEN;

@@ -344,6 +344,41 @@ INSTANTIATE_TEST_SUITE_P(
                                  }}),
     [](const ::testing::TestParamInfo<TextScreen>& s) { return std::string(s.param.name); });
 
+// The first level's opening text, which teaches the keys, explains the
+// charge bar below it; later levels' do not.
+TEST_F(Screens, FirstLevelStartExplainsTheChargeBar) {
+    startPlaying();
+    GameState = StartLevel;
+    auto levelStart = [](bool help) {
+        EraseGraphics(BLACK);
+        TextColor = GREEN;
+        MyTextSize = 30;
+        DrawTextAtCentreTop(currentLevel.name);
+        MyTextSize = 20;
+        DrawTextLinesAt(TypePoint(50, 768 - 75), currentLevel.introText, 924);
+        if (!help)
+            return readWindow();
+        MyTextSize = 16;
+        DrawTextLineAt(TypePoint(50, 80),
+                       "The bar at the top right is your gun's charge: each shot spends some, and "
+                       "it refills.",
+                       0);
+        DrawTextLineAt(TypePoint(50, 56),
+                       "Red: not yet enough for a shot. Green: charge to spare for more shots.", 0);
+        return readWindow();
+    };
+    // Up to a few pixels where the lines' letters and the intro's last line
+    // blend (the lines are laid from a cache of their own).
+    std::vector<unsigned char> withHelp = levelStart(true), without = levelStart(false);
+    paint();
+    EXPECT_LT(differingPixels(withHelp, readWindow()), 12);
+    EXPECT_GT(differingPixels(without, readWindow()), 300);
+
+    currentLevelIndex = 1;
+    paint();
+    EXPECT_LT(differingPixels(without, readWindow()), 12) << "a later level's start";
+}
+
 TEST_F(Screens, PauseShowsItsTextsAndHidesThePlayingField) {
     startPlaying();
     GameState = Paused;
