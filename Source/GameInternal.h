@@ -117,6 +117,13 @@ void playEffect(SoundPtr sound);
 // silent; asked again (or with no music) it ends at once.
 void quitAfterMusicFade();
 bool quitPending();
+// The pause's quit pending until the monotonic clock's ms (0: none), as
+// quitAfterMusicFade leaves it; for the screens that show it.
+void setQuitDeadline(double ms);
+// The title track, null when missing or not loaded; resetMusic closes it and
+// gives the fades their start-up values (the world's reset).
+SoundPtr menuMusicSound();
+void resetMusic();
 
 // The player's keys and volumes (Settings.cpp), from settingsFileName():
 // loadSettings reads it when it exists, after the default bindings; a line
@@ -187,7 +194,8 @@ void warmUpDrawing();
 // globals of Zelvane.h (which have names of their own) and what files keep
 // to themselves behind their own calls (the decoration's sequence in
 // Effects.cpp, the demo games in Menus.cpp, the grid's size and the loaded
-// level's number in Setup.cpp), in one record: the instance `game`, defined
+// level's number in Setup.cpp, the title track and the fades in Music.cpp),
+// in one record: the instance `game`, defined
 // in World.cpp. Each field's initial value is its start-up value. Beside
 // each field: what it holds, and who writes it.
 
@@ -207,18 +215,6 @@ struct UnsavedScore {
 };
 
 struct GameLocals {
-    // The title track and the fades (Music.cpp); times are the clock's
-    // milliseconds of the monotonic clock (ReadMonotonicMilliseconds), as the
-    // fades run in real time.
-    SoundPtr menuMusic = nullptr;  // null when missing or not loaded; loadMenuMusic
-    bool menuMusicPlaying = false; // asked to loop and not yet asked to fade; musicStep
-    // Until then the title track may still be fading: played again earlier,
-    // the running fade would stop it and leave it silent. musicStep.
-    double menuFadeEnds = 0;
-    // When the pause's Q ends the program, once the level's music has
-    // faded; 0 while no quit is pending. quitAfterMusicFade.
-    double quitAt = 0;
-
     // Volumes, 0..1, from the settings file; readSettings.
     double musicVolume = 1.0;   // of the levels' music and the title track
     double effectsVolume = 1.0; // of every other sound

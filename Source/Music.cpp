@@ -12,6 +12,34 @@
 #include "Source/GameInternal.h"
 #include "Source/Rollback.h"
 
+// The title track and the fades; times are the monotonic clock's
+// milliseconds (ReadMonotonicMilliseconds), as the fades run in real time.
+struct MusicState {
+    SoundPtr menuMusic = nullptr;  // null when missing or not loaded; loadMenuMusic
+    bool menuMusicPlaying = false; // asked to loop and not yet asked to fade; musicStep
+    // Until then the title track may still be fading: played again earlier,
+    // the running fade would stop it and leave it silent. musicStep.
+    double menuFadeEnds = 0;
+    // When the pause's Q ends the program, once the level's music has
+    // faded; 0 while no quit is pending. quitAfterMusicFade.
+    double quitAt = 0;
+};
+static MusicState music;
+
+SoundPtr menuMusicSound() {
+    return music.menuMusic;
+}
+
+void resetMusic() {
+    if (music.menuMusic)
+        closeSoundFile(music.menuMusic);
+    music = MusicState();
+}
+
+void setQuitDeadline(double ms) {
+    music.quitAt = ms;
+}
+
 // A little after the fade's end, so the player thread has stopped the sound.
 static const double fadeMargin = 0.2; // seconds
 
@@ -36,7 +64,7 @@ static bool isMenuState(GameStateValue state) {
 
 void loadMenuMusic() {
     changeToRelativeDirectory(musicDir);
-    game.menuMusic = loadSoundFile(menuMusicFile);
+    music.menuMusic = loadSoundFile(menuMusicFile);
 }
 
 void fadeLevelMusic() {
@@ -45,30 +73,30 @@ void fadeLevelMusic() {
 }
 
 void quitAfterMusicFade() {
-    if (game.quitAt > 0 || !currentLevel.backgroundMusic)
+    if (music.quitAt > 0 || !currentLevel.backgroundMusic)
         doExit(0); // asked twice, or nothing to fade
     fadeLevelMusic();
-    game.quitAt = ReadMonotonicMilliseconds() + (musicFadeTime + fadeMargin) * 1000;
+    music.quitAt = ReadMonotonicMilliseconds() + (musicFadeTime + fadeMargin) * 1000;
 }
 
 bool quitPending() {
-    return game.quitAt > 0;
+    return music.quitAt > 0;
 }
 
 void musicStep() {
     double now = ReadMonotonicMilliseconds();
-    if (game.quitAt > 0 && now >= game.quitAt)
+    if (music.quitAt > 0 && now >= music.quitAt)
         doExit(0);
-    if (!game.menuMusic)
+    if (!music.menuMusic)
         return;
     if (isMenuState(GameState)) {
-        if (!game.menuMusicPlaying && now >= game.menuFadeEnds) {
-            playSound(game.menuMusic, true);
-            game.menuMusicPlaying = true;
+        if (!music.menuMusicPlaying && now >= music.menuFadeEnds) {
+            playSound(music.menuMusic, true);
+            music.menuMusicPlaying = true;
         }
-    } else if (game.menuMusicPlaying) {
-        stopPlaying(game.menuMusic, musicFadeTime);
-        game.menuMusicPlaying = false;
-        game.menuFadeEnds = now + (musicFadeTime + fadeMargin) * 1000;
+    } else if (music.menuMusicPlaying) {
+        stopPlaying(music.menuMusic, musicFadeTime);
+        music.menuMusicPlaying = false;
+        music.menuFadeEnds = now + (musicFadeTime + fadeMargin) * 1000;
     }
 }

@@ -215,7 +215,7 @@ void loadSettingsFrom(const std::string& fileName) {
 }
 
 void applyVolumes() {
-    applyVolume(game.menuMusic, game.musicVolume);
+    applyVolume(menuMusicSound(), game.musicVolume);
     applyVolume(currentLevel.backgroundMusic, game.musicVolume);
     for (int r = 0; currentLevel.types && r < currentLevel.rowCount; r++) {
         applyVolume(currentLevel.types[r].hitSound, game.effectsVolume);

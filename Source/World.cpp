@@ -84,8 +84,7 @@ void resetGameState() {
     scoreDifficultyDisplay = 4;
     timeTillScoreChange = 0;
     // The game's own record: what it holds let go, then all of it afresh.
-    if (game.menuMusic)
-        closeSoundFile(game.menuMusic);
+    resetMusic();
     closeGamepads();
     if (game.journalOut)
         fclose(game.journalOut);

@@ -76,7 +76,7 @@ class MusicFlow : public GameTest {
         ASSERT_EQ(0, chdir(dir.c_str()));
         initDirectoryServices();
         loadMenuMusic();
-        ASSERT_NE(nullptr, game.menuMusic);
+        ASSERT_NE(nullptr, menuMusicSound());
         currentLevel.backgroundMusic = loadSoundFile(dir + "/level.mp3");
         ASSERT_NE(nullptr, currentLevel.backgroundMusic);
     }

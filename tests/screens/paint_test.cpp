@@ -396,14 +396,14 @@ TEST_F(Screens, PauseShowsItsTextsAndHidesThePlayingField) {
 TEST_F(Screens, PauseSaysItIsQuittingWhileTheMusicFades) {
     startPlaying();
     GameState = Paused;
-    game.quitAt = ReadMonotonicMilliseconds() + 60000; // as quitAfterMusicFade
+    setQuitDeadline(ReadMonotonicMilliseconds() + 60000); // as quitAfterMusicFade
     EraseGraphics(BLACK);
     centred(WHITE, 20, 512, 384, "PAUSED");
     centred(WHITE, 14, 512, 359, "Press Escape to resume or Q to exit");
     centred(WHITE, 16, 512, 324, "Quitting as the music fades out...");
     std::vector<unsigned char> expected = readWindow();
     paint();
-    game.quitAt = 0;
+    setQuitDeadline(0);
     EXPECT_EQ(0, differingPixels(expected, readWindow()));
 }
 
