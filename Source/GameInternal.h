@@ -148,6 +148,12 @@ void startTwoPlayerGame(int difficulty);
 // (and the demo banner) take, in units: the grid starts below it (HUD.cpp).
 double hudBandHeight();
 void applyVolumes();
+// The volumes, 0..1, the settings gave the music (the levels' and the title
+// track) and the effects (every other sound); 1 until a file names one.
+// resetVolumes gives them their start-up values (the world's reset).
+double musicVolume();
+double effectsVolume();
+void resetVolumes();
 
 // The high-score table replaced by a copy of scores (a journal's session, a
 // saved world); HighScores.cpp.
@@ -194,7 +200,8 @@ void warmUpDrawing();
 // globals of Zelvane.h (which have names of their own) and what files keep
 // to themselves behind their own calls (the decoration's sequence in
 // Effects.cpp, the demo games in Menus.cpp, the grid's size and the loaded
-// level's number in Setup.cpp, the title track and the fades in Music.cpp),
+// level's number in Setup.cpp, the title track and the fades in Music.cpp,
+// the volumes in Settings.cpp),
 // in one record: the instance `game`, defined
 // in World.cpp. Each field's initial value is its start-up value. Beside
 // each field: what it holds, and who writes it.
@@ -215,11 +222,6 @@ struct UnsavedScore {
 };
 
 struct GameLocals {
-    // Volumes, 0..1, from the settings file; readSettings.
-    double musicVolume = 1.0;   // of the levels' music and the title track
-    double effectsVolume = 1.0; // of every other sound
-    bool volumesSet = false;    // the file named a volume: applyVolumes sets them
-
     // Where the crafts start (Setup.cpp): 2, two crafts apart; 1, both at the
     // middle, as journals recorded before the places moved apart (those
     // without a "layout" line) were played. adoptSession.

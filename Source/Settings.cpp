@@ -36,6 +36,25 @@
 #include <sstream>
 #include <string>
 
+// The volumes from the settings file; readSettings.
+static struct Volumes {
+    double music = 1.0;   // of the levels' music and the title track
+    double effects = 1.0; // of every other sound
+    bool set = false;     // the file named a volume: applyVolumes sets them
+} volumes;
+
+double musicVolume() {
+    return volumes.music;
+}
+
+double effectsVolume() {
+    return volumes.effects;
+}
+
+void resetVolumes() {
+    volumes = Volumes();
+}
+
 namespace {
 
 const std::streamsize longestLine = 1000; // bytes; a line of the file is a few dozen
@@ -112,7 +131,7 @@ void bindKey(char gameKey, char key, std::set<char>& rebound) {
 
 // Sets the volume of one sound when a settings file named one.
 void applyVolume(SoundPtr sound, double volume) {
-    if (sound && game.volumesSet)
+    if (sound && volumes.set)
         setSoundVolume(sound, volume);
 }
 
@@ -166,8 +185,8 @@ void readSettings(std::istream& input, const char* fileName) {
             if (*end != 0 || !(volume >= 0 && volume <= 1)) {
                 problem = "expected a volume from 0 to 1";
             } else {
-                (name == "music-volume" ? game.musicVolume : game.effectsVolume) = volume;
-                game.volumesSet = true;
+                (name == "music-volume" ? volumes.music : volumes.effects) = volume;
+                volumes.set = true;
             }
         } else {
             const Action* action = nullptr;
@@ -215,15 +234,15 @@ void loadSettingsFrom(const std::string& fileName) {
 }
 
 void applyVolumes() {
-    applyVolume(menuMusicSound(), game.musicVolume);
-    applyVolume(currentLevel.backgroundMusic, game.musicVolume);
+    applyVolume(menuMusicSound(), volumes.music);
+    applyVolume(currentLevel.backgroundMusic, volumes.music);
     for (int r = 0; currentLevel.types && r < currentLevel.rowCount; r++) {
-        applyVolume(currentLevel.types[r].hitSound, game.effectsVolume);
-        applyVolume(currentLevel.types[r].dieSound, game.effectsVolume);
+        applyVolume(currentLevel.types[r].hitSound, volumes.effects);
+        applyVolume(currentLevel.types[r].dieSound, volumes.effects);
     }
     for (auto& entry : shots)
         if (entry.second)
-            applyVolume(entry.second->sound, game.effectsVolume);
+            applyVolume(entry.second->sound, volumes.effects);
     for (int i = 0; players && i < playerCount; i++)
-        applyVolume(players[i].dieSound, game.effectsVolume);
+        applyVolume(players[i].dieSound, volumes.effects);
 }

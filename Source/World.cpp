@@ -85,6 +85,7 @@ void resetGameState() {
     timeTillScoreChange = 0;
     // The game's own record: what it holds let go, then all of it afresh.
     resetMusic();
+    resetVolumes();
     closeGamepads();
     if (game.journalOut)
         fclose(game.journalOut);

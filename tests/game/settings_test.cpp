@@ -91,8 +91,8 @@ TEST_P(BadLines, AreReportedWithFileAndLineAndSkipped) {
     before.erase(9);
     before['x'] = PLAYER_ONE_SHOOT;
     EXPECT_EQ(before, keyTranslation) << "the good line counts, the bad one does not";
-    EXPECT_DOUBLE_EQ(1.0, game.musicVolume);
-    EXPECT_DOUBLE_EQ(1.0, game.effectsVolume);
+    EXPECT_DOUBLE_EQ(1.0, musicVolume());
+    EXPECT_DOUBLE_EQ(1.0, effectsVolume());
 }
 
 INSTANTIATE_TEST_SUITE_P(
