@@ -12,6 +12,7 @@ import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { serve, launchBrowser } from "./driver.mjs";
+import { runPageChecks } from "./page_checks.mjs";
 
 const [siteDir, nativeGame, sourceRoot] = process.argv.slice(2);
 const size = 512; // both windows, in pixels
@@ -263,6 +264,7 @@ try {
   check(loaded !== null && loaded.join() === stored.join(),
     `the high scores come back from the browser's storage (${stored.length} bytes stored, ${loaded ? loaded.length : "none"} loaded)`);
   check(pageErrors.length === 0, `no page error${pageErrors.length ? ": " + pageErrors.join(" | ") : ""}`);
+  await runPageChecks(browser, siteDir, url, check);
 } catch (error) {
   check(false, String(error));
 } finally {

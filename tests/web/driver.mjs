@@ -24,10 +24,13 @@ export function serve(dir) {
   });
 }
 
-export function launchBrowser() {
+// extraArgs: more of Chromium's switches (--disable-webgl for a browser
+// without it).
+export function launchBrowser(extraArgs = []) {
   return puppeteer.launch({
     executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
     headless: true,
-    args: ["--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist"],
+    args: ["--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist",
+           ...extraArgs],
   });
 }
