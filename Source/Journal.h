@@ -156,4 +156,14 @@ bool endPlayedRun(int status);
 // format. The exit status: 0 once it is written.
 int recordJournalAgain(const Journal& journal, const char* gameVersion, const std::string& data);
 
+// A session of ticks played from inputs (a network game) written as a
+// journal, into the recording opened (openRecording): a world started
+// afresh from seed (start-up without a window), the start keys pressed and
+// released before the first tick, then each tick's inputs delivered through
+// the recording's handlers and the tick recorded. The exit status: 0 once
+// it is written.
+struct TickInputs;
+int recordInputSession(const char* gameVersion, const std::string& data, unsigned long seed,
+                       const std::string& startKeys, const std::vector<TickInputs>& ticks);
+
 #endif

@@ -13,6 +13,7 @@
 
 #include "Source/DirectoryServices.h"
 #include "Source/GameInternal.h"
+#include "Source/Rollback.h"
 
 #include <cerrno>
 #include <cstdarg>
@@ -504,6 +505,23 @@ int recordJournalAgain(const Journal& journal, const char* gameVersion, const st
     // What came after the last tick: a quit ends the process here, and the
     // exit handler finishes the journal.
     deliverThrough(recordingHandlers, journal, journal.endTick, next);
+    finishRecording();
+    return 0;
+}
+
+int recordInputSession(const char* gameVersion, const std::string& data, unsigned long seed,
+                       const std::string& startKeys, const std::vector<TickInputs>& ticks) {
+    startRecording(gameVersion, data, seed, false);
+    seedDecoration(seed);
+    const PadInput recording = {recordKeyDown, recordKeyUp, recordPadHold, recordPadRelease};
+    for (char key : startKeys) {
+        recording.keyDown(key);
+        recording.keyUp(key);
+    }
+    for (const TickInputs& inputs : ticks) {
+        applyTickInputs(inputs, recording);
+        recordUpdate();
+    }
     finishRecording();
     return 0;
 }

@@ -43,19 +43,27 @@ TickInputs heldTickInputs() {
     return inputs;
 }
 
-void applyTickInputs(const TickInputs& inputs) {
+void applyTickInputs(const TickInputs& inputs, const PadInput& to) {
+    const char RETURN = 13;
+    for (int p = 0; p < 2; p++)
+        if (inputs.player[p] & PressProceed) {
+            to.keyDown(RETURN);
+            to.keyUp(RETURN);
+        }
     for (int p = 0; p < 2; p++)
         for (int c = 0; c < 5; c++) {
             const char key = playerGameKeys[p][c];
-            if (inputs.player[p] & controlBits[c])
-                keyState[key] = true;
-            else if (keyState[key])
-                releaseHeldGameKey(key);
+            auto state = keyState.find(key);
+            const bool held = state != keyState.end() && state->second;
+            if ((inputs.player[p] & controlBits[c]) && !held)
+                to.hold(key);
+            else if (!(inputs.player[p] & controlBits[c]) && held)
+                to.release(key);
         }
 }
 
 void runTick(const TickInputs& inputs, bool silent) {
-    applyTickInputs(inputs);
+    applyTickInputs(inputs, gamePadInput);
     silentTick = silent;
     worldStep();
     silentTick = false;
@@ -70,6 +78,14 @@ void playEffect(SoundPtr sound) {
         return;
     effectCount++;
     playSound(sound, false);
+}
+
+uint64_t worldDigest() {
+    WorldHashes hashes = hashWorld(playWorldParts);
+    uint64_t digest = 1469598103934665603ull;
+    for (uint64_t part : hashes.part)
+        digest = (digest ^ part) * 1099511628211ull;
+    return digest;
 }
 
 long effectsPlayed() {
@@ -90,6 +106,9 @@ uint8_t AutomaticPlayer::next() {
             held |= HoldFire;
         ticksLeft = 5 + int(draw() % 20);
     }
+    // Now and then Return, which starts a level and moves on after one.
+    if (draw() % 50 == 0)
+        return held | PressProceed;
     return held;
 }
 
@@ -151,6 +170,7 @@ int RollbackSession::runNext() {
             TickInputs inputs = inputsOf(t);
             remoteUsed[t % rollbackWindow] = inputs.player[1 - local];
             runTick(inputs, true);
+            digests[t % rollbackWindow] = worldDigest();
         }
         rolledBack = int(tick - firstWrong);
         firstWrong = -1;
@@ -162,6 +182,13 @@ int RollbackSession::runNext() {
     TickInputs inputs = inputsOf(tick);
     remoteUsed[tick % rollbackWindow] = inputs.player[1 - local];
     runTick(inputs, false);
+    digests[tick % rollbackWindow] = worldDigest();
     tick++;
     return rolledBack;
+}
+
+long RollbackSession::finalTicks() const {
+    if (firstWrong >= 0)
+        return firstWrong;
+    return confirmed + 1 < tick ? confirmed + 1 : tick;
 }

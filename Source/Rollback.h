@@ -25,8 +25,11 @@ enum PlayerControl : uint8_t {
     HoldLeft = 4,
     HoldRight = 8,
     HoldFire = 16,
+    // Return pressed (once, not held): it starts a level and moves on
+    // after one, as at the keyboard.
+    PressProceed = 32,
 };
-const uint8_t allPlayerControls = 31;
+const uint8_t allPlayerControls = 63;
 
 struct TickInputs {
     uint8_t player[2] = {0, 0}; // PlayerControl bits of player 1 and player 2
@@ -40,13 +43,20 @@ uint8_t gameKeyControl(char gameKey);
 
 // The inputs the held game keys of both players make now.
 TickInputs heldTickInputs();
-// The held game keys of both players set from inputs, as the key handlers
-// would have left them (a released fire lets go of the player's fire).
-void applyTickInputs(const TickInputs& inputs);
+// The held game keys of both players set from inputs, through the pads'
+// handlers (the game's own, or a recording's): a control newly held is
+// held, one no longer held released (a released fire lets go of the
+// player's fire); a proceed is a Return pressed and released.
+struct PadInput;
+void applyTickInputs(const TickInputs& inputs, const PadInput& to);
 // One tick of the world with these inputs; silent for a tick run again.
 void runTick(const TickInputs& inputs, bool silent);
 // Whether the tick running now is a re-run one (no sound).
 bool tickIsSilent();
+
+// The world's play parts in one number, as two machines compare them (the
+// decoration is left out: it moves with the window's pictures).
+uint64_t worldDigest();
 
 // Effects played so far (the sync test's and the network figures' count).
 long effectsPlayed();
@@ -54,7 +64,8 @@ long effectsPlayed();
 // An automatic player that steers by inputs, as a player at the keys does
 // (the demo's steering picks destinations inside the world, which a partner
 // could not predict): it holds a direction for a while, then another, and
-// fires most of the time, from its own seeded sequence, never play's.
+// fires most of the time, and presses Return now and then, from its own
+// seeded sequence, never play's.
 class AutomaticPlayer {
   public:
     explicit AutomaticPlayer(uint64_t seed) : state(seed * 2654435761u + 1) {}
@@ -100,6 +111,12 @@ class RollbackSession {
     // the next tick (with sound). Returns the ticks run again, 0 for none.
     int runNext();
 
+    // The ticks that ran with both players' real inputs and will not run
+    // again: their inputs and the digest of the world after each are final.
+    long finalTicks() const;
+    TickInputs finalInputs(long t) const { return inputsOf(t); }
+    uint64_t digestAfter(long t) const { return digests[t % rollbackWindow]; }
+
     // Rollback figures: how many, the longest (in ticks).
     long rollbacks = 0;
     int longestRollback = 0;
@@ -115,6 +132,7 @@ class RollbackSession {
     uint8_t localHeld[rollbackWindow] = {};
     uint8_t remoteHeld[rollbackWindow] = {};
     uint8_t remoteUsed[rollbackWindow] = {};  // what the tick ran with
+    uint64_t digests[rollbackWindow] = {};    // worldDigest after its last run
     SavedWorld saved[maxPredictionTicks + 2]; // the world before tick t at t % size
 };
 

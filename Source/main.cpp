@@ -14,6 +14,7 @@
 
 #include "Source/GameInternal.h"
 #include "Source/Journal.h"
+#include "Source/Network.h"
 #include "platform/files/command_line.h"
 #include "platform/files/files.h"
 
@@ -32,6 +33,9 @@ const wobplatform::ProgramInfo program = {
     "zelvane", ZELVANE_VERSION,
     "Usage: zelvane [--data DIR] [--window WxH] [--demo] [--record FILE] [window-system options]\n"
     "       zelvane [--data DIR] --replay FILE [--verify]\n"
+    "       zelvane [--data DIR] (--host [PORT] [--difficulty N] | --join HOST[:PORT])\n"
+    "               [--input-delay N] [--record FILE] [--headless --automatic-player SEED]\n"
+    "               [--ticks N]\n"
     "       zelvane --help | --version\n",
     "A single-screen arcade shooting game for one or two players.\n\n"
     "Player one: w a s d and Tab, or the mouse; player two: i j k l and space.\n"
@@ -48,6 +52,13 @@ const wobplatform::ProgramInfo program = {
     "system's -geometry WxH[+X+Y]) asks for another size, up to 16384 x 16384.\n"
     "Other window-system options: -display NAME, -direct, -indirect, -iconic,\n"
     "-gldebug, -sync.\n"
+    "--host [PORT] waits for a partner on UDP port PORT (7447 unless given) and\n"
+    "--join HOST[:PORT] joins one (IPv4): a game of two players, one on each\n"
+    "machine, at the host's --difficulty N (0 to 4, default 1); --input-delay N\n"
+    "(0 to 2 ticks, default 1) holds the local input back to save rollbacks.\n"
+    "Escape leaves a network game. --headless with --automatic-player SEED plays\n"
+    "it without a window, steered by the computer (for tests), --ticks N ends it\n"
+    "after N ticks.\n"
     "See zelvane(6) for the menus, the files and the exit statuses.\n"};
 
 // The options the game knows, its own and the window system's, and whether
@@ -152,6 +163,12 @@ int main(int argc, char** argv) {
     const int answered = wobplatform::AnsweredInformationRequest(argc, argv, program);
     if (answered >= 0)
         return answered;
+#ifndef __EMSCRIPTEN__
+    NetworkOptions network;
+    bool networkGame = false;
+    if (!takeNetworkOptions(argc, argv, network, networkGame))
+        return 2;
+#endif
     const int refused = refusedArgument(argc, argv);
     if (refused >= 0)
         return refused;
@@ -161,8 +178,18 @@ int main(int argc, char** argv) {
     JournalOptions journal;
     if (!takeJournalOptions(argc, argv, journal))
         return 2;
-    // Files named relative to the start directory are opened before the
-    // game changes directory.
+        // Files named relative to the start directory are opened before the
+        // game changes directory.
+#ifndef __EMSCRIPTEN__
+    if (networkGame) {
+        if (journal.replay) {
+            fprintf(stderr, "--replay does not go with --host or --join.\n");
+            return 2;
+        }
+        network.record = journal.record;
+        return runNetworkGame(network, dataFolder, ZELVANE_VERSION, argc, argv);
+    }
+#endif
     std::string data = journal.record || journal.replay
                            ? dataDigest(std::string(dataFolder) + "/Data")
                            : std::string();

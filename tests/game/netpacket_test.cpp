@@ -76,7 +76,7 @@ TEST(Packets, HostileOnesAreRefusedWithTheirReason) {
         {"no inputs", {'I', 1, 0, 0, 0, 0, 0, 0, 0, 0}, "an inputs packet with 0 ticks"},
         {"too many inputs", {'I', 1, 0, 0, 0, 200, 0, 0, 0, 0}, "an inputs packet with 200 ticks"},
         {"unknown controls",
-         {'I', 1, 0, 0, 0, 1, 0, 0, 0, 0, 0x20},
+         {'I', 1, 0, 0, 0, 1, 0, 0, 0, 0, 0x40},
          "an input with unknown controls"},
         {"past the last tick",
          {'I', 0xff, 0xff, 0xff, 0xff, 1, 0, 0, 0, 0, 1},

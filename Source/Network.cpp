@@ -1,0 +1,730 @@
+// The network game (Network.h): the handshake, the loop of a frame (the
+// partner's packets, the local input, the ticks that may run, the inputs
+// sent), the digests compared every second and the end. Ticks and the
+// local input are the game's; what arrives is read only through
+// decodePacket, and only from the partner's connection (the host takes one
+// peer; ENet drops what comes from elsewhere). Depends on ENet.
+
+#include "Source/Network.h"
+
+#include "Source/GameInternal.h"
+#include "Source/Journal.h"
+#include "Source/NetPacket.h"
+#include "Source/Rollback.h"
+#include "platform/files/files.h"
+
+#include <enet/enet.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <map>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const char ESCAPE = 27;
+const char RETURN = 13;
+const char KEYPAD_ENTER = 3;
+const enet_uint8 reliableChannel = 0, inputChannel = 1;
+
+// What both sides must mean by the inputs: the protocol's controls and the
+// game keys they stand for.
+std::string keysMeaning() {
+    std::string meaning = "c6";
+    for (int p = 0; p < 2; p++)
+        for (uint8_t control : {HoldUp, HoldDown, HoldLeft, HoldRight, HoldFire}) {
+            char hex[3];
+            snprintf(hex, sizeof hex, "%02x",
+                     static_cast<unsigned char>(controlGameKey(p, control)));
+            meaning += hex;
+        }
+    return meaning;
+}
+
+double nowSeconds() {
+    return ReadMonotonicMilliseconds() / 1000.0;
+}
+
+// The whole network game: one at a time, on the event-loop thread (or the
+// headless loop).
+struct NetworkGame {
+    NetworkOptions options;
+    ENetHost* host = nullptr;
+    ENetPeer* partner = nullptr;
+    RollbackSession session;
+    int local = 0;
+    uint32_t seed = 0;
+    int difficulty = 1;
+    std::string data; // the data digest
+    const char* version = "";
+
+    // The local player's controls: held ones, and a proceed pressed since
+    // the last tick's input was taken.
+    std::map<char, char> bindings;  // the player's keys to game keys
+    std::map<char, uint8_t> heldBy; // control of each key held
+    uint8_t padHeld = 0;
+    bool proceedPressed = false;
+    AutomaticPlayer* automatic = nullptr;
+
+    long partnerConfirmed = 0; // our ticks the partner has
+    double lastHeard = 0;
+    std::vector<TickInputs> journal; // the final inputs, tick by tick
+    std::map<long, uint64_t> partnerDigests, ourDigests;
+    long digestsCompared = 0;
+    bool over = false;
+    int status = 0;
+    std::string notice; // said on screen while waiting
+
+    // Figures.
+    double startedAt = 0;
+    double stallSince = -1, longestStall = 0;
+    long stalls = 0;
+};
+
+NetworkGame* net = nullptr;
+
+void sendPacket(const Packet& packet, enet_uint8 channel, bool reliable) {
+    if (!net->partner)
+        return;
+    std::vector<uint8_t> bytes = encodePacket(packet);
+    ENetPacket* p =
+        enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+    if (p && enet_peer_send(net->partner, channel, p) != 0)
+        enet_packet_destroy(p);
+}
+
+void sendEnd(EndReason reason) {
+    Packet end;
+    end.kind = PacketKind::End;
+    end.tick = uint32_t(net->session.finalTicks());
+    end.reason = reason;
+    sendPacket(end, reliableChannel, true);
+    enet_host_flush(net->host);
+}
+
+void stop(int status, const std::string& message) {
+    if (net->over)
+        return;
+    net->over = true;
+    net->status = status;
+    if (!message.empty())
+        fprintf(stderr, "%s\n", message.c_str());
+}
+
+// The local input of the next tick to take.
+uint8_t localControls() {
+    if (net->automatic)
+        return net->automatic->next();
+    uint8_t held = net->padHeld;
+    for (const auto& key : net->heldBy)
+        held |= key.second;
+    if (net->proceedPressed)
+        held |= PressProceed;
+    net->proceedPressed = false;
+    return held;
+}
+
+uint8_t controlOfKey(char key) {
+    auto binding = net->bindings.find(bindingKey(key));
+    if (binding == net->bindings.end())
+        binding = net->bindings.find(key);
+    return binding == net->bindings.end() ? 0 : gameKeyControl(binding->second);
+}
+
+void netKeyDown(char key) {
+    if (key == ESCAPE) {
+        sendEnd(EndReason::Quit);
+        stop(0, "You left the network game.");
+        return;
+    }
+    if (key == RETURN || key == KEYPAD_ENTER || key == ' ')
+        net->proceedPressed = true;
+    if (uint8_t control = controlOfKey(key))
+        net->heldBy[bindingKey(key)] = control;
+}
+void netKeyUp(char key) {
+    net->heldBy.erase(bindingKey(key));
+}
+void netPadHold(char gameKey) {
+    net->padHeld |= gameKeyControl(gameKey);
+}
+void netPadRelease(char gameKey) {
+    net->padHeld &= uint8_t(~gameKeyControl(gameKey));
+}
+void netIgnoreButton(int, double, double) {}
+void netIgnoreMotion(double, double) {}
+
+// A digest of ours against the partner's of the same tick, once both are in.
+void compareDigests() {
+    while (!net->partnerDigests.empty() && !net->ourDigests.empty()) {
+        auto theirs = net->partnerDigests.begin();
+        auto ours = net->ourDigests.find(theirs->first);
+        if (ours == net->ourDigests.end()) {
+            if (theirs->first < net->ourDigests.begin()->first)
+                net->partnerDigests.erase(theirs); // older than any we keep
+            else
+                return;
+            continue;
+        }
+        if (ours->second != theirs->second) {
+            char message[200];
+            snprintf(message, sizeof message,
+                     "The two games differ after tick %ld (digest %016llx here, %016llx there): "
+                     "the network game stops.",
+                     theirs->first, static_cast<unsigned long long>(ours->second),
+                     static_cast<unsigned long long>(theirs->second));
+            sendEnd(EndReason::Mismatch);
+            stop(1, message);
+            return;
+        }
+        net->digestsCompared++;
+        net->ourDigests.erase(net->ourDigests.begin(), std::next(ours));
+        net->partnerDigests.erase(theirs);
+    }
+}
+
+void receive(const ENetPacket* received) {
+    Packet packet;
+    std::string error;
+    if (!decodePacket(received->data, received->dataLength, packet, error)) {
+        static int said = 0;
+        if (said++ < 5)
+            fprintf(stderr, "A packet from the partner is ignored: %s.\n", error.c_str());
+        return;
+    }
+    net->lastHeard = nowSeconds();
+    switch (packet.kind) {
+    case PacketKind::Inputs:
+        for (int i = 0; i < packet.count; i++)
+            net->session.setRemoteInput(long(packet.firstTick) + i, packet.inputs[i]);
+        if (long(packet.confirmed) > net->partnerConfirmed)
+            net->partnerConfirmed = packet.confirmed;
+        break;
+    case PacketKind::Digest:
+        // A bounded number waits for ours.
+        if (net->partnerDigests.size() < 64)
+            net->partnerDigests[long(packet.tick)] = packet.digest;
+        compareDigests();
+        break;
+    case PacketKind::End:
+        switch (packet.reason) {
+        case EndReason::Mismatch:
+            stop(1, "The partner's game differs from this one: the network game stops.");
+            break;
+        case EndReason::GameOver:
+            stop(0, "The game is over.");
+            break;
+        default:
+            stop(0, "The partner left the network game.");
+            break;
+        }
+        break;
+    case PacketKind::Hello:
+        break; // only at the handshake
+    }
+}
+
+void serviceNetwork(enet_uint32 waitMilliseconds) {
+    ENetEvent event;
+    while (!net->over && enet_host_service(net->host, &event, waitMilliseconds) > 0) {
+        waitMilliseconds = 0;
+        if (event.peer != net->partner) {
+            if (event.type == ENET_EVENT_TYPE_RECEIVE)
+                enet_packet_destroy(event.packet);
+            else if (event.type == ENET_EVENT_TYPE_CONNECT)
+                enet_peer_reset(event.peer);
+            continue;
+        }
+        if (event.type == ENET_EVENT_TYPE_RECEIVE) {
+            receive(event.packet);
+            enet_packet_destroy(event.packet);
+        } else if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
+            net->partner = nullptr;
+            stop(0, "The partner left the network game.");
+        }
+    }
+}
+
+void sendInputs() {
+    long last = net->session.ticksRun() + net->options.inputDelay; // the newest local input
+    while (last >= 0 && !net->session.hasLocalInput(last))
+        last--;
+    if (last < 0)
+        return;
+    long first = net->partnerConfirmed;
+    if (first < last - packetInputTicks + 1)
+        first = last - packetInputTicks + 1;
+    if (first > last)
+        first = last; // always something: it carries our confirmation
+    Packet inputs;
+    inputs.kind = PacketKind::Inputs;
+    inputs.firstTick = uint32_t(first);
+    inputs.count = uint8_t(last - first + 1);
+    inputs.confirmed = uint32_t(net->session.confirmedTicks());
+    for (long t = first; t <= last; t++)
+        inputs.inputs[t - first] = net->session.localInput(t);
+    sendPacket(inputs, inputChannel, false);
+}
+
+// The ticks newly final: journalled, and a digest every second.
+void takeFinalTicks() {
+    for (long t = long(net->journal.size()); t < net->session.finalTicks(); t++) {
+        net->journal.push_back(net->session.finalInputs(t));
+        if ((t + 1) % ticksPerDigest == 0) {
+            Packet digest;
+            digest.kind = PacketKind::Digest;
+            digest.tick = uint32_t(t);
+            digest.digest = net->session.digestAfter(t);
+            sendPacket(digest, reliableChannel, true);
+            net->ourDigests[t] = digest.digest;
+            if (net->ourDigests.size() > 64)
+                net->ourDigests.erase(net->ourDigests.begin());
+        }
+    }
+    compareDigests();
+}
+
+// One frame's work; true when a tick ran (a repaint is due).
+bool networkFrame() {
+    serviceNetwork(0);
+    if (net->over)
+        return false;
+    const double now = nowSeconds();
+    if (now - net->lastHeard > partnerSilenceSeconds) {
+        stop(0, "The partner has been silent for 5 seconds: the network game ends.");
+        return false;
+    }
+    const long limit = net->options.ticks;
+    const long next = net->session.ticksRun();
+    bool ran = false;
+    if (limit < 0 || next < limit) {
+        const long inputTick = next + net->options.inputDelay;
+        if (!net->session.hasLocalInput(inputTick))
+            net->session.setLocalInput(inputTick, localControls());
+        // The side that runs ahead of the partner's inputs waits a tick now
+        // and then, so that the two agree on time.
+        const bool ahead = next - net->session.confirmedTicks() > 2 && next % 10 == 0;
+        if (net->session.canRun() && !ahead) {
+            net->session.runNext();
+            ran = true;
+            if (net->stallSince >= 0 && now - net->stallSince > net->longestStall)
+                net->longestStall = now - net->stallSince;
+            net->stallSince = -1;
+            net->notice.clear();
+        } else if (!net->session.canRun()) {
+            if (net->stallSince < 0) {
+                net->stallSince = now;
+                net->stalls++;
+            }
+            if (now - net->stallSince > 0.2)
+                net->notice = "Waiting for the partner...";
+        }
+    }
+    sendInputs();
+    takeFinalTicks();
+    enet_host_flush(net->host);
+    const long final = net->session.finalTicks();
+    if (limit >= 0 && final >= limit && net->partnerConfirmed >= limit) {
+        sendEnd(EndReason::GameOver);
+        stop(0, "");
+    } else if (limit < 0 && final == next + (ran ? 1 : 0) && GameState == GameOver) {
+        sendEnd(EndReason::GameOver);
+        stop(0, "The game is over.");
+    }
+    return ran;
+}
+
+bool networkTimer() {
+    gamepadStep();
+    musicStep();
+    bool ran = networkFrame();
+    if (net->over)
+        LeaveGraphics();
+    return ran;
+}
+
+void networkPaint() {
+    paint();
+    if (!net->notice.empty()) {
+        TextColor = YELLOW;
+        MyTextSize = 20;
+        DrawTextCentredAt(CentrePoint(), net->notice.c_str());
+    }
+}
+
+// "HOST", "HOST:PORT", "[HOST]:PORT"; false after a message when the port
+// does not read.
+bool splitPartner(const std::string& text, std::string& name, int& port) {
+    name = text;
+    size_t colon = text.rfind(':');
+    if (colon != std::string::npos && text.find(':') == colon) {
+        name = text.substr(0, colon);
+        char* end = nullptr;
+        long value = strtol(text.c_str() + colon + 1, &end, 10);
+        if (colon + 1 == text.size() || *end || value < 1 || value > 65535) {
+            fprintf(stderr, "--join %s: the port is not a number from 1 to 65535.\n",
+                    wobplatform::QuotedText(text, 80).c_str());
+            return false;
+        }
+        port = int(value);
+    }
+    if (name.find(':') != std::string::npos || name.find('[') != std::string::npos) {
+        fprintf(stderr,
+                "--join %s: this build's network library speaks IPv4 only; name the host by an "
+                "IPv4 address or a name that has one.\n",
+                wobplatform::QuotedText(text, 80).c_str());
+        return false;
+    }
+    return true;
+}
+
+Packet ourHello() {
+    Packet hello;
+    hello.kind = PacketKind::Hello;
+    hello.gameVersion.set(net->version);
+    hello.dataDigest.set(net->data);
+    hello.keysMeaning.set(keysMeaning());
+    hello.seed = net->seed;
+    hello.difficulty = net->options.host ? uint8_t(net->options.difficulty) : 255;
+    hello.player = uint8_t(net->local);
+    return hello;
+}
+
+// The partner's hello against ours; an empty text when they agree, or what
+// differs.
+std::string helloMismatch(const Packet& theirs) {
+    auto differs = [](const char* what, const std::string& here, const std::string& there) {
+        return "The partner's " + std::string(what) + " differs: here " +
+               wobplatform::QuotedText(here, 40) + ", there " + wobplatform::QuotedText(there, 40) +
+               ".";
+    };
+    if (theirs.protocol != netProtocolVersion)
+        return differs("network protocol", std::to_string(netProtocolVersion),
+                       std::to_string(theirs.protocol));
+    if (theirs.gameVersion.str() != net->version)
+        return differs("game version", net->version, theirs.gameVersion.str());
+    if (theirs.dataDigest.str() != net->data)
+        return differs("data (digest)", net->data, theirs.dataDigest.str());
+    if (theirs.keysMeaning.str() != keysMeaning())
+        return differs("meaning of the keys", keysMeaning(), theirs.keysMeaning.str());
+    if (theirs.player == net->local)
+        return "The partner steers the same player as this side.";
+    if (!net->options.host && theirs.difficulty > 4)
+        return "The host named no difficulty.";
+    return "";
+}
+
+// Connects (or waits for the partner) and exchanges hellos; false after a
+// message.
+bool handshake() {
+    ENetAddress address = {};
+    address.port = enet_uint16(net->options.port);
+    if (net->options.host) {
+        address.host = ENET_HOST_ANY;
+        net->host = enet_host_create(&address, 1, 2, 0, 0);
+        if (!net->host) {
+            fprintf(stderr, "Cannot wait for a partner on UDP port %d (in use?).\n",
+                    net->options.port);
+            return false;
+        }
+        printf("Waiting for a partner on UDP port %d (Ctrl-C gives up)...\n", net->options.port);
+        fflush(stdout);
+        ENetEvent event;
+        while (!net->partner) {
+            endRunOnQuitSignal();
+            if (enet_host_service(net->host, &event, 200) > 0) {
+                if (event.type == ENET_EVENT_TYPE_CONNECT)
+                    net->partner = event.peer;
+                else if (event.type == ENET_EVENT_TYPE_RECEIVE)
+                    enet_packet_destroy(event.packet);
+            }
+        }
+    } else {
+        std::string name;
+        int port = net->options.port;
+        if (!splitPartner(net->options.partner, name, port))
+            return false;
+        address.port = enet_uint16(port);
+        if (enet_address_set_host(&address, name.c_str()) != 0) {
+            fprintf(stderr, "Cannot find the host %s (an IPv4 address or name).\n",
+                    wobplatform::QuotedText(name, 80).c_str());
+            return false;
+        }
+        net->host = enet_host_create(nullptr, 1, 2, 0, 0);
+        if (!net->host) {
+            fprintf(stderr, "Cannot open a UDP socket for the network game.\n");
+            return false;
+        }
+        ENetPeer* peer = enet_host_connect(net->host, &address, 2, 0);
+        ENetEvent event;
+        if (!peer || enet_host_service(net->host, &event, 5000) <= 0 ||
+            event.type != ENET_EVENT_TYPE_CONNECT) {
+            fprintf(stderr, "No answer from %s port %d in 5 seconds.\n",
+                    wobplatform::QuotedText(name, 80).c_str(), port);
+            return false;
+        }
+        net->partner = peer;
+    }
+    // A partner silent for 5 seconds is gone, to ENet as to the game.
+    enet_peer_timeout(net->partner, 0, 5000, 5000);
+    net->local = net->options.host ? 0 : 1;
+    if (net->options.host)
+        net->seed = uint32_t(time(nullptr)) ^ uint32_t(getpid() << 16);
+    sendPacket(ourHello(), reliableChannel, true);
+    enet_host_flush(net->host);
+    const double until = nowSeconds() + partnerSilenceSeconds;
+    ENetEvent event;
+    while (nowSeconds() < until) {
+        if (enet_host_service(net->host, &event, 100) <= 0)
+            continue;
+        if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
+            fprintf(stderr, "The partner left before the game began.\n");
+            return false;
+        }
+        if (event.type != ENET_EVENT_TYPE_RECEIVE)
+            continue;
+        Packet theirs;
+        std::string error;
+        bool read = decodePacket(event.packet->data, event.packet->dataLength, theirs, error);
+        enet_packet_destroy(event.packet);
+        if (!read || theirs.kind != PacketKind::Hello) {
+            if (read && theirs.kind == PacketKind::End && theirs.reason == EndReason::Refused) {
+                fprintf(stderr, "The partner refused the game (its message says why).\n");
+                return false;
+            }
+            continue;
+        }
+        std::string mismatch = helloMismatch(theirs);
+        if (!mismatch.empty()) {
+            fprintf(stderr, "%s The network game is refused.\n", mismatch.c_str());
+            Packet refused;
+            refused.kind = PacketKind::End;
+            refused.reason = EndReason::Refused;
+            sendPacket(refused, reliableChannel, true);
+            enet_host_flush(net->host);
+            return false;
+        }
+        if (!net->options.host) {
+            net->seed = theirs.seed;
+            net->difficulty = theirs.difficulty;
+        } else {
+            net->difficulty = net->options.difficulty;
+        }
+        return true;
+    }
+    fprintf(stderr, "The partner sent no hello in 5 seconds.\n");
+    return false;
+}
+
+void report() {
+    const double seconds = nowSeconds() - net->startedAt;
+    printf("Network game: %ld ticks in %.1f s, %ld rollbacks (%.2f a second), the longest %d "
+           "ticks; %ld stalls, the longest %.0f ms; %ld digests compared, all equal.\n",
+           net->session.finalTicks(), seconds, net->session.rollbacks,
+           seconds > 0 ? double(net->session.rollbacks) / seconds : 0.0,
+           net->session.longestRollback, net->stalls, net->longestStall * 1000,
+           net->digestsCompared);
+    fflush(stdout);
+}
+
+} // namespace
+
+bool takeNetworkOptions(int& argc, char** argv, NetworkOptions& options, bool& wanted) {
+    wanted = false;
+    int kept = 1;
+    auto number = [&](int& i, long low, long high, long& value) {
+        if (i + 1 >= argc) {
+            fprintf(stderr, "%s needs a number from %ld to %ld.\n", argv[i], low, high);
+            return false;
+        }
+        char* end = nullptr;
+        errno = 0;
+        value = strtol(argv[i + 1], &end, 10);
+        if (!*argv[i + 1] || *end || errno || value < low || value > high) {
+            fprintf(stderr, "%s %s: not a number from %ld to %ld.\n", argv[i],
+                    wobplatform::QuotedText(argv[i + 1], 40).c_str(), low, high);
+            return false;
+        }
+        i++;
+        return true;
+    };
+    for (int i = 1; i < argc; i++) {
+        long value = 0;
+        if (strcmp(argv[i], "--host") == 0) {
+            wanted = options.host = true;
+            if (i + 1 < argc && argv[i + 1][0] >= '0' && argv[i + 1][0] <= '9') {
+                if (!number(i, 1, 65535, value))
+                    return false;
+                options.port = int(value);
+            }
+        } else if (strcmp(argv[i], "--join") == 0) {
+            if (i + 1 >= argc) {
+                fprintf(stderr, "--join needs the host, HOST or HOST:PORT.\n");
+                return false;
+            }
+            wanted = true;
+            options.partner = argv[++i];
+        } else if (strcmp(argv[i], "--difficulty") == 0) {
+            if (!number(i, 0, 4, value))
+                return false;
+            options.difficulty = int(value);
+        } else if (strcmp(argv[i], "--input-delay") == 0) {
+            if (!number(i, 0, 2, value))
+                return false;
+            options.inputDelay = int(value);
+        } else if (strcmp(argv[i], "--automatic-player") == 0) {
+            if (!number(i, 0, 1000000000, value))
+                return false;
+            options.automaticSeed = value;
+        } else if (strcmp(argv[i], "--ticks") == 0) {
+            if (!number(i, 1, journalMaxTicks, value))
+                return false;
+            options.ticks = value;
+        } else if (strcmp(argv[i], "--headless") == 0) {
+            options.headless = true;
+        } else {
+            argv[kept++] = argv[i];
+        }
+    }
+    argc = kept;
+    argv[argc] = nullptr;
+    if (wanted && options.host && !options.partner.empty()) {
+        fprintf(stderr, "--host and --join do not go together.\n");
+        return false;
+    }
+    if (!wanted && (options.headless || options.automaticSeed >= 0 || options.ticks >= 0)) {
+        fprintf(stderr, "--headless, --automatic-player and --ticks go with --host or --join.\n");
+        return false;
+    }
+    if (options.headless && options.automaticSeed < 0) {
+        fprintf(stderr, "--headless needs --automatic-player SEED: no one is at the keys.\n");
+        return false;
+    }
+    return true;
+}
+
+int runNetworkGame(const NetworkOptions& options, const char* dataFolder, const char* gameVersion,
+                   int argc, char** argv) {
+    if (enet_initialize() != 0) {
+        fprintf(stderr, "The network library does not start.\n");
+        return 2;
+    }
+    NetworkGame netGame;
+    net = &netGame;
+    netGame.options = options;
+    netGame.version = gameVersion;
+    netGame.data = dataDigest(std::string(dataFolder) + "/Data");
+    netGame.session = RollbackSession(options.host ? 0 : 1);
+    // The journal is named from the start directory, which start-up leaves.
+    const std::string journalPath =
+        options.record ? wobplatform::AbsolutePath(options.record) : std::string();
+    if (options.record && !openRecording(journalPath.c_str()))
+        return 2;
+    installQuitSignals();
+    if (!handshake()) {
+        if (netGame.host)
+            enet_host_destroy(netGame.host);
+        enet_deinitialize();
+        return netGame.partner ? 1 : 2;
+    }
+    netGame.session = RollbackSession(netGame.local);
+    AutomaticPlayer automatic(uint64_t(options.automaticSeed));
+    if (options.automaticSeed >= 0)
+        netGame.automatic = &automatic;
+
+    resetGameState();
+    StartUpOptions start;
+    start.window = !options.headless;
+    start.playerFiles = !options.headless;
+    start.seed = netGame.seed;
+    start.dataFolder = dataFolder;
+    if (start.window) {
+        int width, height;
+        windowSizeFromCommandLine(argc, argv, width, height);
+        InitGraphics("Zelvane", width, height, argc, argv);
+        KeepUserAspectRatio(true);
+    }
+    if (!startUp(start)) {
+        reportMissingDataTree(strcmp(dataFolder, ".") != 0);
+        sendEnd(EndReason::Quit);
+        return 2;
+    }
+    // The player's keys steer the local player; the world keeps the game's
+    // own bindings, as the journal of the session does.
+    netGame.bindings = keyTranslation;
+    clearKeyBindings();
+    setupDefaultKeyTranslations();
+    const std::string startKeys = {RETURN, '1', '2', char('0' + netGame.difficulty)};
+    for (char key : startKeys) {
+        keyDownFunction(key);
+        keyUpFunction(key);
+    }
+    for (long t = 0; t < options.inputDelay; t++)
+        netGame.session.setLocalInput(t, 0);
+    ::game.padInput = {netKeyDown, netKeyUp, netPadHold, netPadRelease};
+    netGame.startedAt = netGame.lastHeard = nowSeconds();
+    printf("Network game with %s: difficulty %d, this side steers player %d.\n",
+           options.host ? "the partner who joined" : "the host", netGame.difficulty,
+           netGame.local + 1);
+    fflush(stdout);
+
+    if (start.window) {
+        SetPaintFunction(networkPaint);
+        SetSpecialKeyCodes(true);
+        SetKeyPressFunction(netKeyDown);
+        SetKeyReleaseFunction(netKeyUp);
+        SetButtonDownFunction(netIgnoreButton);
+        SetButtonUpFunction(netIgnoreButton);
+        SetMouseMovedFunction(netIgnoreMotion);
+        SetMouseDraggedFunction(netIgnoreMotion);
+        SetRegularTimerFunction(networkTimer, updatePeriod);
+        RunGraphics();
+    } else {
+        // Ticks on the fixed grid of periods of the monotonic clock; the
+        // waits between them wait for packets.
+        double nextTick = nowSeconds();
+        while (!netGame.over) {
+            endRunOnQuitSignal();
+            const double now = nowSeconds();
+            if (now < nextTick) {
+                serviceNetwork(enet_uint32((nextTick - now) * 1000) + 1);
+                continue;
+            }
+            networkFrame();
+            nextTick += updatePeriod;
+            if (nextTick < now - 1)
+                nextTick = now; // far behind: no catching up in a burst
+        }
+    }
+    report();
+    if (netGame.partner) {
+        enet_peer_disconnect_later(netGame.partner, 0);
+        ENetEvent event;
+        for (int i = 0; i < 5 && enet_host_service(netGame.host, &event, 100) >= 0; i++)
+            if (event.type == ENET_EVENT_TYPE_RECEIVE)
+                enet_packet_destroy(event.packet);
+    }
+    enet_host_destroy(netGame.host);
+    enet_deinitialize();
+    int status = netGame.status;
+    if (options.record) {
+        // The session again from its start, without a window, into the
+        // journal: the same ticks with their final inputs.
+        std::vector<TickInputs> ticks = netGame.journal;
+        resetGameState();
+        returnToBaseDirectory();
+        StartUpOptions again;
+        again.seed = netGame.seed;
+        again.dataFolder = dataFolder;
+        if (!openRecording(journalPath.c_str()) || !startUp(again))
+            return 2;
+        recordInputSession(gameVersion, netGame.data, netGame.seed, startKeys, ticks);
+        printf("The session is journalled in %s.\n", options.record);
+    }
+    net = nullptr;
+    return status;
+}
