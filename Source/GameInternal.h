@@ -201,20 +201,10 @@ void warmUpDrawing();
 // to themselves behind their own calls (the decoration's sequence in
 // Effects.cpp, the demo games in Menus.cpp, the grid's size and the loaded
 // level's number in Setup.cpp, the title track and the fades in Music.cpp,
-// the volumes in Settings.cpp),
+// the volumes in Settings.cpp, the pads in Gamepads.cpp),
 // in one record: the instance `game`, defined
 // in World.cpp. Each field's initial value is its start-up value. Beside
 // each field: what it holds, and who writes it.
-
-// A gamepad in one of the two places (Gamepads.cpp); pad i steers player i.
-struct _SDL_GameController; // SDL's SDL_GameController
-struct Gamepad {
-    enum Control { Up, Down, Left, Right, Fire, ControlCount };
-    _SDL_GameController* controller = nullptr; // null while none is plugged in here
-    int32_t id = -1;                           // its joystick's instance (SDL_JoystickID)
-    bool held[ControlCount] = {};              // as last fed into the held-key state
-};
-enum class GamepadSubsystem { Unopened, Working, Missing };
 
 struct UnsavedScore {
     std::string name;
@@ -246,11 +236,6 @@ struct GameLocals {
     std::vector<UnsavedScore> unsavedScores;
     bool toldNoHomeDirectory = false; // said once that scores are not kept; highScoresPath
 
-    // Gamepads (Gamepads.cpp): SDL's controller subsystem, opened at
-    // start-up and closed at exit (and by a reset); the pads plugged in, as
-    // gamepadStep finds them.
-    GamepadSubsystem gamepadSubsystem = GamepadSubsystem::Unopened; // openGamepads, closeGamepads
-    Gamepad pads[2];                                                // gamepadStep, closeGamepads
     // Where the pads' input goes: the game's handlers, or a recording's on
     // the way to them. installRecordingHandlers, finishRecording.
     PadInput padInput = gamePadInput;

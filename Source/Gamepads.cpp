@@ -18,6 +18,20 @@
 #include <cstdio>
 #include <cstdlib>
 
+// A gamepad in one of the two places; pad i steers player i.
+struct Gamepad {
+    enum Control { Up, Down, Left, Right, Fire, ControlCount };
+    SDL_GameController* controller = nullptr; // null while none is plugged in here
+    int32_t id = -1;                          // its joystick's instance (SDL_JoystickID)
+    bool held[ControlCount] = {};             // as last fed into the held-key state
+};
+enum class GamepadSubsystem { Unopened, Working, Missing };
+
+// SDL's controller subsystem, opened at start-up and closed at exit (and by
+// a reset), and the pads plugged in, as gamepadStep finds them.
+static GamepadSubsystem gamepadSubsystem = GamepadSubsystem::Unopened;
+static Gamepad pads[2];
+
 namespace {
 
 using Control = Gamepad::Control;
@@ -30,7 +44,7 @@ const char playerKeys[2][Gamepad::ControlCount] = {
 const Sint16 stickThreshold = 12000;
 
 Gamepad* padOf(SDL_JoystickID id) {
-    for (Gamepad& pad : game.pads)
+    for (Gamepad& pad : pads)
         if (pad.controller && pad.id == id)
             return &pad;
     return nullptr;
@@ -52,7 +66,7 @@ void releaseAll(Gamepad& pad, int player) {
 }
 
 void plugIn(int deviceIndex) {
-    for (Gamepad& pad : game.pads) {
+    for (Gamepad& pad : pads) {
         if (pad.controller)
             continue;
         pad.controller = SDL_GameControllerOpen(deviceIndex);
@@ -64,11 +78,11 @@ void plugIn(int deviceIndex) {
 
 void unplug(SDL_JoystickID id) {
     for (int i = 0; i < 2; i++) {
-        if (!game.pads[i].controller || game.pads[i].id != id)
+        if (!pads[i].controller || pads[i].id != id)
             continue;
-        releaseAll(game.pads[i], i);
-        SDL_GameControllerClose(game.pads[i].controller);
-        game.pads[i] = Gamepad();
+        releaseAll(pads[i], i);
+        SDL_GameControllerClose(pads[i].controller);
+        pads[i] = Gamepad();
     }
 }
 
@@ -132,42 +146,45 @@ void readHeld(Gamepad& pad, int player) {
 } // namespace
 
 bool openGamepads() {
-    if (game.gamepadSubsystem != GamepadSubsystem::Unopened)
-        return game.gamepadSubsystem == GamepadSubsystem::Working;
+    if (gamepadSubsystem != GamepadSubsystem::Unopened)
+        return gamepadSubsystem == GamepadSubsystem::Working;
     // GLUT owns the signals and the window; SDL reads pads only, also while
     // it has no window of its own with the focus.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
         fprintf(stderr, "No gamepads: %s.\n", SDL_GetError());
-        game.gamepadSubsystem = GamepadSubsystem::Missing;
+        gamepadSubsystem = GamepadSubsystem::Missing;
         return false;
     }
-    game.gamepadSubsystem = GamepadSubsystem::Working;
+    gamepadSubsystem = GamepadSubsystem::Working;
     atexit(closeGamepads);
     return true;
 }
 
 void closeGamepads() {
-    if (game.gamepadSubsystem != GamepadSubsystem::Working)
+    // One that did not open is tried again after a reset.
+    if (gamepadSubsystem != GamepadSubsystem::Working) {
+        gamepadSubsystem = GamepadSubsystem::Unopened;
         return;
+    }
     for (int i = 0; i < 2; i++)
-        if (game.pads[i].controller) {
-            SDL_GameControllerClose(game.pads[i].controller);
-            game.pads[i] = Gamepad();
+        if (pads[i].controller) {
+            SDL_GameControllerClose(pads[i].controller);
+            pads[i] = Gamepad();
         }
     // The game is SDL's only user: all of it goes, with the D-Bus
     // connection it opened on the way.
     SDL_Quit();
-    game.gamepadSubsystem = GamepadSubsystem::Unopened;
+    gamepadSubsystem = GamepadSubsystem::Unopened;
 }
 
 int gamepadCount() {
-    return (game.pads[0].controller != nullptr) + (game.pads[1].controller != nullptr);
+    return (pads[0].controller != nullptr) + (pads[1].controller != nullptr);
 }
 
 void gamepadStep() {
-    if (game.gamepadSubsystem != GamepadSubsystem::Working)
+    if (gamepadSubsystem != GamepadSubsystem::Working)
         return;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
@@ -185,6 +202,6 @@ void gamepadStep() {
         }
     }
     for (int i = 0; i < 2; i++)
-        if (game.pads[i].controller)
-            readHeld(game.pads[i], i);
+        if (pads[i].controller)
+            readHeld(pads[i], i);
 }
