@@ -144,6 +144,10 @@ void startNamePrompt();
 // A game of two players at difficulty (0 to 4) started at once, without the
 // menus: a network game's start (Menus.cpp).
 void startTwoPlayerGame(int difficulty);
+// The title picture the menus are drawn over, dimmed (Paint.cpp): loaded
+// at start-up with a window, released by a reset.
+void loadMenuBackdrop();
+void releaseMenuBackdrop();
 // The height of the band at the top of the field that the heads-up display
 // (and the demo banner) take, in units: the grid starts below it (HUD.cpp).
 double hudBandHeight();

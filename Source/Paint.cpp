@@ -30,13 +30,32 @@ struct MenuLine {
 };
 
 const double HEADING = 28, SUBHEADING = 18, ITEM = 16;
+// The menus reached from the title are drawn half as large again (sizes and
+// drops alike, so every line keeps its place in the order), over the title
+// picture dimmed; the cheat menu, over play, keeps the plain sizes.
+const double MENU_SCALE = 1.5;
+const long menuDimming = 0x000000B4;
 
-void drawMenu(std::initializer_list<MenuLine> lines, double xmax, double ymax) {
+void drawMenu(std::initializer_list<MenuLine> lines, double xmax, double ymax,
+              double scale = MENU_SCALE) {
     TextColor = GREEN;
     for (const MenuLine& line : lines) {
-        MyTextSize = line.size;
-        DrawTextCentredAt(TypePoint(xmax / 2, ymax - line.drop), line.text);
+        MyTextSize = line.size * scale;
+        DrawTextCentredAt(TypePoint(xmax / 2, ymax - line.drop * scale), line.text);
     }
+}
+
+bool overTheTitle(GameStateValue state) {
+    return state == MenuMain || state == MenuOptions || state == MenuPlayers ||
+           state == MenuDifficulty || state == MenuScores;
+}
+
+TypeBMPPointer menuBackdrop = 0; // 0 without a window or when it did not load
+
+void drawDimmedTitle(double xmax, double ymax) {
+    ShowBMPStretchedAt(menuBackdrop, TypePoint(0, ymax), TypePoint(xmax, 0));
+    FillColor = RectangleColor = menuDimming;
+    FillRectangle(0, ymax, xmax, 0);
 }
 
 // Star i is drawn in the colour of its group of 250, all stars in one layer.
@@ -55,8 +74,8 @@ void drawScores(double xmax, double ymax) {
     char heading[20];
     snprintf(heading, sizeof heading, "Difficulty: %d", scoreDifficultyDisplay);
     drawMenu({{"H I G H   S C O R E S", HEADING, 50}, {heading, SUBHEADING, 70}}, xmax, ymax);
-    MyTextSize = ITEM;
-    double y = ymax - 100;
+    MyTextSize = ITEM * MENU_SCALE;
+    double y = ymax - 100 * MENU_SCALE;
     for (const HighScoreEntry& entry : highScores) {
         if (entry.second.first != scoreDifficultyDisplay)
             continue;
@@ -64,7 +83,7 @@ void drawScores(double xmax, double ymax) {
         snprintf(score, sizeof score, "%d", entry.second.second);
         DrawTextAt(TypePoint(50, y), entry.first, 0);
         DrawTextLeftOf(TypePoint(xmax - 50, y), score);
-        y -= 20;
+        y -= 20 * MENU_SCALE;
     }
     // Below the table, which the heading's places leave room for.
     MyTextSize = 12;
@@ -300,7 +319,7 @@ void paintState(double xmax, double ymax) {
                   {"5) Skip Five Levels", ITEM, 180},
                   {"6) Increase Capacity", ITEM, 200},
                   {"7) Increase Recharge Rate", ITEM, 220}},
-                 xmax, ymax);
+                 xmax, ymax, 1);
         break;
     case MenuScores:
         drawScores(xmax, ymax);
@@ -352,12 +371,27 @@ void paintState(double xmax, double ymax) {
 
 } // namespace
 
+void loadMenuBackdrop() {
+    releaseMenuBackdrop();
+    changeToRelativeDirectory(graphicsDir);
+    menuBackdrop = LoadBMPImage(titleScreenFileName);
+}
+
+void releaseMenuBackdrop() {
+    if (menuBackdrop)
+        CloseBMPImage(menuBackdrop);
+    menuBackdrop = 0;
+}
+
 void paint() {
     EraseGraphics(BLACK);
     if (GameState == TitleScreen)
         return;
     double xmax = xMax(), ymax = yMax();
-    drawScenery();
+    if (overTheTitle(GameState) && menuBackdrop)
+        drawDimmedTitle(xmax, ymax);
+    else
+        drawScenery();
     paintState(xmax, ymax);
     blackBeyondTheField(xmax, ymax);
 }

@@ -86,6 +86,7 @@ void resetGameState() {
     // The game's own record: what it holds let go, then all of it afresh.
     resetMusic();
     resetVolumes();
+    releaseMenuBackdrop();
     closeGamepads();
     if (game.journalOut)
         fclose(game.journalOut);
@@ -128,6 +129,7 @@ bool startUp(const StartUpOptions& options) {
         loadMenuMusic();
         applyVolumes();
         loadBackgrounds();
+        loadMenuBackdrop();
         MarkerColor = 0x0000FF5A;
     }
     // SDL's controller subsystem (and the D-Bus session it asks for) after

@@ -78,8 +78,9 @@ class Screen : public wobtest::WindowDump {
 bool purple(const RGB& c) {
     return std::abs(c.r - 0x80) <= 2 && std::abs(c.g - 0x40) <= 2 && std::abs(c.b - 0xC0) <= 2;
 }
+// Over black, or over the menus' dimmed title picture.
 bool greenInk(const RGB& c) {
-    return c.g > 40 && c.r < 10 && c.b < 10;
+    return c.g > 90 && c.g > c.r + 60 && c.g > c.b + 60;
 }
 // Brighter than the grey stars (100 at alpha 228).
 bool whiteInk(const RGB& c) {
@@ -339,9 +340,10 @@ class EndToEnd : public ::testing::Test {
         game.key("1");
         game.key("1");
         ASSERT_TRUE(game.shows([](const Screen& s) {
-            // Only this menu has items at both 608 and 588.
-            return s.count(300, 605, 724, 620, greenInk) > 30 && // "3) Psychotic"
-                   s.count(300, 582, 724, 600, greenInk) > 30;   // "4) Ace Rimmer"
+            // Only this menu has items at both 528 and 498 (drops of 160
+            // and 180, half as large again).
+            return s.count(300, 526, 724, 550, greenInk) > 30 && // "3) Psychotic"
+                   s.count(300, 496, 724, 520, greenInk) > 30;   // "4) Ace Rimmer"
         })) << "difficulty menu";
 
         game.key(std::string(1, difficulty));
@@ -385,13 +387,13 @@ class EndToEnd : public ::testing::Test {
     static void quitThroughTheTable(Game& game) {
         game.key("x");
         ASSERT_TRUE(game.shows([](const Screen& s) {
-            return s.count(50, 662, 120, 680, greenInk) > 10 && // a name in the first row
-                   s.count(930, 662, 974, 680, greenInk) > 5;   // its score, right-aligned
+            return s.count(50, 612, 150, 645, greenInk) > 10 && // a name in the first row
+                   s.count(900, 612, 974, 645, greenInk) > 5;   // its score, right-aligned
         })) << "high-score table";
         game.key("x");
         ASSERT_TRUE(game.shows([](const Screen& s) {
             return s.count(380, 712, 644, 745, greenInk) > 50 &&
-                   s.count(50, 662, 120, 680, greenInk) == 0;
+                   s.count(50, 612, 150, 645, greenInk) == 0;
         })) << "main menu";
         game.lastKey("4");
         EXPECT_EQ(0, game.exitStatus());
@@ -504,7 +506,7 @@ TEST_F(EndToEnd, PauseLeadsBackToTheMainMenu) {
     game.key("1");
     game.key("1");
     ASSERT_TRUE(game.shows([](const Screen& s) {
-        return s.count(300, 605, 724, 620, greenInk) > 30; // "3) Psychotic"
+        return s.count(300, 526, 724, 550, greenInk) > 30; // "3) Psychotic"
     })) << "difficulty menu of a new game";
 }
 
@@ -612,7 +614,7 @@ TEST_F(EndToEnd, ArrowKeysStepThroughTheHighScores) {
     auto subheading = [&] {
         std::vector<bool> lit;
         game.showsNow([&](const Screen& s) {
-            for (int y = Screen::pixelY(710); y <= Screen::pixelY(690); y++)
+            for (int y = Screen::pixelY(695); y <= Screen::pixelY(655); y++)
                 for (int x = Screen::pixelX(380); x <= Screen::pixelX(644); x++)
                     lit.push_back(greenInk(s.at(x, y)));
             return true;

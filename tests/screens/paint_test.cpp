@@ -91,8 +91,9 @@ void menu(std::initializer_list<std::pair<const char*, double>> lines) {
     // Heading, sub-heading, then the items, as (text, baseline below the top).
     int n = 0;
     for (const auto& line : lines) {
+        // Half as large again as the plain sizes, drops alike.
         double size = n == 0 ? 28 : n == 1 ? 18 : 16;
-        centred(GREEN, size, 512, 768 - line.second, line.first);
+        centred(GREEN, size * 1.5, 512, 768 - line.second * 1.5, line.first);
         n++;
     }
 }
@@ -174,7 +175,7 @@ void addScores() {
 
 void scoreRow(double y, const char* name, const char* score) {
     TextColor = GREEN;
-    MyTextSize = 16;
+    MyTextSize = 24;
     DrawTextAt(TypePoint(50, y), name, 0);
     DrawTextLeftOf(TypePoint(974, y), score);
 }
@@ -269,9 +270,9 @@ INSTANTIATE_TEST_SUITE_P(
                                  },
                                  [] {
                                      menu({{"H I G H   S C O R E S", 50}, {"Difficulty: 2", 70}});
-                                     scoreRow(668, "Lister", "900");
-                                     scoreRow(648, "Cat", "50");
-                                     scoreRow(628, "Holly", "7");
+                                     scoreRow(618, "Lister", "900");
+                                     scoreRow(588, "Cat", "50");
+                                     scoreRow(558, "Holly", "7");
                                      scoresHint();
                                  }},
                       TextScreen{"ScoresOfADifficultyWithoutEntries",
@@ -410,7 +411,9 @@ TEST_F(Screens, PauseSaysItIsQuittingWhileTheMusicFades) {
 // ---------------------------------------------------------------------------
 // Scenery and the title
 
-TEST_F(Screens, TitleShowsOnlyTheBackdropAndMenusShowStarsAndPictures) {
+// The title shows its picture alone; the menus show it dimmed, without the
+// stars and rising pictures, which come back with play.
+TEST_F(Screens, TitleShowsOnlyTheBackdropAndMenusShowItDimmed) {
     // Four stars, one of each colour group, at pixel centres.
     const long colours[4] = {0xC80000E4, 0x960096E4, 0x0000C8E4, 0x646464E4};
     for (int group = 0; group < 4; group++)
@@ -428,8 +431,18 @@ TEST_F(Screens, TitleShowsOnlyTheBackdropAndMenusShowStarsAndPictures) {
         EXPECT_TRUE(PixelNear(101 + 200 * group, 768 - 1.5 * 100.5, purple));
     EXPECT_TRUE(PixelNear(612, 290, purple));
 
+    loadMenuBackdrop(); // as start-up with a window does
     keyDownFunction(' ');
     ASSERT_EQ(MenuMain, GameState);
+    paint();
+    const wobtest::RGBA dimmed = blendOf(0x000000B4, 0x8040C0FF);
+    for (double x : {101.0, 301.0}) // two stars' places, clear of the menu's texts
+        EXPECT_TRUE(PixelNear(x, 768 - 1.5 * 100.5, dimmed, 3)) << x;
+    EXPECT_TRUE(PixelNear(612, 290, dimmed, 3)) << "no rising picture";
+    EXPECT_TRUE(PixelNear(580, 290, dimmed, 3));
+
+    GameState = Running;
+    startPlaying();
     paint();
     for (int group = 0; group < 4; group++)
         EXPECT_TRUE(
@@ -437,6 +450,7 @@ TEST_F(Screens, TitleShowsOnlyTheBackdropAndMenusShowStarsAndPictures) {
             << "group " << group;
     EXPECT_TRUE(PixelNear(612, 290, purple)) << "the rising picture";
     EXPECT_TRUE(PixelIs(580, 290, BLACK)) << "left of the picture, no backdrop";
+    (void)colours;
 }
 
 TEST_F(Screens, OptionsKeySwitchesBetweenFullScreenAndTheWindow) {
