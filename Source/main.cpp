@@ -230,13 +230,10 @@ int main(int argc, char** argv) {
         doExit(-28);
     }
 
-#ifndef __EMSCRIPTEN__
-    // After the title's first frame (startUp), the software renderer's code
-    // is warmed up before the clock starts, so that the first frames of play
-    // are not late. The browser's drawing is its own, and there the warm-up
-    // kept the page from showing its first frame.
+    // After the title's first frame (startUp), the renderer's code is
+    // warmed up before the clock starts, so that the first frames of play
+    // are not late.
     warmUpDrawing();
-#endif
 
     SetPaintFunction(paint);
     // The arrows and the other special keys apart from the letters (Left is
