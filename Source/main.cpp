@@ -38,8 +38,9 @@ const wobplatform::ProgramInfo program = {
     "               [--ticks N]\n"
     "       zelvane --help | --version\n",
     "A single-screen arcade shooting game for one or two players.\n\n"
-    "Player one: w a s d and Tab, or the mouse; player two: i j k l and space.\n"
-    "Escape pauses. The high scores are kept in ~/.zelvane.\n"
+    "Player one: w a s d (or the arrows) and Tab, or the mouse; player two: i j k l\n"
+    "and space. The bar at the top right is the gun's charge. Escape pauses.\n"
+    "The high scores are kept in ~/.zelvane.\n"
     "--demo plays demo games one after another (Escape leaves them).\n"
     "--record FILE journals the session; --replay FILE plays one back (Escape\n"
     "ends it); with --verify it checks the journal without a window and exits\n"

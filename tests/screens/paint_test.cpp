@@ -380,32 +380,30 @@ TEST_F(Screens, FirstLevelStartExplainsTheChargeBar) {
     EXPECT_LT(differingPixels(without, readWindow()), 12) << "a later level's start";
 }
 
+// The pause's texts, with the way back to the menu; while Q waits for the
+// level's music to fade, that it is quitting instead.
 TEST_F(Screens, PauseShowsItsTextsAndHidesThePlayingField) {
     startPlaying();
     GameState = Paused;
-    EraseGraphics(BLACK);
-    centred(WHITE, 20, 512, 384, "PAUSED");
-    centred(WHITE, 14, 512, 359, "Press Escape to resume or Q to exit");
-    centred(WHITE, 14, 512, 339, "or M for the main menu");
-    std::vector<unsigned char> expected = readWindow();
-    paint();
-    EXPECT_EQ(0, differingPixels(expected, readWindow()));
-    EXPECT_EQ(Paused, GameState);
-}
-
-// While Q waits for the level's music to fade, the pause says it is quitting.
-TEST_F(Screens, PauseSaysItIsQuittingWhileTheMusicFades) {
-    startPlaying();
-    GameState = Paused;
-    setQuitDeadline(ReadMonotonicMilliseconds() + 60000); // as quitAfterMusicFade
-    EraseGraphics(BLACK);
-    centred(WHITE, 20, 512, 384, "PAUSED");
-    centred(WHITE, 14, 512, 359, "Press Escape to resume or Q to exit");
-    centred(WHITE, 16, 512, 324, "Quitting as the music fades out...");
-    std::vector<unsigned char> expected = readWindow();
-    paint();
-    setQuitDeadline(0);
-    EXPECT_EQ(0, differingPixels(expected, readWindow()));
+    const struct {
+        bool quitting;
+        double size, baseline;
+        const char* last;
+    } cases[] = {{false, 14, 339, "or M for the main menu"},
+                 {true, 16, 324, "Quitting as the music fades out..."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.last);
+        setQuitDeadline(c.quitting ? ReadMonotonicMilliseconds() + 60000 : 0);
+        EraseGraphics(BLACK);
+        centred(WHITE, 20, 512, 384, "PAUSED");
+        centred(WHITE, 14, 512, 359, "Press Escape to resume or Q to exit");
+        centred(WHITE, c.size, 512, c.baseline, c.last);
+        std::vector<unsigned char> expected = readWindow();
+        paint();
+        setQuitDeadline(0);
+        EXPECT_EQ(0, differingPixels(expected, readWindow()));
+        EXPECT_EQ(Paused, GameState);
+    }
 }
 
 // ---------------------------------------------------------------------------
