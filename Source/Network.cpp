@@ -81,7 +81,8 @@ struct NetworkGame {
 
     // Figures.
     double startedAt = 0;
-    double stallSince = -1, longestStall = 0;
+    double stallSince = -1, longestStall = 0; // seconds
+    double longestRollbackTime = 0;           // seconds of the longest tick with a rollback
     long stalls = 0;
 };
 
@@ -309,7 +310,9 @@ bool networkFrame() {
         // and then, so that the two agree on time.
         const bool ahead = next - net->session.confirmedTicks() > 2 && next % 10 == 0;
         if (net->session.canRun() && !ahead) {
-            net->session.runNext();
+            const double before = nowSeconds();
+            if (net->session.runNext() > 0 && nowSeconds() - before > net->longestRollbackTime)
+                net->longestRollbackTime = nowSeconds() - before;
             ran = true;
             if (net->stallSince >= 0 && now - net->stallSince > net->longestStall)
                 net->longestStall = now - net->stallSince;
@@ -523,11 +526,11 @@ bool handshake() {
 void report() {
     const double seconds = nowSeconds() - net->startedAt;
     printf("Network game: %ld ticks in %.1f s, %ld rollbacks (%.2f a second), the longest %d "
-           "ticks; %ld stalls, the longest %.0f ms; %ld digests compared, all equal.\n",
+           "ticks (%.2f ms); %ld stalls, the longest %.0f ms; %ld digests compared%s.\n",
            net->session.finalTicks(), seconds, net->session.rollbacks,
            seconds > 0 ? double(net->session.rollbacks) / seconds : 0.0,
-           net->session.longestRollback, net->stalls, net->longestStall * 1000,
-           net->digestsCompared);
+           net->session.longestRollback, net->longestRollbackTime * 1000, net->stalls,
+           net->longestStall * 1000, net->digestsCompared, net->status == 1 ? "" : ", all equal");
     fflush(stdout);
 }
 
