@@ -538,6 +538,7 @@ void report() {
 
 bool takeNetworkOptions(int& argc, char** argv, NetworkOptions& options, bool& wanted) {
     wanted = false;
+    bool networkOnly = false; // an option that only a network game takes
     int kept = 1;
     auto number = [&](int& i, long low, long high, long& value) {
         if (i + 1 >= argc) {
@@ -591,7 +592,9 @@ bool takeNetworkOptions(int& argc, char** argv, NetworkOptions& options, bool& w
             options.headless = true;
         } else {
             argv[kept++] = argv[i];
+            continue;
         }
+        networkOnly = true;
     }
     argc = kept;
     argv[argc] = nullptr;
@@ -599,8 +602,9 @@ bool takeNetworkOptions(int& argc, char** argv, NetworkOptions& options, bool& w
         fprintf(stderr, "--host and --join do not go together.\n");
         return false;
     }
-    if (!wanted && (options.headless || options.automaticSeed >= 0 || options.ticks >= 0)) {
-        fprintf(stderr, "--headless, --automatic-player and --ticks go with --host or --join.\n");
+    if (!wanted && networkOnly) {
+        fprintf(stderr, "--difficulty, --input-delay, --headless, --automatic-player and --ticks "
+                        "go with --host or --join.\n");
         return false;
     }
     if (options.headless && options.automaticSeed < 0) {
