@@ -22,7 +22,7 @@ const long chargeToCostColour = 0xFF9696C8;
 const long chargeBeyondCostColour = 0x96FF96C8;
 const long barFrameColour = 0x96FF96FF;
 const long hudBackingColour = 0x000000C8;
-const double hudTextSize = 20;   // 10 pixels tall in a 512 x 512 window
+const double hudTextSize = 20;   // capitals 8 pixels tall at 512 x 512, 11 with descenders
 const double hudLineHeight = 28; // units from one player's line to the next
 
 // The spare lives go out as copies of one half-size ship, in a few

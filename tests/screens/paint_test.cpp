@@ -746,7 +746,7 @@ TEST_F(HUD, SecondPlayersLineIs28UnitsLower) {
     EXPECT_GT(pixelsIn(5, LINE - 49, 150, LINE - 32, greenInk), 30);
 }
 
-// The lines are those texts, 20 units tall (10 pixels in 512 x 512): with
+// The lines are those texts, of size 20 (capitals 8 pixels tall at 512 x 512): with
 // two players each begins with whose it is; one player's has no label.
 TEST_F(HUD, LinesShowTheirTextsAndWhoseTheyAre) {
     for (int count : {1, 2}) {
