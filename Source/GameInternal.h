@@ -177,6 +177,27 @@ void closeGamepads();
 void gamepadStep();
 int gamepadCount(); // pads in use, 0 to 2
 
+// What a pad means, the same in both builds (PadMapping.cpp). Its buttons,
+// as SDL's game controllers and the browser's standard gamepads both have
+// them; the key a press stands for in the current state (0 for none), and
+// that key pressed and released at once.
+enum class PadButton { A, B, X, Y, Back, Start, Up, Down, Left, Right, Other };
+char keyForPadButton(PadButton button);
+void pressPadButton(PadButton button);
+// A pad's present state: the D-pad, the fire button (A) and the left stick,
+// each axis from -1 to 1, down positive.
+struct PadState {
+    bool up, down, left, right, fire;
+    double stickX, stickY;
+};
+// The controls a pad holds for its player (up, down, left, right, fire), as
+// last fed into the held-key state: fed from the pad's state, or all let go.
+struct PadControls {
+    bool held[5] = {};
+};
+void feedPadControls(PadControls& controls, int player, const PadState& state);
+void releasePadControls(PadControls& controls, int player);
+
 // Where the pads' input goes: the key a button stands for (pressed and
 // released at once) and the game keys their sticks and buttons hold. The
 // game's own handlers unless a recording (Replay.cpp) journals them on the

@@ -20,10 +20,9 @@
 
 // A gamepad in one of the two places; pad i steers player i.
 struct Gamepad {
-    enum Control { Up, Down, Left, Right, Fire, ControlCount };
     SDL_GameController* controller = nullptr; // null while none is plugged in here
     int32_t id = -1;                          // its joystick's instance (SDL_JoystickID)
-    bool held[ControlCount] = {};             // as last fed into the held-key state
+    PadControls controls;
 };
 enum class GamepadSubsystem { Unopened, Working, Missing };
 
@@ -34,35 +33,11 @@ static Gamepad pads[2];
 
 namespace {
 
-using Control = Gamepad::Control;
-
-const char playerKeys[2][Gamepad::ControlCount] = {
-    {PLAYER_ONE_UP, PLAYER_ONE_DOWN, PLAYER_ONE_LEFT, PLAYER_ONE_RIGHT, PLAYER_ONE_SHOOT},
-    {PLAYER_TWO_UP, PLAYER_TWO_DOWN, PLAYER_TWO_LEFT, PLAYER_TWO_RIGHT, PLAYER_TWO_SHOOT}};
-
-// A stick pushed beyond this (of 32767) steers; less is play in the stick.
-const Sint16 stickThreshold = 12000;
-
 Gamepad* padOf(SDL_JoystickID id) {
     for (Gamepad& pad : pads)
         if (pad.controller && pad.id == id)
             return &pad;
     return nullptr;
-}
-
-void feed(Gamepad& pad, int player, Control control, bool held) {
-    if (pad.held[control] == held)
-        return;
-    pad.held[control] = held;
-    if (held)
-        game.padInput.hold(playerKeys[player][control]);
-    else
-        game.padInput.release(playerKeys[player][control]);
-}
-
-void releaseAll(Gamepad& pad, int player) {
-    for (int c = 0; c < Gamepad::ControlCount; c++)
-        feed(pad, player, static_cast<Control>(c), false);
 }
 
 void plugIn(int deviceIndex) {
@@ -80,49 +55,37 @@ void unplug(SDL_JoystickID id) {
     for (int i = 0; i < 2; i++) {
         if (!pads[i].controller || pads[i].id != id)
             continue;
-        releaseAll(pads[i], i);
+        releasePadControls(pads[i].controls, i);
         SDL_GameControllerClose(pads[i].controller);
         pads[i] = Gamepad();
     }
 }
 
-// The key a button press stands for in the current state; 0 for none.
-char keyForButton(Uint8 button) {
-    const bool start = button == SDL_CONTROLLER_BUTTON_START;
-    switch (GameState) {
-    case TitleScreen:
-        return ' ';
-    case Running:
-    case Paused:
-        return start ? 27 : 0; // Escape: pause and resume (and leave a demo)
-    case StartLevel:
-    case FinishLevel:
-    case GameOver:
-        return start || button == SDL_CONTROLLER_BUTTON_A ? 13 : 0; // Return
-    case MenuScores:
-        if (button == SDL_CONTROLLER_BUTTON_DPAD_LEFT)
-            return 'd';
-        if (button == SDL_CONTROLLER_BUTTON_DPAD_RIGHT)
-            return 'f';
-        return start || button == SDL_CONTROLLER_BUTTON_B ? 13 : 0;
-    default:
-        break;
-    }
-    // The menus' digits: Back 0, A 1, B 2, X 3, Y 4; Start takes the first item.
+// SDL's name of a button, as both builds name it.
+PadButton buttonOf(Uint8 button) {
     switch (button) {
-    case SDL_CONTROLLER_BUTTON_BACK:
-        return '0';
     case SDL_CONTROLLER_BUTTON_A:
-    case SDL_CONTROLLER_BUTTON_START:
-        return '1';
+        return PadButton::A;
     case SDL_CONTROLLER_BUTTON_B:
-        return '2';
+        return PadButton::B;
     case SDL_CONTROLLER_BUTTON_X:
-        return '3';
+        return PadButton::X;
     case SDL_CONTROLLER_BUTTON_Y:
-        return '4';
+        return PadButton::Y;
+    case SDL_CONTROLLER_BUTTON_BACK:
+        return PadButton::Back;
+    case SDL_CONTROLLER_BUTTON_START:
+        return PadButton::Start;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        return PadButton::Up;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        return PadButton::Down;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        return PadButton::Left;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        return PadButton::Right;
     default:
-        return 0;
+        return PadButton::Other;
     }
 }
 
@@ -132,15 +95,12 @@ void readHeld(Gamepad& pad, int player) {
     auto button = [c](SDL_GameControllerButton b) {
         return SDL_GameControllerGetButton(c, b) != 0;
     };
-    Sint16 x = SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTX);
-    Sint16 y = SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTY); // down is positive
-    feed(pad, player, Gamepad::Up, button(SDL_CONTROLLER_BUTTON_DPAD_UP) || y < -stickThreshold);
-    feed(pad, player, Gamepad::Down, button(SDL_CONTROLLER_BUTTON_DPAD_DOWN) || y > stickThreshold);
-    feed(pad, player, Gamepad::Left,
-         button(SDL_CONTROLLER_BUTTON_DPAD_LEFT) || x < -stickThreshold);
-    feed(pad, player, Gamepad::Right,
-         button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT) || x > stickThreshold);
-    feed(pad, player, Gamepad::Fire, button(SDL_CONTROLLER_BUTTON_A));
+    auto axis = [c](SDL_GameControllerAxis a) { return SDL_GameControllerGetAxis(c, a) / 32767.0; };
+    feedPadControls(pad.controls, player,
+                    {button(SDL_CONTROLLER_BUTTON_DPAD_UP), button(SDL_CONTROLLER_BUTTON_DPAD_DOWN),
+                     button(SDL_CONTROLLER_BUTTON_DPAD_LEFT),
+                     button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT), button(SDL_CONTROLLER_BUTTON_A),
+                     axis(SDL_CONTROLLER_AXIS_LEFTX), axis(SDL_CONTROLLER_AXIS_LEFTY)});
 }
 
 } // namespace
@@ -194,11 +154,7 @@ void gamepadStep() {
             unplug(event.cdevice.which);
         } else if (event.type == SDL_CONTROLLERBUTTONDOWN && padOf(event.cbutton.which)) {
             // Menus and pause take a key; the held controls are read below.
-            // Pressed and released at once: a pad leaves no key held.
-            if (char key = keyForButton(event.cbutton.button)) {
-                game.padInput.keyDown(key);
-                game.padInput.keyUp(key);
-            }
+            pressPadButton(buttonOf(event.cbutton.button));
         }
     }
     for (int i = 0; i < 2; i++)

@@ -102,6 +102,47 @@ async function touchPlay(browser, url, check) {
   await page.close();
 }
 
+// A pad of the standard layout, made by the page's navigator.getGamepads:
+// a game started with its buttons (as a desktop pad's: any button leaves
+// the title, A is 1, B is 2, A again the level's Return) and paused with
+// Start, which Q then ends.
+async function padPlay(browser, url, check) {
+  const errors = [];
+  const page = await browser.newPage();
+  page.on("pageerror", (error) => errors.push(String(error)));
+  await page.evaluateOnNewDocument(() => {
+    const buttons = Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 }));
+    const pad = { id: "test pad", index: 0, connected: true, mapping: "standard", timestamp: 0,
+                  axes: [0, 0, 0, 0], buttons };
+    window.testPadButton = (index, down) => {
+      buttons[index].pressed = down;
+      buttons[index].value = down ? 1 : 0;
+      pad.timestamp++;
+    };
+    navigator.getGamepads = () => [pad, null, null, null];
+  });
+  await page.goto(`${url}?arg=--window&arg=512x512`);
+  await until(() => running(page), 60000);
+  await sleep(1000);
+  const press = async (index) => {
+    await page.evaluate((i) => window.testPadButton(i, true), index);
+    await sleep(200);
+    await page.evaluate((i) => window.testPadButton(i, false), index);
+    await sleep(300);
+  };
+  for (const button of [0, 0, 0, 1]) await press(button); // title, 1, 1, 2
+  await sleep(1500);
+  await press(0); // the level's start
+  await sleep(1000);
+  await press(9); // Start: the pause
+  await page.keyboard.press("q");
+  const done = await until(() => ended(page), 15000);
+  check(done && errors.length === 0,
+    `a browser's gamepad starts a game and pauses it as a desktop pad does ("${await statusOf(page)}"` +
+    `${errors.length ? "; page errors: " + errors.join(" | ") : ""})`);
+  await page.close();
+}
+
 // python3 -m http.server: no isolation headers of its own.
 function plainServer(dir) {
   const server = spawn("python3", ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory", dir], {
@@ -172,6 +213,7 @@ async function noWebGL(url, check) {
 export async function runPageChecks(browser, siteDir, url, check) {
   await quitEnds(browser, url, check);
   await touchPlay(browser, url, check);
+  await padPlay(browser, url, check);
   await staticHost(browser, siteDir, check);
   await failedDownload(browser, siteDir, check);
   await noWebGL(url, check);
