@@ -7,7 +7,9 @@ Usage: serve.py SITE_DIR [PORT]   (PORT 0 picks a free one; the line
 Only regular files inside SITE_DIR are served: a path that leaves it, also
 through a symbolic link, a name starting with "." anywhere in the path, and
 a folder (but for its index.html) are answered 404, and no folder is
-listed."""
+listed. A file's gzip copy beside it (NAME.gz, which scripts/web makes where
+it shrinks the file) is sent in its place, marked, to a browser that takes
+gzip."""
 import functools
 import http.server
 import os
@@ -57,8 +59,13 @@ class IsolatedHandler(http.server.SimpleHTTPRequestHandler):
         if target is None:
             self.send_error(404, "File not found")
             return None
+        # The file's gzip-compressed copy beside it, where the build made one
+        # (it shrinks the program and the data) and the browser takes gzip.
+        compressed = target + ".gz"
+        accepts = "gzip" in self.headers.get("Accept-Encoding", "")
+        gzipped = accepts and os.path.isfile(compressed) and not os.path.islink(compressed)
         try:
-            f = open(target, "rb")
+            f = open(compressed if gzipped else target, "rb")
         except OSError:
             self.send_error(404, "File not found")
             return None
@@ -66,6 +73,9 @@ class IsolatedHandler(http.server.SimpleHTTPRequestHandler):
             size = os.fstat(f.fileno()).st_size
             self.send_response(200)
             self.send_header("Content-type", self.guess_type(target))
+            if gzipped:
+                self.send_header("Content-Encoding", "gzip")
+            self.send_header("Vary", "Accept-Encoding")
             self.send_header("Content-Length", str(size))
             self.end_headers()
             return f

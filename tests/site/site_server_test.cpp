@@ -69,8 +69,10 @@ class SiteServer : public ::testing::Test {
         std::ofstream(path) << text;
     }
 
-    // The status and body of a GET of `path`, sent as it is.
-    std::pair<int, std::string> get(const std::string& path) {
+    // The status and body of a GET of `path`, sent as it is, with `headers`
+    // (lines ending in CRLF); the answer's headers in `answerHeaders`.
+    std::pair<int, std::string> get(const std::string& path, const std::string& headers = "",
+                                    std::string* answerHeaders = nullptr) {
         int s = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address = {};
         address.sin_family = AF_INET;
@@ -82,7 +84,7 @@ class SiteServer : public ::testing::Test {
             close(s);
             return {-1, ""};
         }
-        const std::string request = "GET " + path + " HTTP/1.0\r\n\r\n";
+        const std::string request = "GET " + path + " HTTP/1.0\r\n" + headers + "\r\n";
         send(s, request.data(), request.size(), 0);
         std::string reply;
         char buffer[4096];
@@ -93,6 +95,8 @@ class SiteServer : public ::testing::Test {
         int status = -1;
         sscanf(reply.c_str(), "HTTP/%*s %d", &status);
         size_t body = reply.find("\r\n\r\n");
+        if (answerHeaders)
+            *answerHeaders = reply.substr(0, body);
         return {status, body == std::string::npos ? "" : reply.substr(body + 4)};
     }
 
@@ -138,6 +142,33 @@ TEST_F(SiteServer, ServesRegularFilesInsideTheSiteOnly) {
     }
     // The server still answers: no request held a thread for ever.
     EXPECT_EQ(200, get("/").first);
+}
+
+// A file's gzip copy beside it goes, marked, to a browser that takes gzip;
+// a copy that is a link out of the site never does.
+TEST_F(SiteServer, SendsTheCompressedCopyWhereGzipIsTaken) {
+    write(site + "/game.js.gz", "compressed script");
+    write(site + "/plain.js", "plain");
+    ASSERT_EQ(0, symlink((root + "/outside.txt").c_str(), (site + "/plain.js.gz").c_str()));
+    const struct {
+        const char* path;
+        const char* headers;
+        const char* body;
+        bool marked;
+    } cases[] = {
+        {"/game.js", "Accept-Encoding: gzip, deflate\r\n", "compressed script", true},
+        {"/game.js", "", "the script", false},
+        {"/game.js", "Accept-Encoding: br\r\n", "the script", false},
+        {"/plain.js", "Accept-Encoding: gzip\r\n", "plain", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " " + c.headers);
+        std::string headers;
+        auto [status, body] = get(c.path, c.headers, &headers);
+        EXPECT_EQ(200, status);
+        EXPECT_EQ(c.body, body);
+        EXPECT_EQ(c.marked, headers.find("Content-Encoding: gzip") != std::string::npos) << headers;
+    }
 }
 
 } // namespace

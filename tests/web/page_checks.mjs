@@ -4,7 +4,8 @@
 // what the game needs or a download fails. Each check is a behaviour a
 // player meets; runPageChecks(siteDir, url, check) runs them all.
 import { spawn } from "node:child_process";
-import { cpSync, mkdtempSync, rmSync } from "node:fs";
+import { cpSync, mkdtempSync, rmSync, statSync } from "node:fs";
+import { get } from "node:http";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { launchBrowser, serve } from "./driver.mjs";
@@ -210,7 +211,22 @@ async function noWebGL(url, check) {
   }
 }
 
+// The program goes compressed to a browser that takes gzip.
+async function compressedProgram(siteDir, url, check) {
+  const answer = await new Promise((resolve, reject) => {
+    get(`${url}zelvane.wasm`, { headers: { "Accept-Encoding": "gzip, deflate" } }, (response) => {
+      let bytes = 0;
+      response.on("data", (chunk) => (bytes += chunk.length));
+      response.on("end", () => resolve({ encoding: response.headers["content-encoding"], bytes }));
+    }).on("error", reject);
+  });
+  const size = statSync(join(siteDir, "zelvane.wasm")).size;
+  check(answer.encoding === "gzip" && answer.bytes < size,
+    `--serve sends zelvane.wasm gzip-compressed (${answer.bytes} bytes for ${size})`);
+}
+
 export async function runPageChecks(browser, siteDir, url, check) {
+  await compressedProgram(siteDir, url, check);
   await quitEnds(browser, url, check);
   await touchPlay(browser, url, check);
   await padPlay(browser, url, check);
