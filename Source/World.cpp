@@ -98,6 +98,7 @@ bool startUp(const StartUpOptions& options) {
     setupDefaultKeyTranslations();
     if (options.playerFiles) {
         loadSettings();
+        openGamepads();
         loadHighScores();
         atexit(saveHighScores);
         game.savesScores = true;
@@ -117,9 +118,6 @@ bool startUp(const StartUpOptions& options) {
     if (options.window) {
         changeToRelativeDirectory(graphicsDir);
         ShowBackdrop(titleScreenFileName);
-        // The title shows before the rest loads.
-        paint();
-        ShowGraphics();
     }
     if (!loadShotType(0)) {
         fprintf(stderr, "Unable to load shot 0.\n");
@@ -132,10 +130,6 @@ bool startUp(const StartUpOptions& options) {
         loadMenuBackdrop();
         MarkerColor = 0x0000FF5A;
     }
-    // SDL's controller subsystem (and the D-Bus session it asks for) after
-    // the title's first frame.
-    if (options.playerFiles)
-        openGamepads();
     returnToBaseDirectory();
     return true;
 }
