@@ -264,7 +264,7 @@ try {
   check(loaded !== null && loaded.join() === stored.join(),
     `the high scores come back from the browser's storage (${stored.length} bytes stored, ${loaded ? loaded.length : "none"} loaded)`);
   check(pageErrors.length === 0, `no page error${pageErrors.length ? ": " + pageErrors.join(" | ") : ""}`);
-  await runPageChecks(browser, siteDir, url, check);
+  await runPageChecks(browser, siteDir, url, sourceRoot, check);
 } catch (error) {
   check(false, String(error));
 } finally {

@@ -4,7 +4,7 @@
 // what the game needs or a download fails. Each check is a behaviour a
 // player meets; runPageChecks(siteDir, url, check) runs them all.
 import { spawn } from "node:child_process";
-import { cpSync, mkdtempSync, rmSync, statSync } from "node:fs";
+import { copyFileSync, cpSync, existsSync, mkdtempSync, rmSync, statSync } from "node:fs";
 import { get } from "node:http";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -225,7 +225,47 @@ async function compressedProgram(siteDir, url, check) {
     `--serve sends zelvane.wasm gzip-compressed (${answer.bytes} bytes for ${size})`);
 }
 
-export async function runPageChecks(browser, siteDir, url, check) {
+// The benchmarks' peak world (the web build's bench/web program) lays five
+// background pictures; the moon's, below the shots' rows at the left, is
+// looked at: its middle is lit (drawn black, as pictures after the first
+// frame of stars once were, it is not).
+async function backgroundsShow(browser, sourceRoot, check) {
+  const built = join(sourceRoot, "build-web", "game", "bench", "web");
+  const files = ["js", "wasm", "worker.js", "data"].map((f) => join(built, `peak_frame.${f}`));
+  if (!files.every(existsSync)) {
+    check(false, `the peak-frame program is built (${built})`);
+    return;
+  }
+  const dir = mkdtempSync(join(tmpdir(), "zelvane-peak-"));
+  for (const f of [...files, join(sourceRoot, "bench", "web", "peak_frame.html")])
+    copyFileSync(f, join(dir, f.slice(f.lastIndexOf("/") + 1)));
+  const { server, url } = await serve(dir);
+  try {
+    const page = await browser.newPage();
+    await page.setViewport({ width: 1100, height: 800 });
+    await page.goto(`${url}peak_frame.html`);
+    await sleep(3000);
+    const shot = await page.screenshot({ clip: { x: 175, y: 520, width: 40, height: 40 }, encoding: "binary" });
+    const mean = await page.evaluate(async (bytes) => {
+      const image = await createImageBitmap(new Blob([new Uint8Array(bytes)], { type: "image/png" }));
+      const canvas = new OffscreenCanvas(image.width, image.height);
+      const context = canvas.getContext("2d");
+      context.drawImage(image, 0, 0);
+      const data = context.getImageData(0, 0, image.width, image.height).data;
+      let sum = 0;
+      for (let i = 0; i < data.length; i += 4) sum += (data[i] + data[i + 1] + data[i + 2]) / 3;
+      return sum / (data.length / 4);
+    }, Array.from(shot));
+    check(mean > 60, `a background picture shows in the peak world (mean ${mean.toFixed(0)} of 255 where the moon lies)`);
+    await page.close();
+  } finally {
+    server.kill();
+    rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+export async function runPageChecks(browser, siteDir, url, sourceRoot, check) {
+  await backgroundsShow(browser, sourceRoot, check);
   await compressedProgram(siteDir, url, check);
   await quitEnds(browser, url, check);
   await touchPlay(browser, url, check);
