@@ -126,7 +126,7 @@ std::string dataDigest(const std::string& root) {
 }
 
 std::string journalName(const std::string& name) {
-    return "\"" + wobplatform::EscapedText(name, name.size()) + "\"";
+    return "\"" + wobplatform::EscapedText(name, std::string::npos) + "\"";
 }
 
 bool nameFromJournal(const std::string& text, std::string& name) {

@@ -98,21 +98,23 @@ std::string ReasonSentence(const std::string& reason) {
 
 std::string EscapedText(const std::string& text, std::size_t maxBytes) {
     std::string quoted;
-    const std::size_t shown = text.size() > maxBytes ? maxBytes : text.size();
-    for (std::size_t i = 0; i < shown; ++i) {
+    std::size_t i = 0;
+    for (; i < text.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
+        char piece[5] = {char(c), 0};
         if (c == '"' || c == '\\') {
-            quoted += '\\';
-            quoted += char(c);
-        } else if (c >= 32 && c < 127) {
-            quoted += char(c);
-        } else {
-            char escape[5];
-            std::snprintf(escape, sizeof escape, "\\x%02X", c);
-            quoted += escape;
+            piece[0] = '\\';
+            piece[1] = char(c);
+        } else if (c < 32 || c >= 127) {
+            std::snprintf(piece, sizeof piece, "\\x%02X", c);
         }
+        // An escape is never split: the cut falls between whole ones.
+        const std::size_t length = std::strlen(piece);
+        if (quoted.size() + length > maxBytes)
+            break;
+        quoted += piece;
     }
-    if (shown < text.size())
+    if (i < text.size())
         quoted += "...";
     return quoted;
 }

@@ -38,8 +38,9 @@ std::string OpenRegularFile(std::ifstream& input, const std::string& path);
 
 // `text` fit for one line of a message: printable ASCII as it is, a double
 // quote and a backslash after a backslash, every other byte (control
-// characters, line breaks, bytes above 126) as \xNN. Longer text is cut after
-// `maxBytes` bytes and marked with "...". QuotedText puts it in double quotes.
+// characters, line breaks, bytes above 126) as \xNN. What it gives is at
+// most `maxBytes` characters (std::string::npos: all of it); text cut short
+// is marked with "...". QuotedText puts it in double quotes.
 std::string EscapedText(const std::string& text, std::size_t maxBytes = 200);
 std::string QuotedText(const std::string& text, std::size_t maxBytes = 200);
 
