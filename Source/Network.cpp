@@ -75,6 +75,8 @@ struct NetworkGame {
     std::vector<TickInputs> journal; // the final inputs, tick by tick
     std::map<long, uint64_t> partnerDigests, ourDigests;
     long digestsCompared = 0;
+    long framesAhead = 0; // frames run ahead of the partner's inputs
+    long endAt = -1;      // the partner ended the game after this many ticks
     bool over = false;
     int status = 0;
     std::string notice; // said on screen while waiting
@@ -217,7 +219,9 @@ void receive(const ENetPacket* received) {
             stop(1, "The partner's game differs from this one: the network game stops.");
             break;
         case EndReason::GameOver:
-            stop(0, "The game is over.");
+            // Played on to where the partner ended, so that both journal
+            // the same ticks.
+            net->endAt = long(packet.tick);
             break;
         default:
             stop(0, "The partner left the network game.");
@@ -245,7 +249,10 @@ void serviceNetwork(enet_uint32 waitMilliseconds) {
             enet_packet_destroy(event.packet);
         } else if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
             net->partner = nullptr;
-            stop(0, "The partner left the network game.");
+            // After his end, the ticks up to it are played alone: their
+            // inputs are all here.
+            if (net->endAt < 0)
+                stop(0, "The partner left the network game.");
         }
     }
 }
@@ -256,11 +263,14 @@ void sendInputs() {
         last--;
     if (last < 0)
         return;
+    // From the first the partner lacks: a later start would leave a gap
+    // that he could never fill (the two may be up to 16 + 2 x the delay
+    // ticks apart).
     long first = net->partnerConfirmed;
-    if (first < last - packetInputTicks + 1)
-        first = last - packetInputTicks + 1;
     if (first > last)
         first = last; // always something: it carries our confirmation
+    if (last > first + packetInputTicks - 1)
+        last = first + packetInputTicks - 1;
     Packet inputs;
     inputs.kind = PacketKind::Inputs;
     inputs.firstTick = uint32_t(first);
@@ -299,7 +309,11 @@ bool networkFrame() {
         stop(0, "The partner has been silent for 5 seconds: the network game ends.");
         return false;
     }
-    const long limit = net->options.ticks;
+    if (net->endAt >= 0 && net->session.finalTicks() >= net->endAt) {
+        stop(0, "The game is over.");
+        return false;
+    }
+    const long limit = net->endAt >= 0 ? net->endAt : net->options.ticks;
     const long next = net->session.ticksRun();
     bool ran = false;
     if (limit < 0 || next < limit) {
@@ -308,7 +322,7 @@ bool networkFrame() {
             net->session.setLocalInput(inputTick, localControls());
         // The side that runs ahead of the partner's inputs waits a tick now
         // and then, so that the two agree on time.
-        const bool ahead = next - net->session.confirmedTicks() > 2 && next % 10 == 0;
+        const bool ahead = next - net->session.confirmedTicks() > 2 && ++net->framesAhead % 10 == 0;
         if (net->session.canRun() && !ahead) {
             const double before = nowSeconds();
             if (net->session.runNext() > 0 && nowSeconds() - before > net->longestRollbackTime)
@@ -331,7 +345,10 @@ bool networkFrame() {
     takeFinalTicks();
     enet_host_flush(net->host);
     const long final = net->session.finalTicks();
-    if (limit >= 0 && final >= limit && net->partnerConfirmed >= limit) {
+    if (net->endAt >= 0) {
+        if (final >= net->endAt)
+            stop(0, "The game is over.");
+    } else if (limit >= 0 && final >= limit && net->partnerConfirmed >= limit) {
         sendEnd(EndReason::GameOver);
         stop(0, "");
     } else if (limit < 0 && final == next + (ran ? 1 : 0) && GameState == GameOver) {
@@ -472,8 +489,12 @@ bool handshake() {
         }
         net->partner = peer;
     }
-    // A partner silent for 5 seconds is gone, to ENet as to the game.
+    // A partner silent for 5 seconds is gone, to ENet as to the game; and
+    // ENet's throttle, which drops unreliable packets after a loss, would
+    // starve the inputs of a line that has just healed.
     enet_peer_timeout(net->partner, 0, 5000, 5000);
+    enet_peer_throttle_configure(net->partner, ENET_PEER_PACKET_THROTTLE_INTERVAL,
+                                 ENET_PEER_PACKET_THROTTLE_SCALE, 0);
     net->local = net->options.host ? 0 : 1;
     if (net->options.host)
         net->seed = uint32_t(time(nullptr)) ^ uint32_t(getpid() << 16);
@@ -708,12 +729,34 @@ int runNetworkGame(const NetworkOptions& options, const char* dataFolder, const 
         }
     }
     report();
+    if (netGame.partner && netGame.endAt < 0) {
+        // Up to two seconds more of our inputs, until the partner has all
+        // he needs to reach the end.
+        ENetEvent event;
+        const long final = netGame.session.finalTicks();
+        for (int i = 0; i < 40 && netGame.partner && netGame.partnerConfirmed < final; i++) {
+            sendInputs();
+            enet_host_flush(netGame.host);
+            if (enet_host_service(netGame.host, &event, 50) > 0) {
+                if (event.type == ENET_EVENT_TYPE_RECEIVE) {
+                    receive(event.packet);
+                    enet_packet_destroy(event.packet);
+                } else if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
+                    netGame.partner = nullptr;
+                }
+            }
+        }
+    }
     if (netGame.partner) {
         enet_peer_disconnect_later(netGame.partner, 0);
         ENetEvent event;
-        for (int i = 0; i < 5 && enet_host_service(netGame.host, &event, 100) >= 0; i++)
-            if (event.type == ENET_EVENT_TYPE_RECEIVE)
+        for (int i = 0; i < 5; i++) {
+            int got = enet_host_service(netGame.host, &event, 100);
+            if (got < 0 || (got > 0 && event.type == ENET_EVENT_TYPE_DISCONNECT))
+                break;
+            if (got > 0 && event.type == ENET_EVENT_TYPE_RECEIVE)
                 enet_packet_destroy(event.packet);
+        }
     }
     enet_host_destroy(netGame.host);
     enet_deinitialize();

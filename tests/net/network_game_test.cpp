@@ -206,8 +206,9 @@ INSTANTIATE_TEST_SUITE_P(Lines, NetworkGame,
                                                                        : "Delayed");
                          });
 
-// A partner killed mid-game: the other side's game ends within the silence
-// bound with its message, and its journal of what was played verifies.
+// Faults of a direct line. A partner killed mid-game: the other side's game
+// ends within the silence bound with its message, and its journal of what
+// was played verifies.
 class PartnerKilled : public NetworkGame {};
 
 TEST_P(PartnerKilled, EndsTheOthersGameWithAMessage) {
@@ -225,6 +226,36 @@ TEST_P(PartnerKilled, EndsTheOthersGameWithAMessage) {
         << err;
     EXPECT_EQ(0, run(std::string(ZELVANE_BINARY) + " --data " + SOURCE_ROOT + " --replay " + dir +
                      "/host.journal --verify"));
+}
+
+// A partition of 3 seconds (nftables drops everything that comes into the
+// joiner's namespace) that heals: both games wait, then go on with equal
+// digests, and both journals verify; the stall is in the figures.
+TEST_P(PartnerKilled, APartitionOfThreeSecondsHeals) {
+    if (run("command -v nft") != 0)
+        GTEST_SKIP() << "nftables (nft) is not installed";
+    const long ticks = 375;
+    pid_t host = game(a, "host", "31", ticks);
+    usleep(300000);
+    pid_t join = game(b, "join", "32", ticks);
+    sleep(4);
+    ASSERT_EQ(0, run("ip netns exec " + b + " nft add table inet zvcut"));
+    ASSERT_EQ(0, run("ip netns exec " + b +
+                     " nft 'add chain inet zvcut input { type filter hook input priority 0; "
+                     "policy drop; }'"));
+    sleep(3);
+    ASSERT_EQ(0, run("ip netns exec " + b + " nft delete table inet zvcut"));
+    EXPECT_EQ(0, waitFor(join)) << fileText(dir + "/join.err");
+    EXPECT_EQ(0, waitFor(host)) << fileText(dir + "/host.err");
+    const std::string hostOut = fileText(dir + "/host.out"), joinOut = fileText(dir + "/join.out");
+    printf("partition of 3 s, host: %sjoin: %s", hostOut.c_str(), joinOut.c_str());
+    EXPECT_NE(std::string::npos, hostOut.find("all equal")) << hostOut;
+    EXPECT_NE(std::string::npos, joinOut.find("all equal")) << joinOut;
+    EXPECT_NE(std::string::npos, joinOut.find(std::to_string(ticks) + " ticks")) << joinOut;
+    for (const char* side : {"host", "join"})
+        EXPECT_EQ(0, run(std::string(ZELVANE_BINARY) + " --data " + SOURCE_ROOT + " --replay " +
+                         dir + "/" + side + ".journal --verify"))
+            << side << "'s journal does not verify";
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, PartnerKilled, ::testing::Values(Line{"0 ms", 0, 0, 0}));
