@@ -22,14 +22,12 @@ namespace {
 class Writer {
   public:
     void u8(uint8_t v) { bytes.push_back(v); }
-    void u32(uint32_t v) {
-        for (int i = 0; i < 4; i++)
+    template <typename T> void little(T v) {
+        for (size_t i = 0; i < sizeof v; i++)
             u8(uint8_t(v >> (8 * i)));
     }
-    void u64(uint64_t v) {
-        for (int i = 0; i < 8; i++)
-            u8(uint8_t(v >> (8 * i)));
-    }
+    void u32(uint32_t v) { little(v); }
+    void u64(uint64_t v) { little(v); }
     void text(const PacketText& t) {
         size_t n = strnlen(t.bytes, maxPacketText);
         u8(uint8_t(n));
@@ -49,26 +47,8 @@ class Reader {
         left--;
         return ok;
     }
-    bool u32(uint32_t& v) {
-        if (left < 4)
-            return ok = false;
-        v = 0;
-        for (int i = 0; i < 4; i++)
-            v |= uint32_t(at[i]) << (8 * i);
-        at += 4;
-        left -= 4;
-        return ok;
-    }
-    bool u64(uint64_t& v) {
-        if (left < 8)
-            return ok = false;
-        v = 0;
-        for (int i = 0; i < 8; i++)
-            v |= uint64_t(at[i]) << (8 * i);
-        at += 8;
-        left -= 8;
-        return ok;
-    }
+    bool u32(uint32_t& v) { return little(v); }
+    bool u64(uint64_t& v) { return little(v); }
     // A text of printable ASCII, at most maxPacketText bytes.
     bool text(PacketText& t, std::string& error, const char* what) {
         uint8_t n = 0;
@@ -95,6 +75,17 @@ class Reader {
     bool ok = true;
 
   private:
+    template <typename T> bool little(T& v) {
+        if (left < sizeof v)
+            return ok = false;
+        v = 0;
+        for (size_t i = 0; i < sizeof v; i++)
+            v |= T(at[i]) << (8 * i);
+        at += sizeof v;
+        left -= sizeof v;
+        return ok;
+    }
+
     const uint8_t* at;
     size_t left;
 };

@@ -5,6 +5,7 @@
 // that the same inputs give when run straight.
 
 #include "tests/game/world_reset.h"
+#include "tests/replay/world_parts.h"
 
 #include "Source/Journal.h"
 #include "Source/Rollback.h"
@@ -15,14 +16,6 @@
 #include <vector>
 
 namespace {
-
-std::string differingParts(const WorldHashes& a, const WorldHashes& b) {
-    std::string parts;
-    for (int part = 0; part < WorldPartCount; part++)
-        if (a.part[part] != b.part[part])
-            parts += std::string(parts.empty() ? "" : ", ") + worldPartName(part);
-    return parts.empty() ? "none" : parts;
-}
 
 class EveryTickRolledBack : public ::testing::TestWithParam<const char*> {};
 

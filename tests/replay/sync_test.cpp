@@ -6,6 +6,7 @@
 // as a difference after the second run.
 
 #include "tests/game/world_reset.h"
+#include "tests/replay/world_parts.h"
 
 #include "Source/Journal.h"
 #include "Source/SavedWorld.h"
@@ -23,14 +24,6 @@ struct SyncCase {
 
 std::ostream& operator<<(std::ostream& out, const SyncCase& c) {
     return out << c.journal << " every " << c.every << " ticks, " << c.ahead << " ahead";
-}
-
-std::string differingParts(const WorldHashes& a, const WorldHashes& b) {
-    std::string parts;
-    for (int part = 0; part < WorldPartCount; part++)
-        if (a.part[part] != b.part[part])
-            parts += std::string(parts.empty() ? "" : ", ") + worldPartName(part);
-    return parts.empty() ? "none" : parts;
 }
 
 class SyncTest : public ::testing::TestWithParam<SyncCase> {
