@@ -142,7 +142,8 @@ char bindingKey(char key);
 // starts empty, and only keys pressed from now on type (Menus.cpp).
 void startNamePrompt();
 // A game of two players at difficulty (0 to 4) started at once, without the
-// menus: a network game's start (Menus.cpp).
+// menus (Menus.cpp), for the rollback tests; a network game starts through
+// the menus' keys instead, so that its journal replays the start.
 void startTwoPlayerGame(int difficulty);
 // The title picture the menus are drawn over, dimmed (Paint.cpp): loaded
 // at start-up with a window, released by a reset.
