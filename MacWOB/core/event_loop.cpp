@@ -20,7 +20,6 @@
 #include <poll.h>
 
 #include <cmath>
-#include <ctime>
 #include <vector>
 
 namespace {
@@ -40,16 +39,10 @@ bool windowClosed = false; // the user closed the window while a close function 
 // The longest the loop sleeps without an event or a timer of its own due.
 const double kLongestWait = 20; // ms
 
-double monotonicMilliseconds() {
-    timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<double>(ts.tv_sec) * 1000.0 + static_cast<double>(ts.tv_nsec) / 1e6;
-}
-
 // Timers due when the round began, in order; none armed during the round,
 // so that a 0 ms timer that arms itself again waits for the next round.
 void fireDueTimers() {
-    const double now = monotonicMilliseconds();
+    const double now = MonotonicClockMilliseconds();
     const unsigned long armedBefore = timersArmed;
     while (!leavingEventLoop) {
         auto next = loopTimers.end();
@@ -69,7 +62,7 @@ void fireDueTimers() {
 
 double millisecondsToNextTimer() {
     double wait = kLongestWait;
-    const double now = monotonicMilliseconds();
+    const double now = MonotonicClockMilliseconds();
     for (const LoopTimer& t : loopTimers)
         wait = std::min(wait, t.due - now);
     return std::max(wait, 0.0);
@@ -103,7 +96,8 @@ void closeEvent() {
 } // namespace
 
 void armLoopTimer(unsigned int milliseconds, void (*callback)(int), int value) {
-    loopTimers.push_back({monotonicMilliseconds() + milliseconds, timersArmed++, callback, value});
+    loopTimers.push_back(
+        {MonotonicClockMilliseconds() + milliseconds, timersArmed++, callback, value});
 }
 
 bool runEventLoopRound() {

@@ -35,6 +35,10 @@ void SetClockSource(ClockSource source);
 // The regular timer's clock: milliseconds from any fixed start, never
 // stepped by the time of day. nullptr returns to the monotonic clock.
 void SetTimerClockSource(ClockSource source);
+// The monotonic clock itself, whatever source stands in: the event loop
+// measures its waits by it, so that a test's stand-in clock never holds the
+// loop.
+double MonotonicClockMilliseconds();
 
 typedef void (*TimerScheduler)(unsigned int milliseconds, void (*callback)(int), int value);
 extern TimerScheduler scheduleOneShotTimer;

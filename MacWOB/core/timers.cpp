@@ -35,7 +35,7 @@ static double timeOfDayMilliseconds() {
     return tv.tv_sec * 1000.0 + tv.tv_usec / 1000.0;
 }
 
-static double monotonicMilliseconds() {
+double MonotonicClockMilliseconds() {
     struct timespec ts;
     clock_gettime(CLOCK_MONOTONIC, &ts); // cannot fail for this clock on Linux
     return ts.tv_sec * 1000.0 + ts.tv_nsec / 1e6;
@@ -44,14 +44,14 @@ static double monotonicMilliseconds() {
 // Atomic because the audio thread reads the clock while a test may swap it.
 static std::atomic<ClockSource> clockSource{timeOfDayMilliseconds};
 // Read on the event-loop thread only.
-static ClockSource timerClockSource = monotonicMilliseconds;
+static ClockSource timerClockSource = MonotonicClockMilliseconds;
 
 void SetClockSource(ClockSource source) {
     clockSource.store(source ? source : timeOfDayMilliseconds);
 }
 
 void SetTimerClockSource(ClockSource source) {
-    timerClockSource = source ? source : monotonicMilliseconds;
+    timerClockSource = source ? source : MonotonicClockMilliseconds;
 }
 
 double ReadMilliseconds() {

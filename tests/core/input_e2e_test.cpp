@@ -1,6 +1,8 @@
 // End to end: a separate WOB program with a real window (the input probe),
 // driven by synthetic key presses and clicks from xdotool, reporting what
 // reached its handlers. The probe is stopped by its pid if Escape fails.
+#include "tests/support/program_run.h"
+
 #include <gtest/gtest.h>
 
 #include <poll.h>
@@ -114,9 +116,9 @@ TEST(InputEndToEnd, KeysAndClicksReachTheHandlers) {
 
     // Other test programs open windows on the same display at the same
     // place, so every event is sent to the probe's own window, found by its title.
-    std::string window = run("timeout 10 xdotool search --sync --name '^input probe " +
-                             std::to_string(probe.pid()) + "$' 2>/dev/null | head -n 1");
-    ASSERT_FALSE(window.empty()) << "no window of the probe found";
+    const unsigned long id = wobtest::windowTitled("input probe " + std::to_string(probe.pid()));
+    ASSERT_NE(id, 0u) << "no window of the probe found";
+    const std::string window = std::to_string(id);
 
     run("xdotool key --window " + window + " d");
     EXPECT_EQ(probe.nextLine(), "key 100");
