@@ -139,8 +139,10 @@ void readSettings(std::istream& input, const char* fileName);
 // keys ignore case (KeyBindings.cpp).
 char bindingKey(char key);
 // The name prompt appears for the player the game over found (Tick.cpp): it
-// starts empty, and only keys pressed from now on type (Menus.cpp).
+// starts empty, and only keys pressed from now on type (Menus.cpp), which
+// keeps the keys held; resetHeldKeys lets them all go (the world's reset).
 void startNamePrompt();
+void resetHeldKeys();
 // A game of two players at difficulty (0 to 4) started at once, without the
 // menus (Menus.cpp), for the rollback tests; a network game starts through
 // the menus' keys instead, so that its journal replays the start.
@@ -163,6 +165,12 @@ void resetVolumes();
 // The high-score table replaced by a copy of scores (a journal's session, a
 // saved world); HighScores.cpp.
 void setHighScores(const std::vector<JournalScore>& scores);
+// This run keeps the player's table (start-up with the player's files): a
+// name entered is saved at once. resetHighScoreFile forgets what the run
+// knew of the file and the scores it has not saved (the world's reset).
+void keepPlayerScores();
+bool playerScoresKept();
+void resetHighScoreFile();
 
 // Held game keys fed by other controls than keys (the gamepads): the same
 // demo filter on a press, the same fire release, as the key handlers.
@@ -232,35 +240,11 @@ void warmUpDrawing();
 // in World.cpp. Each field's initial value is its start-up value. Beside
 // each field: what it holds, and who writes it.
 
-struct UnsavedScore {
-    std::string name;
-    int difficulty, score;
-};
-
 struct GameLocals {
     // Where the crafts start (Setup.cpp): 2, two crafts apart; 1, both at the
     // middle, as journals recorded before the places moved apart (those
     // without a "layout" line) were played. adoptSession.
     int layout = 2;
-
-    // The keys held now, as bindingKey has them (Menus.cpp's key handlers),
-    // and those held when the name prompt appeared, which type nothing until
-    // they are released: a key still held from play (or its repeats) must
-    // not fill the name. startNamePrompt, the key handlers.
-    std::set<char> keysDown;
-    std::set<char> heldAtPrompt;
-
-    // The high-score file (HighScores.cpp).
-    bool savesScores = false;         // this run keeps the player's table; startUp
-    bool leaveScoresFileAsIs = false; // this run must not replace it; loadHighScores
-    // The file as it was when copied aside for a fault: read unchanged
-    // again, it is not copied again. readScoresFile.
-    bool scoresKeptAside = false;
-    struct stat scoresKeptAsideFile = {};
-    // Entries this run added and has not saved yet, merged into the file as
-    // it is when saving; addHighScore, saveHighScores.
-    std::vector<UnsavedScore> unsavedScores;
-    bool toldNoHomeDirectory = false; // said once that scores are not kept; highScoresPath
 
     // Where the pads' input goes: the game's handlers, or a recording's on
     // the way to them. installRecordingHandlers, finishRecording.

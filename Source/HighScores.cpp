@@ -48,6 +48,44 @@ static const int maxEntriesPerDifficulty = 10;
 // The longest name the name prompt lets a player type.
 static const size_t maxNameLength = sizeof inputBuffer - 1;
 
+namespace {
+
+struct UnsavedScore {
+    std::string name;
+    int difficulty, score;
+};
+
+// What this run knows of the player's file beyond the table itself; each
+// field's initial value is its start-up value (resetHighScoreFile).
+struct ScoresFile {
+    bool kept = false;      // this run keeps the player's table; keepPlayerScores
+    bool leaveAsIs = false; // this run must not replace it; loadHighScores
+    // The file as it was when copied aside for a fault: read unchanged
+    // again, it is not copied again. readScoresFile.
+    bool keptAside = false;
+    struct stat keptAsideFile = {};
+    // Entries this run added and has not saved yet, merged into the file as
+    // it is when saving; addHighScore, saveHighScores.
+    std::vector<UnsavedScore> unsaved;
+    bool toldNoHomeDirectory = false; // said once that scores are not kept; highScoresPath
+};
+
+ScoresFile scoresFile;
+
+} // namespace
+
+void keepPlayerScores() {
+    scoresFile.kept = true;
+}
+
+bool playerScoresKept() {
+    return scoresFile.kept;
+}
+
+void resetHighScoreFile() {
+    scoresFile = ScoresFile();
+}
+
 // The file's path, or an empty string when there is no home directory: HOME
 // first, then the password database. Without either, saying so once.
 static std::string highScoresPath() {
@@ -57,9 +95,9 @@ static std::string highScoresPath() {
         home = entry ? entry->pw_dir : nullptr;
     }
     if (!home || !*home) {
-        if (!game.toldNoHomeDirectory)
+        if (!scoresFile.toldNoHomeDirectory)
             fprintf(stderr, "Unable to find the home directory; high scores are not kept.\n");
-        game.toldNoHomeDirectory = true;
+        scoresFile.toldNoHomeDirectory = true;
         return std::string();
     }
     return std::string(home) + "/.zelvane";
@@ -230,7 +268,7 @@ static FileRead readScoresFile(const std::string& path, std::vector<HighScoreEnt
             close(descriptor);
         return FileRead::Unreadable;
     }
-    const bool keptBefore = game.scoresKeptAside && sameFile(info, game.scoresKeptAsideFile);
+    const bool keptBefore = scoresFile.keptAside && sameFile(info, scoresFile.keptAsideFile);
     FileRead result = FileRead::Whole;
     if (!readRecords(file, info.st_size, path, table, keptBefore)) {
         result = FileRead::Kept;
@@ -247,8 +285,8 @@ static FileRead readScoresFile(const std::string& path, std::vector<HighScoreEnt
                 stderr,
                 "Warning: high scores file %s did not load completely; all of it is kept in %s.\n",
                 QuotedText(path).c_str(), QuotedText(aside).c_str());
-            game.scoresKeptAside = true;
-            game.scoresKeptAsideFile = info;
+            scoresFile.keptAside = true;
+            scoresFile.keptAsideFile = info;
         }
     }
     fclose(file);
@@ -265,9 +303,9 @@ void setHighScores(const std::vector<JournalScore>& scores) {
 void loadHighScores() {
     std::string path = highScoresPath();
     clearTable(highScores);
-    game.leaveScoresFileAsIs = false;
-    game.scoresKeptAside = false;
-    game.unsavedScores.clear();
+    scoresFile.leaveAsIs = false;
+    scoresFile.keptAside = false;
+    scoresFile.unsaved.clear();
     if (path.empty())
         return;
     std::string reason;
@@ -277,7 +315,7 @@ void loadHighScores() {
                 "Warning: unable to read the high scores file %s: %s. It is left as it is, and "
                 "this run's high scores are not saved.\n",
                 QuotedText(path).c_str(), reason.c_str());
-    game.leaveScoresFileAsIs = read == FileRead::Unreadable || read == FileRead::NotKept;
+    scoresFile.leaveAsIs = read == FileRead::Unreadable || read == FileRead::NotKept;
 }
 
 static std::string tableBytes(const std::vector<HighScoreEntry>& table) {
@@ -538,9 +576,9 @@ static bool insertScore(std::vector<HighScoreEntry>& table, const char* name, in
 void saveHighScores() {
     std::string path = highScoresPath();
     // A journal's table is its own, never the player's.
-    if (path.empty() || !game.playingName.empty())
+    if (path.empty() || journalPlaying())
         return;
-    if (game.leaveScoresFileAsIs) {
+    if (scoresFile.leaveAsIs) {
         fprintf(stderr, "High scores are not saved: %s is left as it was found.\n",
                 QuotedText(path).c_str());
         return;
@@ -561,7 +599,7 @@ void saveHighScores() {
         clearTable(table);
         return;
     }
-    for (const UnsavedScore& entry : game.unsavedScores)
+    for (const UnsavedScore& entry : scoresFile.unsaved)
         insertScore(table, entry.name.c_str(), entry.difficulty, entry.score);
     std::string bytes = tableBytes(table);
     bool noTemporary = false;
@@ -576,7 +614,7 @@ void saveHighScores() {
         return;
     }
     // Saved: the table shown is the file's now, other runs' scores included.
-    game.unsavedScores.clear();
+    scoresFile.unsaved.clear();
     clearTable(highScores);
     highScores.swap(table);
 }
@@ -585,6 +623,6 @@ bool addHighScore(const char* name, int difficulty, int score) {
     if (!insertScore(highScores, name, difficulty, score))
         return false;
     if (name)
-        game.unsavedScores.push_back(UnsavedScore{name, difficulty, score});
+        scoresFile.unsaved.push_back(UnsavedScore{name, difficulty, score});
     return true;
 }

@@ -149,6 +149,10 @@ int runVerification(const Journal& journal, const char* name);
 int verifyWithoutWindow(const Journal& journal, const char* name, const char* dataFolder = ".");
 void startPlayback(const Journal& journal, const char* name);
 bool endPlayedRun(int status);
+// A journal is being played (its table is never saved), by the verifier
+// without a window (a choice of full screen changes no window).
+bool journalPlaying();
+bool playingWithoutWindow();
 
 // The journal's session played again without a window, through the
 // recording's handlers into the recording opened (openRecording, after

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 
 const char cheatCode[4] = {'v', 'e', 'x', 'o'};
 
@@ -121,11 +122,21 @@ static bool nameCharacter(char key) {
            key == SPACE;
 }
 
+// The keys held now, as bindingKey has them (the key handlers), and those
+// held when the name prompt appeared, which type nothing until they are
+// released: a key still held from play (or its repeats) must not fill the
+// name. None at start-up (resetHeldKeys).
+static struct { std::set<char> down, atPrompt; } heldKeys;
+
+void resetHeldKeys() {
+    heldKeys = {};
+}
+
 void startNamePrompt() {
     askingForHighScore = true;
     inputBuffer[0] = 0;
     inputOffset = 0;
-    game.heldAtPrompt = game.keysDown;
+    heldKeys.atPrompt = heldKeys.down;
 }
 
 // The name prompt after a game; the tick finds the players whose score
@@ -137,7 +148,7 @@ static void gameOverKey(char key) {
         GameState = MenuScores;
         return;
     }
-    if (highScorePlayer < 0 || !askingForHighScore || game.heldAtPrompt.count(bindingKey(key)))
+    if (highScorePlayer < 0 || !askingForHighScore || heldKeys.atPrompt.count(bindingKey(key)))
         return;
     if (key == RETURN || key == KEYPAD_ENTER) {
         if (inputOffset == 0)
@@ -156,7 +167,7 @@ static void gameOverKey(char key) {
         askingForHighScore = false;
         // Saved now, not only at exit: a crash or a kill later keeps it. A
         // replay's table is its journal's and is never saved.
-        if (game.savesScores)
+        if (playerScoresKept())
             saveHighScores();
     } else if (nameCharacter(key)) {
         if (inputOffset + 1 < static_cast<int>(sizeof inputBuffer)) {
@@ -216,7 +227,7 @@ void startDemoGame() {
 void keyDownFunction(char key) {
     // A press of a key held since the prompt appeared is a repeat: it
     // leaves the key held.
-    game.keysDown.insert(bindingKey(key));
+    heldKeys.down.insert(bindingKey(key));
     if (demoMode && GameState != MenuPlayers && GameState != MenuDifficulty) {
         if (key == ESCAPE) {
             demoMode = false;
@@ -249,7 +260,7 @@ void keyDownFunction(char key) {
             GameState = MenuMain;
         } else if (key == '1') {
             // The verifier plays without a window: only the choice is kept.
-            if (!game.withoutWindow) {
+            if (!playingWithoutWindow()) {
                 if (runningFullScreen)
                     RunWindowed();
                 else
@@ -320,8 +331,8 @@ void keyDownFunction(char key) {
 }
 
 void keyUpFunction(char key) {
-    game.keysDown.erase(bindingKey(key));
-    game.heldAtPrompt.erase(bindingKey(key));
+    heldKeys.down.erase(bindingKey(key));
+    heldKeys.atPrompt.erase(bindingKey(key));
     releaseGameKey(key);
 }
 

@@ -526,8 +526,16 @@ int recordInputSession(const char* gameVersion, const std::string& data, unsigne
     return 0;
 }
 
+bool journalPlaying() {
+    return !game.playingName.empty();
+}
+
+bool playingWithoutWindow() {
+    return game.withoutWindow;
+}
+
 bool endPlayedRun(int status) {
-    if (game.playingName.empty())
+    if (!journalPlaying())
         return false;
     if (!game.playedRunEnded)
         game.playedRunStatus = status;

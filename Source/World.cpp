@@ -88,6 +88,8 @@ void resetGameState() {
     resetVolumes();
     releaseMenuBackdrop();
     closeGamepads();
+    resetHighScoreFile();
+    resetHeldKeys();
     if (game.journalOut)
         fclose(game.journalOut);
     game = GameLocals();
@@ -101,7 +103,7 @@ bool startUp(const StartUpOptions& options) {
         openGamepads();
         loadHighScores();
         atexit(saveHighScores);
-        game.savesScores = true;
+        keepPlayerScores();
     }
     if (options.window) {
         DefineUserCoordinates(0, 0, 1024, 768);
