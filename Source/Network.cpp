@@ -79,7 +79,9 @@ struct NetworkGame {
     long endAt = -1;      // the partner ended the game after this many ticks
     bool over = false;
     int status = 0;
-    std::string notice; // said on screen while waiting
+    std::string notice;     // said on screen while waiting
+    std::string goneNotice; // said on screen for a while after the partner went
+    long goneAt = -1;       // the tick from which this side plays alone
 
     // Figures.
     double startedAt = 0;
@@ -116,6 +118,23 @@ void stop(int status, const std::string& message) {
     net->status = status;
     if (!message.empty())
         fprintf(stderr, "%s\n", message.c_str());
+}
+
+// The partner is gone (silent, or left in mid-game): the network game ends,
+// and this side plays on alone from the ticks it has run, as a local game
+// that its journal still holds whole.
+void goOnAlone(const std::string& why) {
+    if (net->session.alone())
+        return;
+    fprintf(stderr, "%s You play on alone.\n", why.c_str());
+    net->session.playAlone();
+    net->goneAt = net->session.ticksRun();
+    net->goneNotice = why;
+    net->notice.clear();
+    if (net->partner) {
+        enet_peer_reset(net->partner);
+        net->partner = nullptr;
+    }
 }
 
 // The local input of the next tick to take.
@@ -224,7 +243,7 @@ void receive(const ENetPacket* received) {
             net->endAt = long(packet.tick);
             break;
         default:
-            stop(0, "The partner left the network game.");
+            goOnAlone("The partner left the network game.");
             break;
         }
         break;
@@ -252,7 +271,7 @@ void serviceNetwork(enet_uint32 waitMilliseconds) {
             // After his end, the ticks up to it are played alone: their
             // inputs are all here.
             if (net->endAt < 0)
-                stop(0, "The partner left the network game.");
+                goOnAlone("The partner left the network game.");
         }
     }
 }
@@ -305,10 +324,8 @@ bool networkFrame() {
     if (net->over)
         return false;
     const double now = nowSeconds();
-    if (now - net->lastHeard > partnerSilenceSeconds) {
-        stop(0, "The partner has been silent for 5 seconds: the network game ends.");
-        return false;
-    }
+    if (!net->session.alone() && now - net->lastHeard > partnerSilenceSeconds)
+        goOnAlone("The partner has been silent for 5 seconds: the network game ends.");
     if (net->endAt >= 0 && net->session.finalTicks() >= net->endAt) {
         stop(0, "The game is over.");
         return false;
@@ -348,7 +365,8 @@ bool networkFrame() {
     if (net->endAt >= 0) {
         if (final >= net->endAt)
             stop(0, "The game is over.");
-    } else if (limit >= 0 && final >= limit && net->partnerConfirmed >= limit) {
+    } else if (limit >= 0 && final >= limit &&
+               (net->partnerConfirmed >= limit || net->session.alone())) {
         sendEnd(EndReason::GameOver);
         stop(0, "");
     } else if (limit < 0 && final == next + (ran ? 1 : 0) && GameState == GameOver) {
@@ -369,10 +387,14 @@ bool networkTimer() {
 
 void networkPaint() {
     paint();
-    if (!net->notice.empty()) {
-        TextColor = YELLOW;
-        MyTextSize = 20;
+    TextColor = YELLOW;
+    MyTextSize = 20;
+    if (!net->notice.empty())
         DrawTextCentredAt(CentrePoint(), net->notice.c_str());
+    // Said for five seconds of play.
+    if (net->goneAt >= 0 && net->session.ticksRun() < net->goneAt + 5 * ticksPerDigest) {
+        DrawTextCentredAt(CentrePoint() + TypePoint(0, 30), net->goneNotice.c_str());
+        DrawTextCentredAt(CentrePoint() - TypePoint(0, 30), "You play on alone.");
     }
 }
 
@@ -552,6 +574,8 @@ void report() {
            seconds > 0 ? double(net->session.rollbacks) / seconds : 0.0,
            net->session.longestRollback, net->longestRollbackTime * 1000, net->stalls,
            net->longestStall * 1000, net->digestsCompared, net->status == 1 ? "" : ", all equal");
+    if (net->goneAt >= 0)
+        printf("Played alone from tick %ld.\n", net->goneAt);
     fflush(stdout);
 }
 

@@ -133,7 +133,7 @@ uint8_t RollbackSession::localInput(long t) const {
 bool RollbackSession::setRemoteInput(long t, uint8_t held) {
     // Only the next one in order, and never so far ahead of the ticks run
     // that it would overwrite an input still needed.
-    if (t != confirmed + 1 || t >= tick + rollbackWindow)
+    if (partnerGone || t != confirmed + 1 || t >= tick + rollbackWindow)
         return false;
     held &= allPlayerControls;
     remoteHeld[t % rollbackWindow] = held;
@@ -159,9 +159,19 @@ TickInputs RollbackSession::inputsOf(long t) const {
     return inputs;
 }
 
+void RollbackSession::playAlone() {
+    for (long t = confirmed + 1; t < tick; t++)
+        setRemoteInput(t, remoteUsed[t % rollbackWindow]);
+    partnerGone = true;
+}
+
 int RollbackSession::runNext() {
     const int slots = maxPredictionTicks + 2;
     int rolledBack = 0;
+    if (partnerGone && confirmed + 1 == tick) {
+        remoteHeld[tick % rollbackWindow] = 0;
+        confirmed = tick;
+    }
     if (firstWrong >= 0) {
         restoreWorld(saved[firstWrong % slots]);
         for (long t = firstWrong; t < tick; t++) {

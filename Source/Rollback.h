@@ -110,6 +110,11 @@ class RollbackSession {
     // Rolls back when a confirmed input corrected a prediction, then runs
     // the next tick (with sound). Returns the ticks run again, 0 for none.
     int runNext();
+    // The partner is gone: the ticks run so far keep the inputs they ran
+    // with as his, and from the next one on his player holds nothing; the
+    // session runs on as a local game, never waiting.
+    void playAlone();
+    bool alone() const { return partnerGone; }
 
     // The ticks that ran with both players' real inputs and will not run
     // again: their inputs and the digest of the world after each are final.
@@ -129,6 +134,7 @@ class RollbackSession {
     long confirmed = -1; // the partner's last confirmed tick
     long firstWrong = -1;
     long localKnown = -1; // the last tick whose local input is set
+    bool partnerGone = false;
     uint8_t localHeld[rollbackWindow] = {};
     uint8_t remoteHeld[rollbackWindow] = {};
     uint8_t remoteUsed[rollbackWindow] = {};  // what the tick ran with

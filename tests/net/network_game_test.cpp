@@ -206,24 +206,27 @@ INSTANTIATE_TEST_SUITE_P(Lines, NetworkGame,
                                                                        : "Delayed");
                          });
 
-// Faults of a direct line. A partner killed mid-game: the other side's game
-// ends within the silence bound with its message, and its journal of what
-// was played verifies.
+// Faults of a direct line. A partner killed mid-game: the other side's
+// network game ends within the silence bound with its message, and it plays
+// on alone to its end; its journal of the whole game verifies.
 class PartnerKilled : public NetworkGame {};
 
-TEST_P(PartnerKilled, EndsTheOthersGameWithAMessage) {
-    pid_t host = game(a, "host", "21", 100000);
+TEST_P(PartnerKilled, TheOtherPlaysOnAlone) {
+    const long ticks = 400; // 16 seconds: 4 together, 5 of silence, the rest alone
+    pid_t host = game(a, "host", "21", ticks);
     usleep(300000);
-    pid_t join = game(b, "join", "22", 100000);
+    pid_t join = game(b, "join", "22", ticks);
     sleep(4); // some seconds of play
     kill(-join, SIGKILL);
     waitFor(join);
     int hostStatus = waitFor(host);
     EXPECT_EQ(0, hostStatus);
-    const std::string err = fileText(dir + "/host.err");
-    EXPECT_NE(std::string::npos,
-              err.find("The partner has been silent for 5 seconds: the network game ends."))
+    const std::string err = fileText(dir + "/host.err"), out = fileText(dir + "/host.out");
+    EXPECT_NE(std::string::npos, err.find("The partner has been silent for 5 seconds: the network "
+                                          "game ends. You play on alone."))
         << err;
+    EXPECT_NE(std::string::npos, out.find(std::to_string(ticks) + " ticks")) << out;
+    EXPECT_NE(std::string::npos, out.find("Played alone from tick ")) << out;
     EXPECT_EQ(0, run(std::string(ZELVANE_BINARY) + " --data " + SOURCE_ROOT + " --replay " + dir +
                      "/host.journal --verify"));
 }

@@ -148,6 +148,62 @@ INSTANTIATE_TEST_SUITE_P(Partners, LateInputs,
                          ::testing::Values(LateCase{0, 1, {1, 2}}, LateCase{1, 1, {3, 4}},
                                            LateCase{4, 2, {5, 6}}, LateCase{8, 4, {7, 8}}));
 
+// A partner gone in mid-game: the ticks already run keep what they ran
+// with (his last input, predicted), and from then on his player holds
+// nothing, with no waiting: the world of a straight run with those inputs.
+TEST(PartnerGone, TheGameGoesOnAlone) {
+    ASSERT_EQ(0, chdir(SOURCE_ROOT));
+    const long heard = 300, gone = 305, ticks = 600; // his last input, and when he is given up
+    std::vector<uint8_t> held[2];
+    AutomaticPlayer one(41), two(42);
+    for (long t = 0; t < ticks; t++) {
+        held[0].push_back(one.next());
+        held[1].push_back(two.next());
+    }
+    auto start = [] {
+        resetGameState();
+        returnToBaseDirectory();
+        StartUpOptions options;
+        options.seed = 78;
+        ASSERT_TRUE(startUp(options));
+        startTwoPlayerGame(1);
+    };
+
+    start();
+    RollbackSession session(0);
+    std::vector<uint8_t> final; // his final inputs, as the journal takes them
+    for (long t = 0; t < ticks; t++) {
+        session.setLocalInput(t, held[0][size_t(t)]);
+        if (t <= heard) {
+            ASSERT_TRUE(session.setRemoteInput(t, held[1][size_t(t)]));
+        }
+        if (t == gone) {
+            session.playAlone();
+            EXPECT_EQ(gone, session.finalTicks());
+        }
+        ASSERT_TRUE(session.canRun()) << "tick " << t;
+        session.runNext();
+        while (long(final.size()) < session.finalTicks())
+            final.push_back(session.finalInputs(long(final.size())).player[1]);
+    }
+    EXPECT_FALSE(session.setRemoteInput(ticks, HoldFire)) << "an input after he is gone";
+    EXPECT_EQ(ticks, session.finalTicks());
+    EXPECT_EQ(0, session.rollbacks);
+    WorldHashes alone = hashWorld();
+
+    start();
+    for (long t = 0; t < ticks; t++) {
+        TickInputs inputs;
+        inputs.player[0] = held[0][size_t(t)];
+        inputs.player[1] = t <= heard ? held[1][size_t(t)] : t < gone ? held[1][heard] : 0;
+        EXPECT_EQ(inputs.player[1], final[size_t(t)]) << "tick " << t;
+        runTick(inputs, false);
+    }
+    EXPECT_EQ(hashWorld(), alone) << "the parts that differ: "
+                                  << differingParts(hashWorld(), alone);
+    resetGameState();
+}
+
 // Beyond the prediction window the session waits rather than runs ahead.
 TEST(Prediction, StopsAfterEightTicks) {
     ASSERT_EQ(0, chdir(SOURCE_ROOT));
