@@ -131,7 +131,10 @@ void finishRecording();
 // exit status: 0 all digests match, 1 one differs (play stops at the first),
 // 2 all match but the journal is cut short. startPlayback replaces the
 // handlers and the timer function to play it in the window. Both start demo
-// games when the recorded session did. While a journal plays, the game's
+// games when the recorded session did; in the window it holds at each of
+// holds (ticks played, ascending: --hold-at), reached without waiting, until
+// a key other than Escape, saying "Held at tick N" on standard output once
+// the tick's frame is shown. While a journal plays, the game's
 // quit (doExit) ends the played run, not the process: endPlayedRun.
 // verifyWithoutWindow is the verifier's whole start-up from the data
 // folder (the base directory; shot type 0 loaded) to its exit status.
@@ -147,7 +150,7 @@ bool loadJournal(const char* path, const std::string& data, const char* gameVers
                  Journal& journal);
 int runVerification(const Journal& journal, const char* name);
 int verifyWithoutWindow(const Journal& journal, const char* name, const char* dataFolder = ".");
-void startPlayback(const Journal& journal, const char* name);
+void startPlayback(const Journal& journal, const char* name, const std::vector<long>& holds = {});
 bool endPlayedRun(int status);
 // A journal is being played (its table is never saved), by the verifier
 // without a window (a choice of full screen changes no window).

@@ -368,14 +368,47 @@ int playbackStatus(const char* name) {
     return 0;
 }
 
+// The ticks a replay in the window holds at (--hold-at), ascending, the
+// next of them, and whether it holds now.
+std::vector<long> holdTicks;
+size_t nextHold = 0;
+bool holding = false;
+
+// Said once the held tick's frame is shown: the timer's firing that reached
+// it paints before any once-off timer fires.
+void announceHold(int) {
+    printf("Held at tick %ld; a key plays on.\n", game.playedTicks);
+    fflush(stdout);
+}
+
+// Up to the next hold without waiting and without a frame (the particles
+// age by frames, so that what is shown at a tick does not depend on how many
+// came before it), then at the normal pace after the last.
 bool playbackUpdate() {
-    if (!playTick())
+    if (holding)
+        return false;
+    bool played = true;
+    if (nextHold < holdTicks.size()) {
+        HoldRegularTimer();
+        while (played && game.playedTicks < holdTicks[nextHold])
+            played = playTick();
+        ReleaseRegularTimer();
+        if (played) {
+            nextHold++;
+            holding = true;
+            SetOnceOffTimerFunction(announceHold, 0, 0);
+        }
+    } else {
+        played = playTick();
+    }
+    if (!played)
         exit(playbackStatus(game.playingName.c_str()));
     return true;
 }
 void playbackKeyDown(char key) {
     if (key == ESCAPE)
         exit(0);
+    holding = false;
 }
 void ignoreKey(char) {}
 void ignoreButton(int, double, double) {}
@@ -483,8 +516,11 @@ int verifyWithoutWindow(const Journal& recorded, const char* name, const char* d
     return runVerification(recorded, name);
 }
 
-void startPlayback(const Journal& journal, const char* name) {
+void startPlayback(const Journal& journal, const char* name, const std::vector<long>& holds) {
     beginPlayback(journal, name);
+    holdTicks = holds;
+    nextHold = 0;
+    holding = false;
     SetKeyPressFunction(playbackKeyDown);
     SetKeyReleaseFunction(ignoreKey);
     SetButtonDownFunction(ignoreButton);

@@ -26,13 +26,14 @@
 #include <fcntl.h>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
 const wobplatform::ProgramInfo program = {
     "zelvane", ZELVANE_VERSION,
     "Usage: zelvane [--data DIR] [--window WxH] [--demo] [--record FILE] [window-system options]\n"
-    "       zelvane [--data DIR] --replay FILE [--verify]\n"
+    "       zelvane [--data DIR] --replay FILE [--verify | --hold-at TICK[,TICK...]]\n"
     "       zelvane [--data DIR] (--host [PORT] [--difficulty N] | --join HOST[:PORT])\n"
     "               [--input-delay N] [--record FILE] [--headless --automatic-player SEED]\n"
     "               [--ticks N]\n"
@@ -45,6 +46,8 @@ const wobplatform::ProgramInfo program = {
     "--record FILE journals the session; --replay FILE plays one back (Escape\n"
     "ends it); with --verify it checks the journal without a window and exits\n"
     "0 when it plays the same, 1 when it differs, 2 when it cannot be used.\n"
+    "--hold-at plays the replay up to each TICK without waiting and holds it\n"
+    "there (\"Held at tick N\" on standard output) until a key.\n"
     "The game reads its Data/ folder below DIR of --data DIR, without it below\n"
     "the current directory; the installed zelvane command names the installed\n"
     "data folder (share/games/zelvane of its prefix). Journal files are named\n"
@@ -68,10 +71,10 @@ const struct {
     const char* name;
     bool withValue;
 } knownOptions[] = {
-    {"--data", true},   {"--window", true},   {"--demo", false},  {"--record", true},
-    {"--replay", true}, {"--verify", false},  {"-display", true}, {"-geometry", true},
-    {"-direct", false}, {"-indirect", false}, {"-iconic", false}, {"-gldebug", false},
-    {"-sync", false},
+    {"--data", true},    {"--window", true},  {"--demo", false},    {"--record", true},
+    {"--replay", true},  {"--verify", false}, {"--hold-at", true},  {"-display", true},
+    {"-geometry", true}, {"-direct", false},  {"-indirect", false}, {"-iconic", false},
+    {"-gldebug", false}, {"-sync", false},
 };
 
 // 2 after the message when an argument is not one the game takes; -1 when
@@ -99,7 +102,31 @@ struct JournalOptions {
     const char* record = nullptr;
     const char* replay = nullptr;
     bool verify = false;
+    std::vector<long> holds; // --hold-at
 };
+
+// The ticks of --hold-at: whole numbers, ascending, within a journal's
+// length, comma-separated.
+bool readHoldTicks(const char* text, std::vector<long>& holds) {
+    const char* at = text;
+    for (;;) {
+        char* end = nullptr;
+        errno = 0;
+        long tick = *at >= '0' && *at <= '9' ? strtol(at, &end, 10) : -1;
+        if (tick < 0 || errno || tick > journalMaxTicks ||
+            (!holds.empty() && tick <= holds.back()) || (*end != ',' && *end != 0)) {
+            fprintf(stderr,
+                    "--hold-at takes ticks in ascending order, from 0 to %ld, separated by commas "
+                    "(not %s).\n",
+                    journalMaxTicks, wobplatform::QuotedText(text, 80).c_str());
+            return false;
+        }
+        holds.push_back(tick);
+        if (*end == 0)
+            return true;
+        at = end + 1;
+    }
+}
 
 // Takes --record FILE, --replay FILE and --verify out of the arguments;
 // false after a message when they do not go together.
@@ -115,6 +142,12 @@ bool takeJournalOptions(int& argc, char** argv, JournalOptions& options) {
             return false;
         } else if (strcmp(argv[i], "--verify") == 0) {
             options.verify = true;
+        } else if (strcmp(argv[i], "--hold-at") == 0 && i + 1 < argc) {
+            if (!readHoldTicks(argv[++i], options.holds))
+                return false;
+        } else if (strcmp(argv[i], "--hold-at") == 0) {
+            fprintf(stderr, "--hold-at needs the ticks to hold at.\n");
+            return false;
         } else {
             argv[kept++] = argv[i];
         }
@@ -123,6 +156,10 @@ bool takeJournalOptions(int& argc, char** argv, JournalOptions& options) {
     argv[argc] = nullptr;
     if ((options.verify && !options.replay) || (options.record && options.replay)) {
         fprintf(stderr, "--verify goes with --replay FILE, and --record does not.\n");
+        return false;
+    }
+    if (!options.holds.empty() && (!options.replay || options.verify)) {
+        fprintf(stderr, "--hold-at goes with --replay FILE in the window, not with --verify.\n");
         return false;
     }
     return true;
@@ -252,7 +289,7 @@ int main(int argc, char** argv) {
         SetRegularTimerFunction(update, updatePeriod);
 
     if (journal.replay)
-        startPlayback(recorded, journal.replay);
+        startPlayback(recorded, journal.replay, journal.holds);
     if (journal.record) {
         startRecording(ZELVANE_VERSION, data, options.seed, demoGamesEndless());
         installRecordingHandlers();

@@ -861,7 +861,8 @@ TEST_F(EndToEnd, StartWithoutDataEndsWithStatus228) {
 // ends at tick 200 with its closing digest: the replay exits 0 there, even
 // though the cheat that gives every player three more lives was typed in
 // play (the player's keys are ignored), and 1 naming the tick when the
-// digest says otherwise. Escape ends the whole game's replay at once.
+// digest says otherwise. Escape ends the whole game's replay at once. Held
+// at a tick of play (--hold-at), it goes on only after a key.
 struct WindowedReplay {
     const char* name;
     const char* journal;
@@ -869,6 +870,8 @@ struct WindowedReplay {
     const char* keys; // typed in play, before its last tick
     int status;
     const char* message; // in standard error
+    const char* holds = nullptr;
+    const char* printed = ""; // in standard output
 };
 
 const WindowedReplay windowedReplays[] = {
@@ -881,6 +884,8 @@ const WindowedReplay windowedReplays[] = {
      },
      "", 1, "The replay differs first at tick 200"},
     {"EndsWithEscape", "two-players.journal", [](std::string t) { return t; }, "Escape", 0, ""},
+    {"HoldsAtATickUntilAKey", "two-players-opening.journal", [](std::string t) { return t; },
+     "space", 0, "", "150", "Held at tick 150; a key plays on."},
 };
 
 class ReplayInTheWindow : public EndToEnd, public ::testing::WithParamInterface<WindowedReplay> {};
@@ -895,7 +900,10 @@ TEST_P(ReplayInTheWindow, EndsWithItsStatus) {
     ASSERT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
     close(fd);
     Game game;
-    ASSERT_TRUE(game.start(SOURCE_ROOT, {"--replay", path}));
+    std::vector<std::string> arguments = {"--replay", path};
+    if (replay.holds)
+        arguments.insert(arguments.end(), {"--hold-at", replay.holds});
+    ASSERT_TRUE(game.start(SOURCE_ROOT, arguments));
     ASSERT_TRUE(game.findWindow());
     // The opening's play runs from tick 85, when the level's introduction
     // gives way to the field, to tick 200.
@@ -916,6 +924,8 @@ TEST_P(ReplayInTheWindow, EndsWithItsStatus) {
     // due times and finds nothing to do (GLUT's own rounding stays within
     // the millisecond the timer lets pass without a word).
     EXPECT_EQ(fileText(game.printed).find("no updates performed"), std::string::npos)
+        << fileText(game.printed);
+    EXPECT_NE(fileText(game.printed).find(replay.printed), std::string::npos)
         << fileText(game.printed);
     unlink(path);
 }

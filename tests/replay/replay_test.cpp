@@ -345,6 +345,14 @@ TEST(ReplayOptions, AreRefusedWhenTheyDoNotGoTogether) {
         {"--replay", "--replay needs the name of a journal file"},
         {"--replay /nonexistent/journal --verify",
          "Cannot replay /nonexistent/journal: No such file"},
+        {"--hold-at 5", "--hold-at goes with --replay FILE in the window"},
+        {"--replay x --verify --hold-at 5", "--hold-at goes with --replay FILE in the window"},
+        {"--replay x --hold-at", "--hold-at needs the ticks to hold at"},
+        {"--replay x --hold-at 9,5", "--hold-at takes ticks in ascending order"},
+        {"--replay x --hold-at 5,", "--hold-at takes ticks in ascending order"},
+        {"--replay x --hold-at -5", "--hold-at takes ticks in ascending order"},
+        {"--replay x --hold-at 2160001", "--hold-at takes ticks in ascending order"},
+        {"--replay x --hold-at 99999999999999999999", "--hold-at takes ticks in ascending order"},
     };
     for (const auto& c : cases) {
         Outcome run = verify(c[0]);
