@@ -10,6 +10,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE void wobWebSaveHighScores() {
     saveHighScores();
 }
 
+// Where the game is (the values of GameStateValue), for the page's scripts
+// and its tests to wait for.
+extern "C" EMSCRIPTEN_KEEPALIVE int wobWebGameState() {
+    return GameState;
+}
+
 // The browser's own way out of full screen (Escape, its button) bypasses
 // the options menu: the page reports it, and the menu's label follows.
 extern "C" EMSCRIPTEN_KEEPALIVE void wobWebFullScreenChanged(int fullScreen) {
