@@ -213,9 +213,11 @@ void enemyPhase() {
             if (enemy.hitPoints <= 0)
                 continue;
             TypePoint position = enemy.inGrid ? gridPosition(r, c) : enemy.position;
+            const int cell = c + r * columns;
+            const double factor = diveFireFactor(cell) * bossFireFactor(cell);
 
             for (int i = 0; i < type.numberOfShotTypes; i++) {
-                if (!(Random(0.0, 1.0) < type.shotProbabilities[i] * updatePeriod))
+                if (!(Random(0.0, 1.0) < type.shotProbabilities[i] * updatePeriod * factor))
                     continue;
                 int number = type.shotTypes[i];
                 Shot* shot = shotRecord(number);

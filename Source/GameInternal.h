@@ -73,6 +73,35 @@ void enemyShotPhase(const FieldBounds& field);
 void playerShotFlight(Player& player, const FieldBounds& field);
 void playerDeath(Player& player);
 
+// Enemies out of the grid: dives (Dives.cpp) and bosses (Bosses.cpp). A
+// level has manoeuvres when one of its rows dives or is a boss; without
+// any, none of this draws a random number or adds to the saved world. Laid
+// out after the grid's cells, stepped before the enemies' phase.
+bool levelHasManoeuvres();
+void resetDives();
+void layoutDives();
+void diveStep(const FieldBounds& field);
+bool isFlying(int cell);
+double diveFireFactor(int cell); // the rates of fire's factor, 1 but on a dive's way down
+// Starts a dive of the enemy in cell from where it is towards the nearest
+// living player (false when none lives), and moves it on along its flight,
+// true once it is back at home.
+bool startDive(int cell, const TypePoint& from, double speed, bool leaves,
+               const FieldBounds& field);
+bool flyOn(int cell, const TypePoint& home, const FieldBounds& field);
+// The nearest enemy on its way down within `within` units of place.
+bool diverHeadingAt(const TypePoint& place, double within, TypePoint& diver);
+void saveDives(WorldWriter& w);
+void restoreDives(WorldReader& r);
+void resetBosses();
+void layoutBosses();
+void bossStep(const FieldBounds& field);
+double bossFireFactor(int cell);
+bool livingBoss(TypePoint& where);
+void drawBossBars(double xmax, double ymax);
+void saveBosses(WorldWriter& w);
+void restoreBosses(WorldReader& r);
+
 // Player control (PlayerControl.cpp).
 void keyboardStep();
 // The series of demo games (Menus.cpp): whether they go on one after another,

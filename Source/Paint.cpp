@@ -201,6 +201,7 @@ void drawPlay(double xmax, double ymax) {
     if (enemyDrawn) {
         drawPlayers();
         drawHUD();
+        drawBossBars(xmax, ymax);
     }
     // Last, over the field, so that the enemies passing under it leave it
     // readable (the heads-up display is drawn after them too).

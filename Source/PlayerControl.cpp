@@ -41,7 +41,29 @@ void keyboardStep() {
         readKeys(players[1], playerKeys[1]);
 }
 
+// Where the demo steers in a level with manoeuvres: away from a diver
+// coming close, sideways by two craft widths, and else under a living
+// boss (its shots go up where it stands). False where it steers as ever.
+static bool demoManoeuvre(Player& player, const FieldBounds& field) {
+    TypePoint threat;
+    if (diverHeadingAt(player.position, 260, threat)) {
+        double away = player.position.x < threat.x ? -1 : 1;
+        if ((away < 0 && player.position.x - 120 < field.xmin) ||
+            (away > 0 && player.position.x + 120 > field.xmax))
+            away = -away;
+        player.destination = TypePoint(player.position.x + away * 120, player.position.y);
+        return true;
+    }
+    TypePoint boss;
+    if (!livingBoss(boss))
+        return false;
+    player.destination.x = boss.x;
+    return true;
+}
+
 void demoSteering(Player& player, const FieldBounds& field) {
+    if (demoMode && levelHasManoeuvres() && demoManoeuvre(player, field))
+        return;
     if (demoMode && player.destination == player.position) {
         player.destination.x = Random(field.xmin, field.xmax);
         player.destination.y = Random(field.ymin, field.ymax * 0.5);

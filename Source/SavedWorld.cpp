@@ -225,6 +225,10 @@ void saveEnemies(WorldWriter& w) {
     w.number(rows);
     for (int row = 0; row < rows; row++)
         w.placement(currentLevel.types[row].graphic);
+    if (levelHasManoeuvres()) {
+        saveDives(w);
+        saveBosses(w);
+    }
 }
 
 bool restoreEnemies(WorldReader& r) {
@@ -245,6 +249,13 @@ bool restoreEnemies(WorldReader& r) {
         return false;
     for (int row = 0; row < rows; row++)
         r.placement(currentLevel.types[row].graphic);
+    if (levelHasManoeuvres()) {
+        restoreDives(r);
+        restoreBosses(r);
+    } else {
+        resetDives();
+        resetBosses();
+    }
     return r.ok;
 }
 

@@ -185,6 +185,8 @@ void layoutGrid() {
                                        ymax - currentLevel.verticalSpacing * (r + 0.5));
             enemy.hitPoints = currentLevel.types[r].hitPoints;
         }
+    layoutDives();
+    layoutBosses();
 
     gridMovingRight = true;
     gridMovingDown = false;
@@ -199,7 +201,9 @@ void gridBoundingBox(TypePoint& ULCorner, TypePoint& LRCorner) {
     for (int c = 0; c < columns; c++)
         for (int r = 0; r < rows; r++) {
             const EnemyInstance& enemy = enemies[c + r * columns];
-            if (enemy.hitPoints <= 0 || !enemy.inGrid)
+            // Enemies out on a flight keep their cells: the grid keeps its
+            // shape, and its level goes on while they live.
+            if (enemy.hitPoints <= 0)
                 continue;
             TypePoint p = gridPosition(r, c);
             if (!ULCorner.valid()) {

@@ -180,6 +180,78 @@ bool loadShot(int type, Shot& shot) {
     return true;
 }
 
+static bool readDives(std::istream& input, const char* name, Enemy& enemy) {
+    DivePlan& dive = enemy.dive;
+    std::string end;
+    if (!(input >> dive.rate >> dive.speed >> dive.fireFactor) || !(dive.rate >= 0) ||
+        !(dive.speed > 0) || !(dive.fireFactor >= 0))
+        return fail("Unable to read dives (or they are invalid) for enemy \"%s\": a rate of 0 "
+                    "or more a second, a speed above 0 and a fire factor of 0 or more.\n",
+                    name);
+    if (!(input >> end) || (end != "return" && end != "leave"))
+        return fail("Unable to read how dives end for enemy \"%s\": \"return\" or \"leave\".\n",
+                    name);
+    dive.end = end == "return" ? DiveReturns : DiveLeaves;
+    char* soundName = readQuotedString(input);
+    if (!soundName)
+        return fail("Unable to read dive sound name for enemy \"%s\".\n", name);
+    changeToRelativeDirectory(audioDir);
+    bool loaded = loadOptionalSound(soundName, dive.sound);
+    free(soundName);
+    if (!loaded)
+        return fail("Unable to load dive sound for enemy \"%s\".\n", name);
+    return true;
+}
+
+static bool readBoss(std::istream& input, const char* name, Enemy& enemy) {
+    int count;
+    if (!(input >> count) || count < 1 || count > maxBossPhases)
+        return fail("Unable to read the number of boss phases (1 to %d) for enemy \"%s\".\n",
+                    maxBossPhases, name);
+    for (int k = 0; k < count; k++) {
+        char letter;
+        BossPhase phase;
+        if (!(input >> letter >> phase.speed >> phase.fireFactor) ||
+            (letter != BossSweeps && letter != BossWeaves && letter != BossDives) ||
+            !(phase.speed >= 0) || !(phase.fireFactor >= 0))
+            return fail("Unable to read boss phase #%d (or it is invalid) for enemy \"%s\": S, W "
+                        "or D, a speed of 0 or more and a fire factor of 0 or more.\n",
+                        k, name);
+        phase.pattern = BossPattern(letter);
+        enemy.bossPhases.push_back(phase);
+    }
+    return true;
+}
+
+// What may follow the shot types: a "Dives" line, a "Boss" line, each at
+// most once, in either order. Any other word begins the free text a file
+// may end with, as before these lines existed.
+static bool readManoeuvres(std::istream& input, const char* name, Enemy& enemy) {
+    bool dives = false, boss = false;
+    for (;;) {
+        std::string word;
+        if (!(input >> word))
+            break;
+        if (word == "Dives" && !dives) {
+            dives = true;
+            if (!readDives(input, name, enemy))
+                return false;
+        } else if (word == "Boss" && !boss) {
+            boss = true;
+            if (!readBoss(input, name, enemy))
+                return false;
+        } else {
+            break; // free text
+        }
+    }
+    for (size_t k = 0; k < enemy.bossPhases.size(); k++)
+        if (enemy.bossPhases[k].pattern == BossDives && !enemy.dives())
+            return fail("Boss phase #%d dives, but there is no Dives line (with a rate above 0) "
+                        "for enemy \"%s\".\n",
+                        int(k), name);
+    return true;
+}
+
 // `name` is the enemy file's name as the messages show it.
 static bool readEnemy(std::istream& input, const char* name, Enemy& enemy) {
     enemy.name = readQuotedString(input);
@@ -234,7 +306,7 @@ static bool readEnemy(std::istream& input, const char* name, Enemy& enemy) {
         std::copy(types.begin(), types.end(), enemy.shotTypes);
         std::copy(rates.begin(), rates.end(), enemy.shotProbabilities);
     }
-    return true;
+    return readManoeuvres(input, name, enemy);
 }
 
 bool loadEnemy(const char* name, Enemy& enemy) {
@@ -354,6 +426,9 @@ void unloadEnemy(Enemy& enemy) {
     enemy.shotProbabilities = nullptr;
     closeSound(enemy.hitSound);
     closeSound(enemy.dieSound);
+    closeSound(enemy.dive.sound);
+    enemy.dive = DivePlan();
+    enemy.bossPhases.clear();
 }
 
 void unloadLevel(Level& level) {

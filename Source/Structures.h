@@ -41,6 +41,35 @@ struct Shot {
     Shot& operator=(const Shot&) = delete;
 };
 
+// How enemies of a type break formation, from the "Dives" line an enemy
+// file may carry after its shot types (none by default: they keep to the
+// grid). A dive leaves the cell along a curve through where a player was
+// when it began, then comes back to the cell or flies off the bottom and
+// re-enters from the top (Dives.cpp).
+enum DiveEnd { DiveReturns = 0, DiveLeaves = 1 };
+struct DivePlan {
+    double rate = 0.0;           // dives per second each enemy in its cell starts
+    double speed = 0.0;          // world units per tick along the curve
+    double fireFactor = 1.0;     // the rates of fire are this many times higher on the way down
+    DiveEnd end = DiveReturns;   // what it does after passing the player
+    MovieType** sound = nullptr; // played when a dive starts; may stay null
+};
+
+// A boss, from the "Boss" line an enemy file may carry: it flies on its own
+// above the grid, one to a row, and its phases follow as its hit points go
+// (phase k of n while it has lost at least k / n of them; Bosses.cpp).
+enum BossPattern {
+    BossSweeps = 'S', // side to side at its height
+    BossWeaves = 'W', // side to side, rising and falling
+    BossDives = 'D'   // side to side, diving at a player now and then
+};
+struct BossPhase {
+    BossPattern pattern;
+    double speed;      // world units per tick
+    double fireFactor; // its rates of fire times this
+};
+const int maxBossPhases = 8;
+
 // One enemy type; a level has one per grid row.
 struct Enemy {
     char* name = nullptr;
@@ -52,6 +81,11 @@ struct Enemy {
     int numberOfShotTypes = 0;
     int* shotTypes = nullptr;            // numberOfShotTypes entries, or null
     double* shotProbabilities = nullptr; // shots per second, per entry
+    DivePlan dive;                       // rate 0: never dives
+    std::vector<BossPhase> bossPhases;   // empty: not a boss
+
+    bool dives() const { return dive.rate > 0; }
+    bool isBoss() const { return !bossPhases.empty(); }
 
     Enemy() = default;
     Enemy(const Enemy&) = delete;

@@ -65,6 +65,8 @@ void playOneTick(const FieldBounds& field) {
     if (playerCount > 0 && !demoMode)
         keyboardStep();
     particleTickStep(field);
+    diveStep(field);
+    bossStep(field);
     enemyPhase();
     enemyShotPhase(field);
 

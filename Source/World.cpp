@@ -55,6 +55,8 @@ void resetGameState() {
     players = nullptr;
     playerCount = 0;
     resizeGrid(0);
+    resetDives();
+    resetBosses();
     unloadShotTypes();
     alienShots.clear();
     points.clear();

@@ -233,6 +233,14 @@ TEST_F(MalformedFileTest, AShotOfSpeedZeroLoads) {
 }
 
 const char* const enemyHead = "\"E\" \"alien.pla\" \"\" \"\" ";
+const char* const diveNumbers =
+    "Unable to read dives (or they are invalid) for enemy \"e\": a rate of 0 or more a second, "
+    "a speed above 0 and a fire factor of 0 or more.\n";
+const char* const bossCount =
+    "Unable to read the number of boss phases (1 to 8) for enemy \"e\".\n";
+const char* const bossPhase1 =
+    "Unable to read boss phase #1 (or it is invalid) for enemy \"e\": S, "
+    "W or D, a speed of 0 or more and a fire factor of 0 or more.\n";
 
 const Malformed enemyCases[] = {
     {nullptr, "Unable to open data file for enemy \"e\". No such file or directory.\n"},
@@ -254,6 +262,23 @@ const Malformed enemyCases[] = {
     {"+10 1 2 1 0.5 4", "Unable to read information for shot #1 for enemy \"e\".\n"},
     // A count no file could back allocates nothing for it.
     {"+10 1 2000000000 1 0.5", "Unable to read information for shot #1 for enemy \"e\".\n"},
+    // The lines that may follow the shot types.
+    {"+10 1 0 Dives 0.1 6", diveNumbers},
+    {"+10 1 0 Dives -0.1 6 2 return \"\"", diveNumbers},
+    {"+10 1 0 Dives 0.1 0 2 return \"\"", diveNumbers},
+    {"+10 1 0 Dives 0.1 6 -2 return \"\"", diveNumbers},
+    {"+10 1 0 Dives 0.1 6 2 back \"\"",
+     "Unable to read how dives end for enemy \"e\": \"return\" or \"leave\".\n"},
+    {"+10 1 0 Dives 0.1 6 2 leave", "Unable to read dive sound name for enemy \"e\".\n"},
+    {"+10 1 0 Dives 0.1 6 2 leave \"nofile.mp3\"", "Unable to load dive sound for enemy \"e\".\n"},
+    {"+10 9 0 Boss 0", bossCount},
+    {"+10 9 0 Boss 9", bossCount},
+    {"+10 9 0 Boss 2 S 1 1 X 1 1", bossPhase1},
+    {"+10 9 0 Boss 2 S 1 1 W -1 1", bossPhase1},
+    {"+10 9 0 Boss 2 S 1 1 W 1 -1", bossPhase1},
+    {"+10 9 0 Boss 2 S 1 1", bossPhase1},
+    {"+10 9 0 Boss 2 S 1 1 D 1 1",
+     "Boss phase #1 dives, but there is no Dives line (with a rate above 0) for enemy \"e\".\n"},
 };
 
 TEST_F(MalformedFileTest, EnemyFilesFailWithTheirMessage) {
@@ -272,6 +297,35 @@ TEST_F(MalformedFileTest, EnemyFilesFailWithTheirMessage) {
     Enemy unnamed;
     EXPECT_EQ("Warning: No name (NULL) given to loadEnemy.\n",
               stderrOf([&] { EXPECT_FALSE(loadEnemy(nullptr, unnamed)); }));
+}
+
+// The lines after the shot types, in either order, with free text after
+// them; free text in their place reads as none (as every file before them).
+TEST_F(MalformedFileTest, EnemyFilesMayCarryDivesAndABoss) {
+    write("Enemies/e", std::string(enemyHead) +
+                           "+10 20 0\nBoss 3  S 1.5 1  W 2 1.5  D 3 2\n"
+                           "Dives 0.25 6 3 leave \"hit.mp3\"\nNumbers: a comment\n");
+    Enemy enemy;
+    EXPECT_EQ("", stderrOf([&] { EXPECT_TRUE(loadEnemy("e", enemy)); }));
+    EXPECT_DOUBLE_EQ(0.25, enemy.dive.rate);
+    EXPECT_DOUBLE_EQ(6, enemy.dive.speed);
+    EXPECT_DOUBLE_EQ(3, enemy.dive.fireFactor);
+    EXPECT_EQ(DiveLeaves, enemy.dive.end);
+    EXPECT_NE(nullptr, enemy.dive.sound);
+    ASSERT_EQ(3u, enemy.bossPhases.size());
+    EXPECT_EQ(BossWeaves, enemy.bossPhases[1].pattern);
+    EXPECT_DOUBLE_EQ(2, enemy.bossPhases[1].speed);
+    EXPECT_DOUBLE_EQ(1.5, enemy.bossPhases[1].fireFactor);
+    EXPECT_EQ(BossDives, enemy.bossPhases[2].pattern);
+    unloadEnemy(enemy);
+    EXPECT_EQ(nullptr, enemy.dive.sound);
+    EXPECT_FALSE(enemy.isBoss());
+
+    write("Enemies/e", std::string(enemyHead) + "+10 1 0\nDivesNot 0.25 6 3 leave\n");
+    EXPECT_EQ("", stderrOf([&] { EXPECT_TRUE(loadEnemy("e", enemy)); }));
+    EXPECT_FALSE(enemy.dives());
+    EXPECT_FALSE(enemy.isBoss());
+    unloadEnemy(enemy);
 }
 
 const char* const levelHead = "\"L\" \"I\" \"\" 2 1 \"tank\" ";

@@ -487,6 +487,40 @@ TEST_F(Screens, PlayDrawsTheGridThePlayerHisMarkerAndTheHUD) {
     EXPECT_EQ(0, pixelsIn(490, 30, 534, 70, markerInk));
 }
 
+// A boss's bar under the heads-up display: 400 units wide in the middle,
+// red for the share of hit points it has left, with a notch where each
+// phase begins; none once it is dead.
+TEST_F(Screens, BossBarShowsWhatTheBossHasLeft) {
+    makePlayers(1);
+    makeLevel(1, 3, "boss", 80, 60, 1);
+    const long barRed = 0xFF5046DC;
+    const double top = 768 - hudBandHeight() - 6, middle = top - 5;
+    for (int hitPoints : {9, 6, 3, 1, 0}) {
+        SCOPED_TRACE(std::to_string(hitPoints) + " hit points");
+        enemies[1].hitPoints = hitPoints;
+        EraseGraphics(BLACK);
+        drawBossBars(1024, 768);
+        if (hitPoints == 0) {
+            EXPECT_EQ(0, pixelsIn(300, top - 12, 724, top + 2,
+                                  [](const wobtest::RGBA& c) { return c.r || c.g || c.b; }));
+            continue;
+        }
+        const double end = 312 + 400.0 * hitPoints / 9;
+        for (double x = 315; x < 710; x += 2) {
+            if (std::abs(x - end) < 1.5 || std::abs(x - 445.3) < 3 || std::abs(x - 578.7) < 3)
+                continue; // the end of the red, the notches
+            EXPECT_TRUE(PixelNear(x, middle, blendOf(x < end ? barRed : BLACK, BLACK)))
+                << "x " << x;
+        }
+        // The frame's sides and the notches, smoothed lines of a light colour.
+        for (double x : {312.0, 445.3, 578.7, 712.0})
+            EXPECT_GT(pixelsIn(x - 3, top - 9, x + 3, top - 1,
+                               [](const wobtest::RGBA& c) { return c.g > 100 && c.b > 90; }),
+                      2)
+                << "x " << x;
+    }
+}
+
 // Two crafts start a third of the field apart, each in sight, and one that
 // restarts where the other flies takes the other's place; one craft alone
 // starts in the middle.

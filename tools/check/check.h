@@ -65,6 +65,9 @@ void enemyInCell(Report& report, MessagePlacer& placer, const std::string& level
                  Enemy& enemy, double cellWidth, double cellHeight);
 // An enemy's shot types exist, and their rates are not negative.
 void enemyShots(Report& report, MessagePlacer& placer, const std::string& file, const Enemy& enemy);
+// A boss can reach every phase, and a dive can start from the cell.
+void enemyManoeuvres(Report& report, MessagePlacer& placer, const std::string& file,
+                     const Enemy& enemy);
 // A shot an enemy fires moves.
 void enemyShotSpeed(Report& report, MessagePlacer& placer, int type, double speed);
 // Filled polys of every frame are convex.

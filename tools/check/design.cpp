@@ -105,6 +105,23 @@ void enemyShots(Report& report, MessagePlacer& placer, const std::string& file,
     }
 }
 
+void enemyManoeuvres(Report& report, MessagePlacer& placer, const std::string& file,
+                     const Enemy& enemy) {
+    const Layout& at = placer.layoutOf(file);
+    const int phases = int(enemy.bossPhases.size());
+    if (phases > enemy.hitPoints)
+        report.problem(file, at.lineOf("boss phases"),
+                       "a boss of " + std::to_string(enemy.hitPoints) +
+                           " hit points cannot go through its " + std::to_string(phases) +
+                           " phases (one a hit point at most)");
+    // More than one dive a second for each enemy in its cell empties the
+    // grid at once: no formation is left to break.
+    if (enemy.dive.rate > 1)
+        report.problem(file, at.lineOf("dive rate"),
+                       "a dive rate of " + units(enemy.dive.rate) +
+                           " a second for every enemy in its cell leaves no grid (at most 1)");
+}
+
 void enemyShotSpeed(Report& report, MessagePlacer& placer, int type, double speed) {
     const std::string file = shotsDir + std::to_string(type);
     if (!(speed > 0))

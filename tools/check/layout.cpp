@@ -151,7 +151,33 @@ bool readEnemy(Reader& r) {
     for (int k = 0; k < count; ++k)
         if (!(r.number("shot " + std::to_string(k), i) && r.number("rate " + std::to_string(k), d)))
             return false;
-    return r.finish();
+    // The lines that may follow, each once, until another word.
+    bool dives = false, boss = false;
+    for (;;) {
+        std::string word;
+        if (!r.number("manoeuvre", word))
+            return r.finish();
+        if (word == "Dives" && !dives) {
+            dives = true;
+            if (!(r.number("dive rate", d) && r.number("dive speed", d) &&
+                  r.number("dive fire factor", d) && r.number("dive end", word) &&
+                  r.quoted("dive sound")))
+                return false;
+        } else if (word == "Boss" && !boss) {
+            boss = true;
+            if (!r.number("boss phases", count))
+                return false;
+            for (int k = 0; k < count && k < 8; ++k) {
+                char letter;
+                const std::string phase = "boss phase " + std::to_string(k);
+                if (!(r.number(phase, letter) && r.number(phase + " speed", d) &&
+                      r.number(phase + " fire factor", d)))
+                    return false;
+            }
+        } else {
+            return r.finish();
+        }
+    }
 }
 
 bool readLevel(Reader& r) {

@@ -194,6 +194,7 @@ class TreeCheck {
         if (!enemiesChecked.insert(file).second)
             return;
         design::enemyShots(report, placer, file, enemy);
+        design::enemyManoeuvres(report, placer, file, enemy);
         for (int i = 0; i < enemy.numberOfShotTypes; ++i) {
             const int type = enemy.shotTypes[i];
             if (!std::ifstream(shotsDir + std::to_string(type)))
