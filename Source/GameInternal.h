@@ -55,6 +55,14 @@ int gridCellCount();
 void resizeGrid(int cells);
 // The number of the level currentLevel holds, -1 when none is loaded.
 int loadedLevelNumber();
+// The layout of play (Setup.cpp): 2, the crafts a third of the field apart
+// and the grid below the heads-up display's band; 1, both crafts at the
+// middle and the grid at the top edge, as journals without a "layout" line
+// were recorded. A journal's session sets its own (adoptSession);
+// resetPlayLayout gives 2 again (the world's reset).
+void setPlayLayout(int version);
+int playLayout();
+void resetPlayLayout();
 
 // Level flow (Tick.cpp). worldStep is the world's part of update(): the
 // decoration and the current state's work, without the outside's (quit
@@ -247,6 +255,11 @@ struct PadInput {
     void (*release)(char gameKey);
 };
 extern const PadInput gamePadInput; // the game's own handlers
+// Where they go now (PadMapping.cpp): a recording (Replay.cpp) or a network
+// game (Network.cpp) sets its own; resetPadInput gives the game's back.
+void setPadInput(const PadInput& handlers);
+const PadInput& padInput();
+void resetPadInput();
 
 // The window's size in pixels from "--window WxH" (removed from the
 // arguments) or GLUT's "-geometry WxH"; 512 x 512 without either, and after
@@ -270,15 +283,6 @@ void warmUpDrawing();
 // each field: what it holds, and who writes it.
 
 struct GameLocals {
-    // Where the crafts start (Setup.cpp): 2, two crafts apart; 1, both at the
-    // middle, as journals recorded before the places moved apart (those
-    // without a "layout" line) were played. adoptSession.
-    int layout = 2;
-
-    // Where the pads' input goes: the game's handlers, or a recording's on
-    // the way to them. installRecordingHandlers, finishRecording.
-    PadInput padInput = gamePadInput;
-
     // The journal being recorded (--record, Replay.cpp): openRecording,
     // startRecording, the recording's handlers, finishRecording.
     FILE* journalOut = nullptr;     // null when none is, or after a write failed

@@ -717,7 +717,7 @@ int runNetworkGame(const NetworkOptions& options, const char* dataFolder, const 
     }
     for (long t = 0; t < options.inputDelay; t++)
         netGame.session.setLocalInput(t, 0);
-    ::game.padInput = {netKeyDown, netKeyUp, netPadHold, netPadRelease};
+    setPadInput({netKeyDown, netKeyUp, netPadHold, netPadRelease});
     netGame.startedAt = netGame.lastHeard = nowSeconds();
     printf("Network game with %s: difficulty %d, this side steers player %d.\n",
            options.host ? "the partner who joined" : "the host", netGame.difficulty,

@@ -6,6 +6,10 @@
 
 namespace {
 
+// Where the pads' input goes: the game's own handlers until a recording or
+// a network game puts its own on the way (setPadInput).
+PadInput input = gamePadInput;
+
 enum Control { Up, Down, Left, Right, Fire, ControlCount };
 
 const char playerKeys[2][ControlCount] = {
@@ -21,12 +25,24 @@ void feed(PadControls& pad, int player, Control control, bool held) {
         return;
     pad.held[control] = held;
     if (held)
-        game.padInput.hold(playerKeys[player][control]);
+        input.hold(playerKeys[player][control]);
     else
-        game.padInput.release(playerKeys[player][control]);
+        input.release(playerKeys[player][control]);
 }
 
 } // namespace
+
+void setPadInput(const PadInput& handlers) {
+    input = handlers;
+}
+
+const PadInput& padInput() {
+    return input;
+}
+
+void resetPadInput() {
+    input = gamePadInput;
+}
 
 void releasePadControls(PadControls& pad, int player) {
     for (int c = 0; c < ControlCount; c++)
@@ -83,7 +99,7 @@ char keyForPadButton(PadButton button) {
 void pressPadButton(PadButton button) {
     // Pressed and released at once: a pad leaves no key held.
     if (char key = keyForPadButton(button)) {
-        game.padInput.keyDown(key);
-        game.padInput.keyUp(key);
+        input.keyDown(key);
+        input.keyUp(key);
     }
 }

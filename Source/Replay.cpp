@@ -164,7 +164,7 @@ void adoptSession(const Journal& journal) {
     setHighScores(journal.scores);
     srandom(static_cast<unsigned int>(journal.seed));
     seedDecoration(journal.seed);
-    game.layout = journal.layout;
+    setPlayLayout(journal.layout);
     playDemoGamesEndlessly(journal.demo);
     if (journal.demo)
         startDemoGame();
@@ -457,7 +457,7 @@ void startRecording(const char* gameVersion, const std::string& data, unsigned l
     game.hashesRecorded = false;
     writeLine("zelvane-journal %d\ngame %s\ndata %s\nseed %lu\nkeys%s\nlayout %d\n",
               journalFormatVersion, gameVersion, data.c_str(), seed, keyTranslationText().c_str(),
-              game.layout);
+              playLayout());
     if (demo)
         writeLine("demo\n");
     for (const HighScoreEntry& entry : highScores)
@@ -480,11 +480,11 @@ void installRecordingHandlers() {
     SetMouseMovedFunction(recordMouseMoved);
     SetMouseDraggedFunction(recordMouseMoved);
     SetRegularTimerFunction(recordUpdate, updatePeriod);
-    game.padInput = {recordKeyDown, recordKeyUp, recordPadHold, recordPadRelease};
+    setPadInput({recordKeyDown, recordKeyUp, recordPadHold, recordPadRelease});
 }
 
 void finishRecording() {
-    game.padInput = gamePadInput;
+    setPadInput(gamePadInput);
     writeDigest(currentWorldDigest(game.recordedTicks));
     writeLine("end %ld\n", game.recordedTicks);
     if (game.journalOut && fclose(game.journalOut) != 0)

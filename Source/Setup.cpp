@@ -121,8 +121,23 @@ void setupPlayer(Player& player, int difficulty) {
 // Where a craft starts: the middle of the bottom of the field for one
 // player; with two, a third and two thirds of the way across, so that
 // neither hides the other.
+// The layout of play (playLayout), 2 at start-up.
+static int layout = 2;
+
+void setPlayLayout(int version) {
+    layout = version;
+}
+
+int playLayout() {
+    return layout;
+}
+
+void resetPlayLayout() {
+    layout = 2;
+}
+
 static TypePoint startPlace(int index) {
-    bool apart = playerCount > 1 && game.layout >= 2;
+    bool apart = playerCount > 1 && layout >= 2;
     double share = apart ? (index == 1 ? 2.0 / 3.0 : 1.0 / 3.0) : 0.5;
     return TypePoint(xMin() + (xMax() - xMin()) * share, 50.0);
 }
@@ -132,7 +147,7 @@ static TypePoint startPlace(int index) {
 static TypePoint restartPlace(Player& player) {
     int index = players && playerCount > 1 && &player == &players[1] ? 1 : 0;
     TypePoint place = startPlace(index);
-    if (playerCount < 2 || !players || game.layout < 2)
+    if (playerCount < 2 || !players || layout < 2)
         return place;
     const Player& other = players[1 - index];
     if (other.lives <= 0)
@@ -173,7 +188,7 @@ void layoutGrid() {
 
     // The grid's top row starts clear of the heads-up display's band (in
     // journals of the earlier layout, at the top edge under it).
-    double ymax = yMax() - (game.layout >= 2 ? hudBandHeight() : 0);
+    double ymax = yMax() - (layout >= 2 ? hudBandHeight() : 0);
     gridTopLeft = TypePoint(0.0, ymax);
     int rows = currentLevel.rowCount, columns = currentLevel.columnCount;
     resizeGrid(rows * columns);

@@ -92,6 +92,8 @@ void resetGameState() {
     closeGamepads();
     resetHighScoreFile();
     resetHeldKeys();
+    resetPlayLayout();
+    resetPadInput();
     if (game.journalOut)
         fclose(game.journalOut);
     game = GameLocals();

@@ -26,8 +26,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void wobWebFullScreenChanged(int fullScreen) {
 // and let go at once, and player one's controls held (up, down, left,
 // right, fire, as a pad's), whatever keys are bound to them.
 extern "C" EMSCRIPTEN_KEEPALIVE void wobWebPressKey(int key) {
-    game.padInput.keyDown(char(key));
-    game.padInput.keyUp(char(key));
+    padInput().keyDown(char(key));
+    padInput().keyUp(char(key));
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void wobWebHoldControl(int control, int held) {
@@ -35,7 +35,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void wobWebHoldControl(int control, int held) {
                                     PLAYER_ONE_RIGHT, PLAYER_ONE_SHOOT};
     if (control < 0 || control >= int(sizeof controls))
         return;
-    (held ? game.padInput.hold : game.padInput.release)(controls[control]);
+    (held ? padInput().hold : padInput().release)(controls[control]);
 }
 
 // A hidden page pauses a game in play, as Escape does, and shows it again

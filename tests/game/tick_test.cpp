@@ -149,11 +149,11 @@ TEST_F(TickTest, LayoutPlacesTheGridAtTheTopLeftAndResetsTheLevelState) {
     EXPECT_EQ(StartLevel, (layoutGrid(), GameState));
     EXPECT_EQ(TypePoint(20, top - 15), enemies[0].position);
     EXPECT_EQ(TypePoint(20, top - 15), gridPosition(0, 0));
-    game.layout = 1;
+    setPlayLayout(1);
     layoutGrid();
     EXPECT_EQ(TypePoint(20, 768 - 15), enemies[0].position);
     EXPECT_EQ(TypePoint(20, 768 - 15), gridPosition(0, 0));
-    game.layout = 2;
+    setPlayLayout(2);
     layoutGrid();
     EXPECT_TRUE(enemies[0].inGrid);
     EXPECT_EQ(3, enemies[0].hitPoints);

@@ -302,11 +302,11 @@ TEST_F(Session, AResetClosesTheRecordingAndGivesThePadsBack) {
     startSession(path, 3);
     keyPressed('x', 0, 0);
     fire(1);
-    ASSERT_NE(game.padInput.hold, gamePadInput.hold);
+    ASSERT_NE(padInput().hold, gamePadInput.hold);
     resetGameState();
     EXPECT_EQ(game.journalOut, nullptr);
-    EXPECT_EQ(game.padInput.hold, gamePadInput.hold);
-    EXPECT_EQ(game.padInput.keyDown, gamePadInput.keyDown);
+    EXPECT_EQ(padInput().hold, gamePadInput.hold);
+    EXPECT_EQ(padInput().keyDown, gamePadInput.keyDown);
     std::string journal = wobtest::fileText(path);
     EXPECT_NE(journal.find("\nbegin\nk 0 120\n"), std::string::npos) << journal;
     EXPECT_EQ(journal.find("\nend "), std::string::npos) << journal;
