@@ -272,51 +272,21 @@ void warmUpDrawing();
 // ---------------------------------------------------------------------------
 // The game's own state
 //
-// What the game keeps from one call to the next beyond the game-wide
-// globals of Zelvane.h (which have names of their own) and what files keep
-// to themselves behind their own calls (the decoration's sequence in
-// Effects.cpp, the demo games in Menus.cpp, the grid's size and the loaded
-// level's number in Setup.cpp, the title track and the fades in Music.cpp,
-// the volumes in Settings.cpp, the pads in Gamepads.cpp),
-// in one record: the instance `game`, defined
-// in World.cpp. Each field's initial value is its start-up value. Beside
-// each field: what it holds, and who writes it.
+// Beyond the game-wide globals of Zelvane.h (which have names of their
+// own), each file keeps its state to itself, behind the calls that move it
+// and a reset that resetGameState calls: the decoration's sequence
+// (Effects.cpp), the demo games and the keys held (Menus.cpp), the grid's
+// size, the loaded level's number and the layout of play (Setup.cpp), the
+// title track and the fades (Music.cpp), the volumes (Settings.cpp), the
+// pads (Gamepads.cpp) and where their input goes (PadMapping.cpp), what the
+// run knows of the high-score file (HighScores.cpp), the journal recorded
+// and the one played (Replay.cpp). The state table in Zelvane.h says who
+// changes what.
 
-struct GameLocals {
-    // The journal being recorded (--record, Replay.cpp): openRecording,
-    // startRecording, the recording's handlers, finishRecording.
-    FILE* journalOut = nullptr;     // null when none is, or after a write failed
-    std::string journalOutPath;     // its name, for the messages
-    std::string journalOutAbsolute; // and from the start directory; openRecording
-    long recordedTicks = 0;         // the ticks done since it started
-    // Level changes and game ends, which a recording or a playback takes a
-    // digest of (recordUpdate, playTick); restarted by each.
-    DigestTracker digestTracker;
-    // The hashes of the last "h" line recorded (recordUpdate), for the parts
-    // that stay the same; none written yet while hashesRecorded is false.
-    WorldHashes recordedHashes;
-    bool hashesRecorded = false;
-
-    // The journal being played back (--replay, Replay.cpp): beginPlayback,
-    // then every played tick.
-    Journal playing;
-    size_t nextEvent = 0;        // its first event not yet delivered
-    size_t nextDigest = 0;       // its first digest not yet compared
-    size_t nextHashes = 0;       // its first line of hashes not yet compared
-    long playedTicks = 0;        // the ticks played so far
-    long firstDifference = -1;   // the tick of the first digest that differed; -1 none
-    std::string playingName;     // its file, for the messages; empty while none plays
-    bool playedRunEnded = false; // the game quit inside it (doExit); endPlayedRun
-    int playedRunStatus = 0;     // with that status
-    bool withoutWindow = false;  // played by the verifier: no window to change
-};
-
-extern GameLocals game;
-
-// Releases every record the game-wide globals and `game` hold (level, grid,
-// players, shot types, shots in flight, particles, bindings, high scores,
-// backgrounds, the title music, the pads, a recording left open) and gives
-// each of them its start-up value again (World.cpp): the first step of
+// Releases every record the game-wide globals and the files' own state hold
+// (level, grid, players, shot types, shots in flight, particles, bindings,
+// high scores, backgrounds, the title music, the pads, a recording left
+// open) and gives each of them its start-up value again (World.cpp): the first step of
 // start-up, and how each test begins from a fresh world.
 void resetGameState();
 

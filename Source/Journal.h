@@ -156,6 +156,11 @@ bool endPlayedRun(int status);
 // without a window (a choice of full screen changes no window).
 bool journalPlaying();
 bool playingWithoutWindow();
+// A journal is being recorded (and has not failed). resetJournals closes
+// one left open, as it is, and forgets the recording and the playback (the
+// world's reset).
+bool journalRecording();
+void resetJournals();
 
 // The journal's session played again without a window, through the
 // recording's handlers into the recording opened (openRecording, after

@@ -31,26 +31,60 @@ namespace {
 
 const char ESCAPE = 27;
 
+// The journal being recorded (--record): openRecording, startRecording, the
+// recording's handlers, finishRecording. Each field's initial value is its
+// start-up value (resetJournals).
+struct Recording {
+    FILE* out = nullptr;  // null when none is, or after a write failed
+    std::string path;     // its name, for the messages
+    std::string absolute; // and from the start directory; openRecording
+    long ticks = 0;       // the ticks done since it started
+    // Level changes and game ends, which it takes a digest of.
+    DigestTracker digests;
+    // The hashes of the last "h" line written, for the parts that stay the
+    // same; none written yet while hashesWritten is false.
+    WorldHashes hashes;
+    bool hashesWritten = false;
+};
+Recording recording;
+
+// The journal being played back (--replay, the verifier): beginPlayback,
+// then every played tick.
+struct Playback {
+    Journal journal;
+    size_t nextEvent = 0;       // its first event not yet delivered
+    size_t nextDigest = 0;      // its first digest not yet compared
+    size_t nextHashes = 0;      // its first line of hashes not yet compared
+    long ticks = 0;             // the ticks played so far
+    long firstDifference = -1;  // the tick of the first digest that differed; -1 none
+    std::string name;           // its file, for the messages; empty while none plays
+    bool runEnded = false;      // the game quit inside it (doExit); endPlayedRun
+    int runStatus = 0;          // with that status
+    bool withoutWindow = false; // played by the verifier: no window to change
+    DigestTracker digests;      // level changes and game ends, compared with its digests
+};
+Playback playback;
+
 void stopRecording(const char* why) {
-    fprintf(stderr, "Recording to %s stopped: %s.\n", game.journalOutPath.c_str(), why);
-    fclose(game.journalOut);
-    game.journalOut = nullptr;
+    fprintf(stderr, "Recording to %s stopped: %s.\n", recording.path.c_str(), why);
+    fclose(recording.out);
+    recording.out = nullptr;
 }
 
 void writeLine(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void writeLine(const char* format, ...) {
-    if (!game.journalOut)
+    if (!recording.out)
         return;
     va_list args;
     va_start(args, format);
-    int n = vfprintf(game.journalOut, format, args);
+    int n = vfprintf(recording.out, format, args);
     int error = errno;
     va_end(args);
-    if (n >= 0 && !ferror(game.journalOut))
+    if (n >= 0 && !ferror(recording.out))
         return;
     // A flush of every stream elsewhere (fflush(NULL)) may have failed on
     // this one and left errno to later calls: a flush now says why.
-    if (n >= 0 && fflush(game.journalOut) != 0)
+    if (n >= 0 && fflush(recording.out) != 0)
         error = errno;
     stopRecording(strerror(error ? error : EIO));
 }
@@ -61,31 +95,31 @@ void writeDigest(const WorldDigest& d) {
 }
 
 void recordKeyDown(char key) {
-    writeLine("k %ld %d\n", game.recordedTicks, static_cast<unsigned char>(key));
+    writeLine("k %ld %d\n", recording.ticks, static_cast<unsigned char>(key));
     keyDownFunction(key);
 }
 void recordKeyUp(char key) {
-    writeLine("u %ld %d\n", game.recordedTicks, static_cast<unsigned char>(key));
+    writeLine("u %ld %d\n", recording.ticks, static_cast<unsigned char>(key));
     keyUpFunction(key);
 }
 void recordButtonDown(int button, double x, double y) {
-    writeLine("b %ld %d %a %a\n", game.recordedTicks, button, x, y);
+    writeLine("b %ld %d %a %a\n", recording.ticks, button, x, y);
     buttonDown(button, x, y);
 }
 void recordButtonUp(int button, double x, double y) {
-    writeLine("r %ld %d %a %a\n", game.recordedTicks, button, x, y);
+    writeLine("r %ld %d %a %a\n", recording.ticks, button, x, y);
     buttonUp(button, x, y);
 }
 void recordMouseMoved(double x, double y) {
-    writeLine("m %ld %a %a\n", game.recordedTicks, x, y);
+    writeLine("m %ld %a %a\n", recording.ticks, x, y);
     mouseMoved(x, y);
 }
 void recordPadHold(char gameKey) {
-    writeLine("p %ld %d\n", game.recordedTicks, static_cast<unsigned char>(gameKey));
+    writeLine("p %ld %d\n", recording.ticks, static_cast<unsigned char>(gameKey));
     pressHeldGameKey(gameKey);
 }
 void recordPadRelease(char gameKey) {
-    writeLine("q %ld %d\n", game.recordedTicks, static_cast<unsigned char>(gameKey));
+    writeLine("q %ld %d\n", recording.ticks, static_cast<unsigned char>(gameKey));
     releaseHeldGameKey(gameKey);
 }
 // Ticks between two flushes of the journal: a second of play, so that a
@@ -93,7 +127,7 @@ void recordPadRelease(char gameKey) {
 const long ticksPerFlush = 25;
 
 void flushRecording() {
-    if (game.journalOut && fflush(game.journalOut) != 0)
+    if (recording.out && fflush(recording.out) != 0)
         stopRecording(strerror(errno));
 }
 
@@ -108,31 +142,31 @@ void writeTickHashes() {
     static_assert(journalHashedParts == WorldRandom + 1, "the play parts come first");
     WorldHashes now = hashWorld(playWorldParts);
     char line[16 + 9 * journalHashedParts];
-    int n = snprintf(line, sizeof line, "h %ld", game.recordedTicks);
+    int n = snprintf(line, sizeof line, "h %ld", recording.ticks);
     for (int part = 0; part < journalHashedParts; part++) {
         uint32_t folded = foldedHash(now, part);
-        if (game.hashesRecorded && folded == foldedHash(game.recordedHashes, part))
+        if (recording.hashesWritten && folded == foldedHash(recording.hashes, part))
             n += snprintf(line + n, sizeof line - size_t(n), " =");
         else
             n += snprintf(line + n, sizeof line - size_t(n), " %08x", unsigned(folded));
     }
     writeLine("%s\n", line);
-    game.recordedHashes = now;
-    game.hashesRecorded = true;
+    recording.hashes = now;
+    recording.hashesWritten = true;
 }
 
 bool recordUpdate() {
     bool keepGoing = update();
-    game.recordedTicks++;
-    if (game.journalOut)
+    recording.ticks++;
+    if (recording.out)
         writeTickHashes();
-    if (game.digestTracker.due())
-        writeDigest(currentWorldDigest(game.recordedTicks));
-    if (game.recordedTicks % ticksPerFlush == 0)
+    if (recording.digests.due())
+        writeDigest(currentWorldDigest(recording.ticks));
+    if (recording.ticks % ticksPerFlush == 0)
         flushRecording();
-    if (game.journalOut && game.recordedTicks >= journalMaxTicks) {
+    if (recording.out && recording.ticks >= journalMaxTicks) {
         fprintf(stderr, "Recording to %s ends here: a journal holds a day of play at most.\n",
-                game.journalOutPath.c_str());
+                recording.path.c_str());
         finishRecording();
     }
     return keepGoing;
@@ -217,8 +251,7 @@ const EventHandlers recordingHandlers = {recordKeyDown,   recordKeyUp,      reco
                                          recordPadRelease};
 
 void deliverThrough(const EventHandlers& to, const Journal& journal, long tick, size_t& next) {
-    for (;
-         !game.playedRunEnded && next < journal.events.size() && journal.events[next].tick <= tick;
+    for (; !playback.runEnded && next < journal.events.size() && journal.events[next].tick <= tick;
          next++) {
         const JournalEvent& e = journal.events[next];
         switch (e.kind) {
@@ -256,35 +289,35 @@ void deliverJournalEvents(const Journal& journal, long tick, size_t& next) {
 namespace {
 
 void beginPlayback(const Journal& journal, const char* name) {
-    game.playing = journal;
-    game.playingName = name;
-    game.playedRunEnded = false;
-    game.nextEvent = game.nextDigest = game.nextHashes = 0;
-    game.playedTicks = 0;
-    game.firstDifference = -1;
-    game.digestTracker = DigestTracker();
-    adoptSession(game.playing);
+    playback.journal = journal;
+    playback.name = name;
+    playback.runEnded = false;
+    playback.nextEvent = playback.nextDigest = playback.nextHashes = 0;
+    playback.ticks = 0;
+    playback.firstDifference = -1;
+    playback.digests = DigestTracker();
+    adoptSession(playback.journal);
 }
 
 void deliverEvents() {
-    deliverJournalEvents(game.playing, game.playedTicks, game.nextEvent);
+    deliverJournalEvents(playback.journal, playback.ticks, playback.nextEvent);
 }
 
 // The world now against the next recorded digest; the first difference is
 // reported.
 void checkDigest() {
-    if (game.firstDifference >= 0)
+    if (playback.firstDifference >= 0)
         return;
-    WorldDigest now = currentWorldDigest(game.playedTicks);
-    const WorldDigest* expected = game.nextDigest < game.playing.digests.size()
-                                      ? &game.playing.digests[game.nextDigest]
+    WorldDigest now = currentWorldDigest(playback.ticks);
+    const WorldDigest* expected = playback.nextDigest < playback.journal.digests.size()
+                                      ? &playback.journal.digests[playback.nextDigest]
                                       : nullptr;
-    game.nextDigest++;
+    playback.nextDigest++;
     if (expected && *expected == now)
         return;
-    game.firstDifference = game.playedTicks;
+    playback.firstDifference = playback.ticks;
     fprintf(stderr, "The replay differs first at tick %ld: recorded %s, played %s.\n",
-            game.playedTicks,
+            playback.ticks,
             expected
                 ? (describeDigest(*expected) + " at tick " + std::to_string(expected->tick)).c_str()
                 : "nothing",
@@ -295,12 +328,14 @@ void checkDigest() {
 // has a line of them: the first difference is reported with the parts that
 // differ.
 void checkTickHashes() {
-    const std::vector<TickHashes>& recorded = game.playing.hashes;
-    while (game.nextHashes < recorded.size() && recorded[game.nextHashes].tick < game.playedTicks)
-        game.nextHashes++;
-    if (game.nextHashes >= recorded.size() || recorded[game.nextHashes].tick != game.playedTicks)
+    const std::vector<TickHashes>& recorded = playback.journal.hashes;
+    while (playback.nextHashes < recorded.size() &&
+           recorded[playback.nextHashes].tick < playback.ticks)
+        playback.nextHashes++;
+    if (playback.nextHashes >= recorded.size() ||
+        recorded[playback.nextHashes].tick != playback.ticks)
         return;
-    const TickHashes& expected = recorded[game.nextHashes++];
+    const TickHashes& expected = recorded[playback.nextHashes++];
     WorldHashes now = hashWorld(playWorldParts);
     std::string parts;
     for (int part = 0; part < journalHashedParts; part++)
@@ -308,25 +343,24 @@ void checkTickHashes() {
             parts += (parts.empty() ? "" : ", ") + std::string(worldPartName(part));
     if (parts.empty())
         return;
-    game.firstDifference = game.playedTicks;
-    fprintf(stderr, "The replay differs first at tick %ld in %s.\n", game.playedTicks,
-            parts.c_str());
+    playback.firstDifference = playback.ticks;
+    fprintf(stderr, "The replay differs first at tick %ld in %s.\n", playback.ticks, parts.c_str());
 }
 
 // One played tick and its digest check; false once the journal has ended,
 // the played run has quit, or a digest differed.
 bool playTick() {
-    if (game.playedTicks >= game.playing.endTick || game.playedRunEnded ||
-        game.firstDifference >= 0)
+    if (playback.ticks >= playback.journal.endTick || playback.runEnded ||
+        playback.firstDifference >= 0)
         return false;
     deliverEvents();
-    if (!game.playedRunEnded)
+    if (!playback.runEnded)
         update();
-    if (game.playedRunEnded)
+    if (playback.runEnded)
         return false;
-    game.playedTicks++;
+    playback.ticks++;
     checkTickHashes();
-    if (game.digestTracker.due())
+    if (playback.digests.due())
         checkDigest();
     return true;
 }
@@ -335,34 +369,34 @@ bool playTick() {
 // checked, and the exit status: 0 when everything matched, 1 at a
 // difference, 2 when all matched but the journal is cut short.
 int playbackStatus(const char* name) {
-    if (game.firstDifference >= 0)
+    if (playback.firstDifference >= 0)
         return 1;
-    if (game.playedRunEnded) {
+    if (playback.runEnded) {
         // The recorded run ended where the game quit, with the end line: a
         // journal that goes on did not come from this run.
         fprintf(stderr,
                 "The replay differs first at tick %ld: the game quits there (status %d), the "
                 "recording goes on to tick %ld.\n",
-                game.playedTicks, game.playedRunStatus, game.playing.endTick);
+                playback.ticks, playback.runStatus, playback.journal.endTick);
         return 1;
     }
-    if (game.playing.formatVersion >= 2 && !game.playing.cutShort)
+    if (playback.journal.formatVersion >= 2 && !playback.journal.cutShort)
         checkDigest();
-    if (game.firstDifference >= 0)
+    if (playback.firstDifference >= 0)
         return 1;
-    if (game.nextDigest != game.playing.digests.size()) {
+    if (playback.nextDigest != playback.journal.digests.size()) {
         fprintf(stderr,
                 "The replay differs first at tick %ld: the recording has %zu digests, the replay "
                 "%zu (%s).\n",
-                game.playedTicks, game.playing.digests.size(), game.nextDigest,
-                describeDigest(currentWorldDigest(game.playedTicks)).c_str());
+                playback.ticks, playback.journal.digests.size(), playback.nextDigest,
+                describeDigest(currentWorldDigest(playback.ticks)).c_str());
         return 1;
     }
-    if (game.playing.cutShort) {
+    if (playback.journal.cutShort) {
         fprintf(stderr,
                 "%s is cut short at tick %ld (no end line: the recording did not end); its %zu "
                 "digests up to there match.\n",
-                name, game.playedTicks, game.nextDigest);
+                name, playback.ticks, playback.nextDigest);
         return 2;
     }
     return 0;
@@ -377,7 +411,7 @@ bool holding = false;
 // Said once the held tick's frame is shown: the timer's firing that reached
 // it paints before any once-off timer fires.
 void announceHold(int) {
-    printf("Held at tick %ld; a key plays on.\n", game.playedTicks);
+    printf("Held at tick %ld; a key plays on.\n", playback.ticks);
     fflush(stdout);
 }
 
@@ -390,7 +424,7 @@ bool playbackUpdate() {
     bool played = true;
     if (nextHold < holdTicks.size()) {
         HoldRegularTimer();
-        while (played && game.playedTicks < holdTicks[nextHold])
+        while (played && playback.ticks < holdTicks[nextHold])
             played = playTick();
         ReleaseRegularTimer();
         if (played) {
@@ -402,7 +436,7 @@ bool playbackUpdate() {
         played = playTick();
     }
     if (!played)
-        exit(playbackStatus(game.playingName.c_str()));
+        exit(playbackStatus(playback.name.c_str()));
     return true;
 }
 void playbackKeyDown(char key) {
@@ -438,23 +472,23 @@ bool openRecording(const char* path) {
         fprintf(stderr, "Cannot record to %s: %s.\n", path, reason.c_str());
         return false;
     }
-    game.journalOutPath = path;
-    game.journalOutAbsolute = absolute;
+    recording.path = path;
+    recording.absolute = absolute;
     return true;
 }
 
 void startRecording(const char* gameVersion, const std::string& data, unsigned long seed,
                     bool demo) {
-    game.journalOut = fopen(game.journalOutAbsolute.c_str(), "w");
-    if (!game.journalOut) {
-        fprintf(stderr, "Cannot record to %s: %s.\n", game.journalOutPath.c_str(), strerror(errno));
+    recording.out = fopen(recording.absolute.c_str(), "w");
+    if (!recording.out) {
+        fprintf(stderr, "Cannot record to %s: %s.\n", recording.path.c_str(), strerror(errno));
         doExit(2);
     }
     static char buffer[1 << 16];
-    setvbuf(game.journalOut, buffer, _IOFBF, sizeof buffer);
-    game.recordedTicks = 0;
-    game.digestTracker = DigestTracker();
-    game.hashesRecorded = false;
+    setvbuf(recording.out, buffer, _IOFBF, sizeof buffer);
+    recording.ticks = 0;
+    recording.digests = DigestTracker();
+    recording.hashesWritten = false;
     writeLine("zelvane-journal %d\ngame %s\ndata %s\nseed %lu\nkeys%s\nlayout %d\n",
               journalFormatVersion, gameVersion, data.c_str(), seed, keyTranslationText().c_str(),
               playLayout());
@@ -485,23 +519,22 @@ void installRecordingHandlers() {
 
 void finishRecording() {
     setPadInput(gamePadInput);
-    writeDigest(currentWorldDigest(game.recordedTicks));
-    writeLine("end %ld\n", game.recordedTicks);
-    if (game.journalOut && fclose(game.journalOut) != 0)
-        fprintf(stderr, "Recording to %s stopped: %s.\n", game.journalOutPath.c_str(),
-                strerror(errno));
-    game.journalOut = nullptr;
+    writeDigest(currentWorldDigest(recording.ticks));
+    writeLine("end %ld\n", recording.ticks);
+    if (recording.out && fclose(recording.out) != 0)
+        fprintf(stderr, "Recording to %s stopped: %s.\n", recording.path.c_str(), strerror(errno));
+    recording.out = nullptr;
 }
 
 int runVerification(const Journal& journal, const char* name) {
     beginPlayback(journal, name);
-    game.withoutWindow = true;
+    playback.withoutWindow = true;
     while (playTick()) {
     }
     int status = playbackStatus(name);
     if (status == 0)
-        printf("%s: all %zu digests over %ld ticks match.\n", name, game.playing.digests.size(),
-               game.playedTicks);
+        printf("%s: all %zu digests over %ld ticks match.\n", name, playback.journal.digests.size(),
+               playback.ticks);
     resetGameState(); // releases what the verification loaded: what is left at exit is a leak
     return status;
 }
@@ -562,19 +595,30 @@ int recordInputSession(const char* gameVersion, const std::string& data, unsigne
     return 0;
 }
 
+bool journalRecording() {
+    return recording.out != nullptr;
+}
+
+void resetJournals() {
+    if (recording.out)
+        fclose(recording.out);
+    recording = Recording();
+    playback = Playback();
+}
+
 bool journalPlaying() {
-    return !game.playingName.empty();
+    return !playback.name.empty();
 }
 
 bool playingWithoutWindow() {
-    return game.withoutWindow;
+    return playback.withoutWindow;
 }
 
 bool endPlayedRun(int status) {
     if (!journalPlaying())
         return false;
-    if (!game.playedRunEnded)
-        game.playedRunStatus = status;
-    game.playedRunEnded = true;
+    if (!playback.runEnded)
+        playback.runStatus = status;
+    playback.runEnded = true;
     return true;
 }

@@ -45,8 +45,6 @@ bool haveSetupStars = false;
 std::vector<std::pair<TypeBMPPointer, TypePoint>> backgrounds;
 std::vector<TypeBMPPointer> freeBackgrounds;
 
-GameLocals game;
-
 void resetGameState() {
     unloadLevel(currentLevel);
     currentLevel = Level();
@@ -94,9 +92,7 @@ void resetGameState() {
     resetHeldKeys();
     resetPlayLayout();
     resetPadInput();
-    if (game.journalOut)
-        fclose(game.journalOut);
-    game = GameLocals();
+    resetJournals();
 }
 
 bool startUp(const StartUpOptions& options) {

@@ -304,7 +304,7 @@ TEST_F(Session, AResetClosesTheRecordingAndGivesThePadsBack) {
     fire(1);
     ASSERT_NE(padInput().hold, gamePadInput.hold);
     resetGameState();
-    EXPECT_EQ(game.journalOut, nullptr);
+    EXPECT_FALSE(journalRecording());
     EXPECT_EQ(padInput().hold, gamePadInput.hold);
     EXPECT_EQ(padInput().keyDown, gamePadInput.keyDown);
     std::string journal = wobtest::fileText(path);
