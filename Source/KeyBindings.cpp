@@ -42,6 +42,19 @@ void setKeyBinding(char key, char gameKey) {
     keyTranslation[key] = gameKey;
 }
 
+// The arrows and function keys come as codes from 0x80 on (WOBKeyUp and
+// the rest); every other key is a letter, a digit or a sign.
+static bool isSpecialKey(char key) {
+    return static_cast<unsigned char>(key) >= 0x80;
+}
+
+void unbindLetters(char gameKey) {
+    for (auto entry = keyTranslation.begin(); entry != keyTranslation.end();)
+        entry = entry->second == gameKey && !isSpecialKey(entry->first)
+                    ? keyTranslation.erase(entry)
+                    : std::next(entry);
+}
+
 void pressGameKey(char key) {
     auto binding = bindingOf(key);
     if (binding != keyTranslation.end())

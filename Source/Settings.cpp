@@ -113,20 +113,11 @@ bool readKey(const std::string& word, char& key) {
     return false;
 }
 
-// The default arrows stay when the letters are moved (an AZERTY layout
-// keeps them); a line that names an arrow moves it.
-bool isSpecialKey(char key) {
-    return static_cast<unsigned char>(key) >= 0x80;
-}
-
 void bindKey(char gameKey, char key, std::set<char>& rebound) {
     // The first binding of an action takes its default letter away.
     if (rebound.insert(gameKey).second)
-        for (auto entry = keyTranslation.begin(); entry != keyTranslation.end();)
-            entry = entry->second == gameKey && !isSpecialKey(entry->first)
-                        ? keyTranslation.erase(entry)
-                        : std::next(entry);
-    keyTranslation[bindingKey(key)] = gameKey;
+        unbindLetters(gameKey);
+    setKeyBinding(bindingKey(key), gameKey);
 }
 
 // Sets the volume of one sound when a settings file named one.

@@ -103,8 +103,8 @@ struct FadingPoint {
 typedef std::pair<char*, std::pair<int, int>> HighScoreEntry;
 
 // ---------------------------------------------------------------------------
-// Game-wide globals (the game's own state beyond these is the record `game`,
-// GameInternal.h)
+// Game-wide globals (the game's own state beyond these each file keeps to
+// itself: GameInternal.h)
 
 extern GameStateValue GameState;
 extern bool demoMode;   // the computer steers and fires for the players
@@ -191,9 +191,13 @@ void drawAndAdvanceParticles();
 // filter first); releaseGameKey is the whole of key-up handling, including
 // the release of a fire key.
 void setupDefaultKeyTranslations();
-// The bindings emptied, and one key bound to a game key (a journal's session).
+// The bindings emptied, and one key bound to a game key (a journal's session,
+// the settings). unbindLetters takes every key but the special ones (the
+// arrows, the function keys) away from a game key: the default arrows stay
+// when the settings move the letters (an AZERTY layout keeps them).
 void clearKeyBindings();
 void setKeyBinding(char key, char gameKey);
+void unbindLetters(char gameKey);
 void pressGameKey(char key);
 void releaseGameKey(char key);
 
