@@ -103,8 +103,38 @@ struct FadingPoint {
 typedef std::pair<char*, std::pair<int, int>> HighScoreEntry;
 
 // ---------------------------------------------------------------------------
-// Game-wide globals (the game's own state beyond these each file keeps to
-// itself: GameInternal.h)
+// Game-wide globals. Each has one owner, the file whose work it is; the
+// others that change it are named beside it. World.cpp gives every one its
+// start-up value (resetGameState) and SavedWorld.cpp writes them all back
+// from a saved world (restoreWorld): neither is named again. The rest of
+// the game's state each file keeps to itself (GameInternal.h).
+//
+//   global                        owner            also changed by
+//   GameState                     Menus.cpp        Tick.cpp (its transitions), Setup.cpp
+//                                                  (layoutGrid: StartLevel)
+//   demoMode, playerCount         Menus.cpp
+//   players                       Menus.cpp        Setup.cpp (setupPlayer, resetPlayer); in play
+//                                                  their fields: PlayerControl.cpp, Combat.cpp,
+//                                                  Tick.cpp
+//   currentLevel                  Setup.cpp        Menus.cpp, Tick.cpp (the old one unloaded)
+//   currentLevelIndex             Menus.cpp        Tick.cpp (the next level)
+//   enemies                       Setup.cpp        in play their fields: Tick.cpp, Combat.cpp,
+//                                                  Dives.cpp, Bosses.cpp
+//   shots                         Setup.cpp
+//   alienShots                    Combat.cpp
+//   gridTopLeft, gridMoving*,     Tick.cpp         Setup.cpp (layoutGrid)
+//   desiredTop
+//   proceedToNextState            Menus.cpp        Tick.cpp (taken), Setup.cpp (cleared)
+//   cheatState, inputOffset       Menus.cpp        Setup.cpp (cleared)
+//   runningFullScreen             Menus.cpp        web/page.cpp (the browser's own full screen)
+//   inputBuffer                   Menus.cpp
+//   highScorePlayer               Tick.cpp         Menus.cpp, Setup.cpp (cleared)
+//   askingForHighScore            Menus.cpp        Setup.cpp (cleared)
+//   highScores                    HighScores.cpp
+//   scoreDifficultyDisplay,       Tick.cpp         Menus.cpp (the name prompt, the score
+//   timeTillScoreChange                            screen's keys)
+//   keyTranslation, keyState      KeyBindings.cpp
+//   points, stars, haveSetupStars, backgrounds, freeBackgrounds: Effects.cpp
 
 extern GameStateValue GameState;
 extern bool demoMode;   // the computer steers and fires for the players
