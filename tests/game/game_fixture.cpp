@@ -44,9 +44,9 @@ void GameTest::makeLevel(int rows, int columns, const char* enemyFile, double hS
         for (int i = 0; i < currentLevel.types[r].numberOfShotTypes; i++)
             loadFixtureShot(currentLevel.types[r].shotTypes[i]);
     }
-    currentLevelIndex = 0;
+    setLevelNumber(0);
     layoutGrid();
-    GameState = Running;
+    enterState(Running);
 }
 
 void GameTest::makePlayers(int count, int difficulty) {
@@ -63,4 +63,73 @@ void GameTest::keepOnlyEnemy(int row, int column) {
         for (int c = 0; c < currentLevel.columnCount; c++)
             if (r != row || c != column)
                 enemies[c + r * currentLevel.columnCount].hitPoints = 0;
+}
+
+void GameTest::startLevel(int count, int difficulty) {
+    makePlayers(count, difficulty);
+    unloadLevel(currentLevel);
+    setLevelNumber(0);
+    ASSERT_TRUE(performLoadLevel());
+    layoutGrid();
+    enterState(Running);
+}
+
+void enterState(GameStateValue state) {
+    GameState = state;
+    proceedToNextState = false;
+}
+
+void setDemoMode(bool on) {
+    demoMode = on;
+}
+
+void setFullScreenChoice(bool on) {
+    runningFullScreen = on;
+}
+
+void endGameAt(int stage) {
+    enterState(GameOver);
+    highScorePlayer = stage;
+    askingForHighScore = false;
+}
+
+void promptForName(int player, const std::string& typed) {
+    enterState(GameOver);
+    highScorePlayer = player;
+    startNamePrompt();
+    for (char key : typed) {
+        keyDownFunction(key);
+        keyUpFunction(key);
+    }
+}
+
+void showScores(int difficulty, int ticks) {
+    enterState(MenuScores);
+    scoreDifficultyDisplay = difficulty;
+    timeTillScoreChange = ticks;
+}
+
+void setLevelNumber(int index) {
+    currentLevelIndex = index;
+}
+
+void hideStars() {
+    for (TypePoint& star : stars)
+        star.invalidate();
+}
+
+void placeStar(int index, const TypePoint& place) {
+    stars[index] = place;
+}
+
+void showBackground(TypeBMPPointer picture, const TypePoint& corner) {
+    backgrounds.push_back(std::make_pair(picture, corner));
+}
+
+void onlyEnemyShot(const TypePoint& at, const TypePoint& velocity) {
+    alienShots.assign(1, FlyingShot(std::make_pair(at, velocity), 0));
+}
+
+void moveGridTop(double y) {
+    gridTopLeft.y = y;
 }

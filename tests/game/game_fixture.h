@@ -23,7 +23,40 @@ class GameTest : public ::testing::Test {
     void makePlayers(int count, int difficulty = 2);
     // Kills every enemy of the grid but (row, column).
     void keepOnlyEnemy(int row, int column);
+    // The fixture tree's first level loaded, laid out and Running, with
+    // count players at difficulty (makePlayers).
+    void startLevel(int count = 1, int difficulty = 2);
 };
+
+// The states the tests draw and press keys in, built through the game's
+// own calls where it has them.
+//
+// The game in state, nothing asked of it yet (proceedToNextState clear).
+void enterState(GameStateValue state);
+// Demo mode on or off, and the options' choice of full screen (the window
+// left as it is), the state left as it is.
+void setDemoMode(bool on);
+void setFullScreenChoice(bool on);
+// GameOver with the search for high scores at stage: -1 not begun, -2
+// every player considered.
+void endGameAt(int stage);
+// GameOver with the name prompt for player index (startNamePrompt), and
+// typed pressed and released key by key.
+void promptForName(int player, const std::string& typed = "");
+// The high-score screen at difficulty, ticks before it moves on.
+void showScores(int difficulty, int ticks = 125);
+// Play at level number index, the level loaded left as it is (as the
+// cheat's skips leave it).
+void setLevelNumber(int index);
+// Every star out of sight; one star (stars[index]) at a place.
+void hideStars();
+void placeStar(int index, const TypePoint& place);
+// A rising background picture with its top-left corner at corner.
+void showBackground(TypeBMPPointer picture, const TypePoint& corner);
+// The one enemy shot in flight: shot type 0 at at, moving by velocity.
+void onlyEnemyShot(const TypePoint& at, const TypePoint& velocity);
+// The grid's top edge at y, its cells with it.
+void moveGridTop(double y);
 
 // A new empty directory under /tmp ("" when none can be made), and the
 // removal of a directory with everything in it.

@@ -19,16 +19,6 @@ class Input : public GameTest {
         GameTest::SetUp();
         setupDefaultKeyTranslations();
     }
-    // A level under way: the fixture level laid out and running, with
-    // count players at the difficulty.
-    void startPlaying(int count, int difficulty = 2) {
-        makePlayers(count, difficulty);
-        unloadLevel(currentLevel);
-        currentLevelIndex = 0;
-        ASSERT_TRUE(performLoadLevel());
-        layoutGrid();
-        GameState = Running;
-    }
     void type(const std::string& keys) {
         for (char key : keys)
             keyDownFunction(key);
@@ -49,7 +39,7 @@ class KeyTable : public Input, public ::testing::WithParamInterface<KeyCase> {};
 TEST_P(KeyTable, StateAndGlobalsFollowTheKey) {
     const KeyCase& c = GetParam();
     makePlayers(1);
-    GameState = c.from;
+    enterState(c.from);
     keyDownFunction(c.key);
     EXPECT_EQ(c.to, GameState);
     EXPECT_EQ(c.proceed, proceedToNextState);
@@ -89,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{MenuCheat, '3', FinishLevel, false, -1}));
 
 TEST_F(Input, PlayersMenuZeroSwitchesDemoModeBothWays) {
-    GameState = MenuPlayers;
+    enterState(MenuPlayers);
     keyDownFunction('0');
     EXPECT_TRUE(demoMode);
     EXPECT_EQ(MenuPlayers, GameState);
@@ -104,9 +94,7 @@ TEST_F(Input, ScoreScreenStepsThroughTheDifficultiesAndRestartsTheCount) {
         int after;
     } cases[] = {{0, 'd', 4}, {4, 'f', 0}, {2, 'd', 1}, {2, 'f', 3}};
     for (const auto& c : cases) {
-        GameState = MenuScores;
-        scoreDifficultyDisplay = c.shown;
-        timeTillScoreChange = 7;
+        showScores(c.shown, 7);
         keyDownFunction(c.key);
         EXPECT_EQ(c.after, scoreDifficultyDisplay) << c.shown << " " << c.key;
         EXPECT_EQ(125, timeTillScoreChange);
@@ -117,9 +105,9 @@ TEST_F(Input, ScoreScreenStepsThroughTheDifficultiesAndRestartsTheCount) {
 TEST_F(Input, DifficultyKeyStartsTheGameOnTheFirstLevel) {
     // A level left over from an earlier game is released first.
     makePlayers(2);
-    currentLevelIndex = 3;
+    setLevelNumber(3);
     ASSERT_TRUE(loadLevel(0, currentLevel));
-    GameState = MenuDifficulty;
+    enterState(MenuDifficulty);
     keyDownFunction('1');
     EXPECT_EQ(Initialising, GameState);
     EXPECT_EQ(0, currentLevelIndex);
@@ -139,7 +127,7 @@ TEST_F(Input, KeyAtLevelStartGivesEveryPlayerAtLeastTheStartingInvulnerability) 
         makePlayers(2, c.difficulty);
         for (int i = 0; i < 2; i++)
             players[i].invulnerabilityTime = c.before;
-        GameState = StartLevel;
+        enterState(StartLevel);
         keyDownFunction('x');
         for (int i = 0; i < 2; i++)
             EXPECT_EQ(c.after, players[i].invulnerabilityTime) << "difficulty " << c.difficulty;
@@ -147,28 +135,29 @@ TEST_F(Input, KeyAtLevelStartGivesEveryPlayerAtLeastTheStartingInvulnerability) 
 }
 
 TEST_F(Input, BoundKeysAreHeldInEveryStateUntilReleased) {
-    GameState = MenuMain;
+    enterState(MenuMain);
     keyDownFunction('w');
     keyDownFunction('x');
     EXPECT_TRUE(keyState[PLAYER_ONE_UP]);
     EXPECT_EQ(0u, keyState.count('x'));
-    GameState = MenuOptions;
+    enterState(MenuOptions);
     keyUpFunction('w');
     EXPECT_FALSE(keyState[PLAYER_ONE_UP]);
 }
 
 TEST_F(Input, DemoModeIgnoresAllButEscapeOutsideTheTwoGameMenus) {
-    startPlaying(1);
-    demoMode = true;
-    GameState = MenuMain;
+    startLevel(1);
+    setDemoMode(true);
+    enterState(MenuMain);
     keyDownFunction('w');
     keyDownFunction('2');
     EXPECT_EQ(MenuMain, GameState);
     EXPECT_EQ(0u, keyState.count(PLAYER_ONE_UP));
-    GameState = Running;
+    enterState(Running);
 
     // Releases and the mouse are ignored in every state.
-    keyState[PLAYER_ONE_UP] = true;
+    pressGameKey('w');
+    ASSERT_TRUE(keyState[PLAYER_ONE_UP]);
     keyUpFunction('w');
     EXPECT_TRUE(keyState[PLAYER_ONE_UP]);
     TypePoint before = players[0].destination;
@@ -186,8 +175,8 @@ TEST_F(Input, DemoModeIgnoresAllButEscapeOutsideTheTwoGameMenus) {
 }
 
 TEST_F(Input, DemoGameIsChosenThroughTheExemptMenus) {
-    GameState = MenuPlayers;
-    demoMode = true;
+    enterState(MenuPlayers);
+    setDemoMode(true);
     keyDownFunction(ESCAPE); // not the filter's Escape here
     EXPECT_TRUE(demoMode);
     EXPECT_EQ(MenuPlayers, GameState);
@@ -213,7 +202,7 @@ TEST_F(Input, CheatCodeIsCheckedOneKeyAtATime) {
         {"0120", 0, MenuCheat}, {"01x", 0, Running}, {"01E", 2, Paused},
     };
     for (const CheatCase& c : cases) {
-        startPlaying(1);
+        startLevel(1);
         for (const char* k = c.keys; *k; k++) {
             if (*k == 'x')
                 keyDownFunction('\\');
@@ -238,9 +227,9 @@ TEST_F(Input, CheatCodeKeysAreFourDifferentLowerCaseLetters) {
 }
 
 TEST_F(Input, CheatMenuActsOnEveryPlayer) {
-    startPlaying(2);
+    startLevel(2);
     players[1].invulnerabilityTime = 0x10000001; // above the threshold: switched off
-    GameState = MenuCheat;
+    enterState(MenuCheat);
     keyDownFunction('1');
     EXPECT_EQ(0x40000000, players[0].invulnerabilityTime);
     EXPECT_EQ(0, players[1].invulnerabilityTime);
@@ -262,8 +251,8 @@ TEST_F(Input, CheatMenuSkipsEndTheLevel) {
         int indexAfter;
     } cases[] = {{'3', 2}, {'4', 4}, {'5', 6}};
     for (const auto& c : cases) {
-        currentLevelIndex = 2;
-        GameState = MenuCheat;
+        setLevelNumber(2);
+        enterState(MenuCheat);
         keyDownFunction(c.key);
         EXPECT_EQ(FinishLevel, GameState);
         EXPECT_EQ(c.indexAfter, currentLevelIndex) << c.key;
@@ -276,10 +265,7 @@ class NamePrompt : public Input {
         Input::SetUp();
         makePlayers(2, 3);
         players[1].score = 700;
-        GameState = GameOver;
-        highScorePlayer = 1;
-        askingForHighScore = true;
-        inputOffset = 0;
+        promptForName(1);
     }
 };
 
@@ -318,7 +304,6 @@ TEST_F(NamePrompt, EmptyReturnDoesNothing) {
 }
 
 TEST_F(NamePrompt, ReturnEntersTheScoreAndShowsItsDifficulty) {
-    scoreDifficultyDisplay = 0;
     type("Kryten");
     keyDownFunction(KEYPAD_ENTER);
     ASSERT_EQ(1u, highScores.size());
@@ -333,12 +318,10 @@ TEST_F(NamePrompt, ReturnEntersTheScoreAndShowsItsDifficulty) {
 }
 
 TEST_F(NamePrompt, WaitsForTheSearchThenLeavesForTheScoresOnceAllAreDone) {
-    highScorePlayer = -1;
-    askingForHighScore = false;
+    endGameAt(-1);
     keyDownFunction('x');
     EXPECT_EQ(GameOver, GameState);
-    highScorePlayer = -2;
-    timeTillScoreChange = 3;
+    endGameAt(-2);
     keyDownFunction('x');
     EXPECT_EQ(MenuScores, GameState);
     EXPECT_EQ(-1, highScorePlayer);
@@ -346,7 +329,7 @@ TEST_F(NamePrompt, WaitsForTheSearchThenLeavesForTheScoresOnceAllAreDone) {
 }
 
 TEST_F(Input, MouseSteersAndFiresForPlayerOne) {
-    startPlaying(2);
+    startLevel(2);
     mouseMoved(300.0, 120.0);
     EXPECT_TRUE(SamePoint(TypePoint(300, 120), players[0].destination));
     EXPECT_FALSE(SamePoint(TypePoint(300, 120), players[1].destination));
@@ -360,19 +343,18 @@ TEST_F(Input, MouseSteersAndFiresForPlayerOne) {
 }
 
 TEST_F(Input, MouseButtonsLeaveTheTitleOnReleaseAndContinueLevelBreaks) {
-    GameState = TitleScreen;
+    enterState(TitleScreen);
     buttonDown(0, 1, 1);
     EXPECT_EQ(TitleScreen, GameState);
     buttonUp(0, 1, 1);
     EXPECT_EQ(MenuMain, GameState);
     for (GameStateValue state : {StartLevel, FinishLevel}) {
-        GameState = state;
-        proceedToNextState = false;
+        enterState(state);
         buttonDown(1, 1, 1);
         EXPECT_TRUE(proceedToNextState);
     }
     // With no players the mouse has nobody to steer.
-    GameState = Running;
+    enterState(Running);
     mouseMoved(5.0, 5.0);
     buttonDown(0, 5, 5);
     buttonUp(0, 5, 5);
@@ -387,7 +369,7 @@ TEST_F(InputDeathTest, QuittingFromTheMainMenuAndThePauseScreenExitsZero) {
         char key;
     } cases[] = {{MenuMain, '4'}, {Paused, 'q'}, {Paused, 'Q'}};
     for (const auto& c : cases) {
-        GameState = c.state;
+        enterState(c.state);
         EXPECT_EXIT(keyDownFunction(c.key), ::testing::ExitedWithCode(0), "") << c.key;
     }
 }
@@ -401,7 +383,7 @@ TEST_F(InputDeathTest, MissingFirstLevelEndsTheProgramWithMinus18) {
     ASSERT_EQ(0, chdir(tree.c_str()));
     initDirectoryServices();
     makePlayers(1);
-    GameState = MenuDifficulty;
+    enterState(MenuDifficulty);
     // The program ends with its world alive: a sanitizer build would count
     // that as leaks and change the status. The child is a fresh run of this
     // program, so it takes the setting from the environment.

@@ -112,25 +112,13 @@ class Screens : public GameTest {
         WindowReset().reset();
         DefineUserCoordinates(0, 0, 1024, 768);
         MarkerColor = 0x0000FF5A;
-        for (TypePoint& star : stars)
-            star.invalidate();
-        inputBuffer[0] = 0;
-        runningFullScreen = false;
+        hideStars();
     }
     void TearDown() override {
         for (auto& background : backgrounds)
             CloseBMPImage(background.first);
         ClearBackdrop();
         GameTest::TearDown();
-    }
-    // The level of one target, laid out and running, with one player at
-    // difficulty 2 standing at (512, 50).
-    void startPlaying() {
-        makePlayers(1);
-        currentLevelIndex = 0;
-        ASSERT_TRUE(performLoadLevel());
-        layoutGrid();
-        GameState = Running;
     }
     Shot& pea() { return *shotRecord(0); }
 };
@@ -192,7 +180,7 @@ const char* longIntro =
 
 INSTANTIATE_TEST_SUITE_P(
     States, TextScreens,
-    ::testing::Values(TextScreen{"MainMenu", [] { GameState = MenuMain; },
+    ::testing::Values(TextScreen{"MainMenu", [] { enterState(MenuMain); },
                                  [] {
                                      menu({{"Z E L V A N E", 50},
                                            {"Main Menu", 70},
@@ -201,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
                                            {"3) High Scores", 140},
                                            {"4) Quit", 180}});
                                  }},
-                      TextScreen{"OptionsWindowed", [] { GameState = MenuOptions; },
+                      TextScreen{"OptionsWindowed", [] { enterState(MenuOptions); },
                                  [] {
                                      menu({{"Z E L V A N E", 50},
                                            {"Options", 70},
@@ -210,8 +198,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  }},
                       TextScreen{"OptionsFullScreen",
                                  [] {
-                                     GameState = MenuOptions;
-                                     runningFullScreen = true;
+                                     enterState(MenuOptions);
+                                     setFullScreenChoice(true);
                                  },
                                  [] {
                                      menu({{"Z E L V A N E", 50},
@@ -219,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
                                            {"0) Return to Main Menu", 100},
                                            {"1) Run Windowed", 140}});
                                  }},
-                      TextScreen{"PlayersDemoOff", [] { GameState = MenuPlayers; },
+                      TextScreen{"PlayersDemoOff", [] { enterState(MenuPlayers); },
                                  [] {
                                      menu({{"N E W   G A M E", 50},
                                            {"Number of Players", 70},
@@ -229,8 +217,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  }},
                       TextScreen{"PlayersDemoOn",
                                  [] {
-                                     GameState = MenuPlayers;
-                                     demoMode = true;
+                                     enterState(MenuPlayers);
+                                     setDemoMode(true);
                                  },
                                  [] {
                                      menu({{"N E W   G A M E", 50},
@@ -239,7 +227,7 @@ INSTANTIATE_TEST_SUITE_P(
                                            {"1) One", 140},
                                            {"2) Two", 160}});
                                  }},
-                      TextScreen{"Difficulty", [] { GameState = MenuDifficulty; },
+                      TextScreen{"Difficulty", [] { enterState(MenuDifficulty); },
                                  [] {
                                      menu({{"N E W   G A M E", 50},
                                            {"Difficulty", 70},
@@ -249,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(
                                            {"3) Psychotic", 160},
                                            {"4) Ace Rimmer", 180}});
                                  }},
-                      TextScreen{"CheatMenu", [] { GameState = MenuCheat; },
+                      TextScreen{"CheatMenu", [] { enterState(MenuCheat); },
                                  [] {
                                      centred(GREEN, 30, 512, 718, "S M E G");
                                      const char* items[] = {"1) God Mode",
@@ -265,8 +253,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TextScreen{"ScoresOfOneDifficulty",
                                  [] {
                                      addScores();
-                                     GameState = MenuScores;
-                                     scoreDifficultyDisplay = 2;
+                                     showScores(2);
                                  },
                                  [] {
                                      menu({{"H I G H   S C O R E S", 50}, {"Difficulty: 2", 70}});
@@ -278,8 +265,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TextScreen{"ScoresOfADifficultyWithoutEntries",
                                  [] {
                                      addScores();
-                                     GameState = MenuScores;
-                                     scoreDifficultyDisplay = 0;
+                                     showScores(0);
                                  },
                                  [] {
                                      menu({{"H I G H   S C O R E S", 50}, {"Difficulty: 0", 70}});
@@ -290,7 +276,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      ASSERT_TRUE(loadLevel(0, currentLevel));
                                      free(currentLevel.introText);
                                      currentLevel.introText = strdup(longIntro);
-                                     GameState = StartLevel;
+                                     enterState(StartLevel);
                                  },
                                  [] {
                                      TextColor = GREEN;
@@ -302,35 +288,21 @@ INSTANTIATE_TEST_SUITE_P(
                       TextScreen{"LevelEnd",
                                  [] {
                                      ASSERT_TRUE(loadLevel(0, currentLevel));
-                                     GameState = FinishLevel;
+                                     enterState(FinishLevel);
                                  },
                                  [] {
                                      TextColor = GREEN;
                                      MyTextSize = 20;
                                      DrawTextLinesAt(TypePoint(50, 718), "Target down.", 924);
                                  }},
-                      TextScreen{"GameOverBeforeTheSearch",
-                                 [] {
-                                     GameState = GameOver;
-                                     highScorePlayer = -1;
-                                 },
+                      TextScreen{"GameOverBeforeTheSearch", [] { endGameAt(-1); },
                                  [] { centred(WHITE, 40, 512, 404, "G A M E   O V E R"); }},
-                      TextScreen{"GameOverAllConsidered",
-                                 [] {
-                                     GameState = GameOver;
-                                     highScorePlayer = -2;
-                                 },
+                      TextScreen{"GameOverAllConsidered", [] { endGameAt(-2); },
                                  [] {
                                      centred(WHITE, 40, 512, 404, "G A M E   O V E R");
                                      centred(WHITE, 20, 512, 354, "(Press Any Key)");
                                  }},
-                      TextScreen{"GameOverAsksTheSecondPlayer",
-                                 [] {
-                                     GameState = GameOver;
-                                     highScorePlayer = 1;
-                                     askingForHighScore = true;
-                                     strcpy(inputBuffer, "Dave 2");
-                                 },
+                      TextScreen{"GameOverAsksTheSecondPlayer", [] { promptForName(1, "Dave 2"); },
                                  [] {
                                      centred(WHITE, 40, 512, 404, "G A M E   O V E R");
                                      centred(WHITE, 20, 512, 354, "Enter your name, player 2:");
@@ -348,8 +320,8 @@ INSTANTIATE_TEST_SUITE_P(
 // The first level's opening text, which teaches the keys, explains the
 // charge bar below it; later levels' do not.
 TEST_F(Screens, FirstLevelStartExplainsTheChargeBar) {
-    startPlaying();
-    GameState = StartLevel;
+    startLevel();
+    enterState(StartLevel);
     auto levelStart = [](bool help) {
         EraseGraphics(BLACK);
         TextColor = GREEN;
@@ -375,7 +347,7 @@ TEST_F(Screens, FirstLevelStartExplainsTheChargeBar) {
     EXPECT_LT(differingPixels(withHelp, readWindow()), 12);
     EXPECT_GT(differingPixels(without, readWindow()), 300);
 
-    currentLevelIndex = 1;
+    setLevelNumber(1);
     paint();
     EXPECT_LT(differingPixels(without, readWindow()), 12) << "a later level's start";
 }
@@ -383,8 +355,8 @@ TEST_F(Screens, FirstLevelStartExplainsTheChargeBar) {
 // The pause's texts, with the way back to the menu; while Q waits for the
 // level's music to fade, that it is quitting instead.
 TEST_F(Screens, PauseShowsItsTextsAndHidesThePlayingField) {
-    startPlaying();
-    GameState = Paused;
+    startLevel();
+    enterState(Paused);
     const struct {
         bool quitting;
         double size, baseline;
@@ -415,15 +387,15 @@ TEST_F(Screens, TitleShowsOnlyTheBackdropAndMenusShowItDimmed) {
     // Four stars, one of each colour group, at pixel centres.
     const long colours[4] = {0xC80000E4, 0x960096E4, 0x0000C8E4, 0x646464E4};
     for (int group = 0; group < 4; group++)
-        stars[group * 250 + 7] = TypePoint(101 + 200 * group, 768 - 1.5 * 100.5);
+        placeStar(group * 250 + 7, TypePoint(101 + 200 * group, 768 - 1.5 * 100.5));
     changeToRelativeDirectory(graphicsDir);
     TypeBMPPointer picture = LoadBMPImage("Title Screen.tiff");
     ASSERT_NE(0u, picture);
-    backgrounds.push_back(std::make_pair(picture, TypePoint(600, 300)));
+    showBackground(picture, TypePoint(600, 300));
     ShowBackdrop("Title Screen.tiff");
 
     const wobtest::RGBA purple = {0x80, 0x40, 0xC0, 255};
-    GameState = TitleScreen;
+    enterState(TitleScreen);
     paint();
     for (int group = 0; group < 4; group++)
         EXPECT_TRUE(PixelNear(101 + 200 * group, 768 - 1.5 * 100.5, purple));
@@ -439,8 +411,7 @@ TEST_F(Screens, TitleShowsOnlyTheBackdropAndMenusShowItDimmed) {
     EXPECT_TRUE(PixelNear(612, 290, dimmed, 3)) << "no rising picture";
     EXPECT_TRUE(PixelNear(580, 290, dimmed, 3));
 
-    GameState = Running;
-    startPlaying();
+    startLevel();
     paint();
     for (int group = 0; group < 4; group++)
         EXPECT_TRUE(
@@ -452,7 +423,7 @@ TEST_F(Screens, TitleShowsOnlyTheBackdropAndMenusShowItDimmed) {
 }
 
 TEST_F(Screens, OptionsKeySwitchesBetweenFullScreenAndTheWindow) {
-    GameState = MenuOptions;
+    enterState(MenuOptions);
     keyDownFunction('1');
     EXPECT_TRUE(runningFullScreen);
     EXPECT_TRUE(
@@ -467,7 +438,7 @@ TEST_F(Screens, OptionsKeySwitchesBetweenFullScreenAndTheWindow) {
 // Play
 
 TEST_F(Screens, PlayDrawsTheGridThePlayerHisMarkerAndTheHUD) {
-    startPlaying();
+    startLevel();
     players[0].destination = TypePoint(700, 200);
     paint();
     EXPECT_EQ(Running, GameState);
@@ -525,11 +496,7 @@ TEST_F(Screens, BossBarShowsWhatTheBossHasLeft) {
 // restarts where the other flies takes the other's place; one craft alone
 // starts in the middle.
 TEST_F(Screens, TwoCraftsStartAndRestartApart) {
-    makePlayers(2);
-    currentLevelIndex = 0;
-    ASSERT_TRUE(performLoadLevel());
-    layoutGrid();
-    GameState = Running;
+    startLevel(2);
     struct Case {
         const char* what;
         std::function<void()> act;
@@ -565,8 +532,6 @@ TEST_F(Screens, TwoCraftsStartAndRestartApart) {
     }
     EXPECT_TRUE(PixelIs(512, 50, BLACK));
 
-    delete[] players;
-    players = nullptr;
     makePlayers(1);
     paint();
     EXPECT_TRUE(PixelIs(512, 50, YELLOW)) << "one craft alone starts in the middle";
@@ -575,7 +540,7 @@ TEST_F(Screens, TwoCraftsStartAndRestartApart) {
 // A frame leaves the game's state alone (when frames come must not change
 // play): the tick that follows ends the level.
 TEST_F(Screens, LastEnemyGoneDrawsNoPlayersAndTheTickEndsTheLevel) {
-    startPlaying();
+    startLevel();
     enemies[0].hitPoints = 0;
     paint();
     EXPECT_EQ(Running, GameState);
@@ -586,7 +551,7 @@ TEST_F(Screens, LastEnemyGoneDrawsNoPlayersAndTheTickEndsTheLevel) {
 }
 
 TEST_F(Screens, EnemyOutOfTheGridIsDrawnAtItsOwnPosition) {
-    startPlaying();
+    startLevel();
     enemies[0].inGrid = false;
     enemies[0].position = TypePoint(200, 400);
     paint();
@@ -596,7 +561,7 @@ TEST_F(Screens, EnemyOutOfTheGridIsDrawnAtItsOwnPosition) {
 }
 
 TEST_F(Screens, DeadPlayerIsNotDrawnButHisShotsAre) {
-    startPlaying();
+    startLevel();
     players[0].lives = 0;
     players[0].destination = TypePoint(700, 200);
     players[0].shots.push_back(
@@ -608,7 +573,7 @@ TEST_F(Screens, DeadPlayerIsNotDrawnButHisShotsAre) {
 }
 
 TEST_F(Screens, ShotsPointAlongTheirVelocityAndTheGraphicIsTurnedBack) {
-    startPlaying();
+    startLevel();
     TypePoint UL, LR;
     pea().graphic.boundingBox(UL, LR);
     const double width = LR.x - UL.x, height = UL.y - LR.y;
@@ -622,7 +587,7 @@ TEST_F(Screens, ShotsPointAlongTheirVelocityAndTheGraphicIsTurnedBack) {
                  {TypePoint(5, 0), TypePoint(307, 301), TypePoint(295, 301)},
                  {TypePoint(-5, -5), TypePoint(297, 297), TypePoint(305, 305)}};
     for (const auto& c : cases) {
-        alienShots.assign(1, FlyingShot(std::make_pair(TypePoint(301, 301), c.velocity), 0));
+        onlyEnemyShot(TypePoint(301, 301), c.velocity);
         for (int frame = 0; frame < 3; frame++)
             paint();
         EXPECT_TRUE(PixelIs(c.head.x, c.head.y, MAGENTA_HEAD))
@@ -635,12 +600,12 @@ TEST_F(Screens, ShotsPointAlongTheirVelocityAndTheGraphicIsTurnedBack) {
 }
 
 TEST_F(Screens, DemoBannerShowsOverThePlay) {
-    startPlaying();
-    demoMode = true;
+    startLevel();
+    setDemoMode(true);
     paint();
     EXPECT_GT(pixelsIn(400, 735, 624, 755, greyInk), 20) << "D E M O   M O D E";
     EXPECT_GT(pixelsIn(430, 715, 594, 730, greyInk), 20) << "Press Escape to Exit";
-    demoMode = false;
+    setDemoMode(false);
     paint();
     EXPECT_EQ(0, pixelsIn(400, 715, 624, 755, greyInk));
 }
@@ -652,7 +617,7 @@ bool orangeInk(const wobtest::RGBA& c) {
 // The grid's top row starts below the heads-up display's band: nothing of
 // the target lies in it (it lay under the score line).
 TEST_F(Screens, TheGridStartsClearOfTheHeadsUpDisplay) {
-    startPlaying();
+    startLevel();
     paint();
     const double band = 768 - hudBandHeight();
     EXPECT_EQ(0, pixelsIn(0, band, 1024, 768, orangeInk));
@@ -663,9 +628,9 @@ TEST_F(Screens, TheGridStartsClearOfTheHeadsUpDisplay) {
 // readable over an enemy that flies under them (here the target, moved up
 // into the band): the target shows through it dimmed, never in full.
 TEST_F(Screens, DemoBannerStaysReadableOverAnEnemy) {
-    startPlaying();
-    demoMode = true;
-    gridTopLeft.y = 768 + 25; // the target's box 698..738 becomes 723..763
+    startLevel();
+    setDemoMode(true);
+    moveGridTop(768 + 25); // the target's box 698..738 becomes 723..763
     paint();
     const double band = 768 - hudBandHeight();
     EXPECT_EQ(0, pixelsIn(484, band, 540, 768, orangeInk)) << "dimmed under the backing";
@@ -684,8 +649,7 @@ class HUD : public Screens {
   protected:
     void SetUp() override {
         Screens::SetUp();
-        makePlayers(2);
-        playerCount = 1;
+        makePlayers(1);
         EraseGraphics(BLACK);
     }
 };
@@ -769,7 +733,7 @@ TEST_F(HUD, LastLifeShowsNoIconAndNoLivesOnlyTheScore) {
 }
 
 TEST_F(HUD, SecondPlayersLineIs28UnitsLower) {
-    playerCount = 2;
+    makePlayers(2);
     players[1].lives = 2;
     players[1].currentCharge = 0.5;
     pea().cost = 1;
@@ -785,7 +749,7 @@ TEST_F(HUD, SecondPlayersLineIs28UnitsLower) {
 TEST_F(HUD, LinesShowTheirTextsAndWhoseTheyAre) {
     for (int count : {1, 2}) {
         SCOPED_TRACE(count);
-        playerCount = count;
+        makePlayers(count);
         for (int i = 0; i < count; i++) {
             players[i].lives = 0; // the texts alone
             players[i].score = 120 + i;
