@@ -141,10 +141,7 @@ void doExit(int error) {
     // playback, not the process, ends there.
     if (endPlayedRun(error))
         return;
-#ifdef __EMSCRIPTEN__
-    endGameInPage(error);
-#endif
-    exit(error);
+    endProgram(error);
 }
 
 // A logout (SIGHUP), a closed terminal, Ctrl-C (SIGINT) or SIGTERM end the

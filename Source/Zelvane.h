@@ -182,11 +182,10 @@ extern std::vector<TypeBMPPointer> freeBackgrounds;                   // not on 
 // (the high-score save) run. While a journal is played back it ends the
 // played run instead, and returns.
 void doExit(int error);
-#ifdef __EMSCRIPTEN__
-// In the browser the page stays: the game stops and the page says so
-// (Source/web/page.cpp).
-[[noreturn]] void endGameInPage(int status);
-#endif
+// Ends the program with status: on the desktop through exit
+// (Source/Desktop.cpp); in the browser the page stays, the game stops and
+// the page says so (Source/web/page.cpp).
+[[noreturn]] void endProgram(int status);
 
 // The tick: moves stars and backgrounds, then does the work of GameState.
 // Always true: a repaint is wanted after every tick.

@@ -201,12 +201,10 @@ int main(int argc, char** argv) {
     const int answered = wobplatform::AnsweredInformationRequest(argc, argv, program);
     if (answered >= 0)
         return answered;
-#ifndef __EMSCRIPTEN__
     NetworkOptions network;
     bool networkGame = false;
     if (!takeNetworkOptions(argc, argv, network, networkGame))
         return 2;
-#endif
     const int refused = refusedArgument(argc, argv);
     if (refused >= 0)
         return refused;
@@ -216,9 +214,8 @@ int main(int argc, char** argv) {
     JournalOptions journal;
     if (!takeJournalOptions(argc, argv, journal))
         return 2;
-        // Files named relative to the start directory are opened before the
-        // game changes directory.
-#ifndef __EMSCRIPTEN__
+    // Files named relative to the start directory are opened before the
+    // game changes directory.
     if (networkGame) {
         if (journal.replay) {
             fprintf(stderr, "--replay does not go with --host or --join.\n");
@@ -227,7 +224,6 @@ int main(int argc, char** argv) {
         network.record = journal.record;
         return runNetworkGame(network, dataFolder, ZELVANE_VERSION, argc, argv);
     }
-#endif
     std::string data = journal.record || journal.replay
                            ? dataDigest(std::string(dataFolder) + "/Data")
                            : std::string();

@@ -138,3 +138,8 @@ void SetCloseFunction(void (*func)()) {
     glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE,
                   func ? GLUT_ACTION_CONTINUE_EXECUTION : GLUT_ACTION_EXIT);
 }
+
+// freeglut on X types Backspace and Delete as the characters 8 and 127.
+char typedSpecialKey(int) {
+    return 0;
+}

@@ -294,16 +294,9 @@ static char specialKeyChar(int key) {
     if (isModifierKey(key)) {
         return 0;
     }
-#ifdef __EMSCRIPTEN__
-    // The browser's GLUT sends Backspace (as 120) and Delete (as Delete's
-    // special key) where a desktop GLUT types the characters 8 and 127.
-    if (key == 120) {
-        return '\b';
+    if (char typed = typedSpecialKey(key)) {
+        return typed;
     }
-    if (key == GLUT_KEY_DELETE) {
-        return '\x7f';
-    }
-#endif
     if (!specialKeysApart) {
         return static_cast<char>(key & 0xFF);
     }

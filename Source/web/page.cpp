@@ -64,7 +64,7 @@ EM_JS(void, tellPageGameEnded, (int status), {
         Module["onGameEnded"](status);
 });
 
-void endGameInPage(int status) {
+void endProgram(int status) {
     tellPageGameEnded(status);
     // Stops the timers and the other threads: exit alone leaves a page's
     // runtime running.

@@ -23,3 +23,13 @@ void LeaveGraphics() {
 }
 
 void SetCloseFunction(void (*)()) {}
+
+// Emscripten's GLUT sends Backspace as the special key 120 and Delete as
+// Delete's special key.
+char typedSpecialKey(int key) {
+    if (key == 120)
+        return '\b';
+    if (key == GLUT_KEY_DELETE)
+        return '\x7f';
+    return 0;
+}
