@@ -184,8 +184,9 @@ void resetHeldKeys();
 // menus (Menus.cpp), for the rollback tests; a network game starts through
 // the menus' keys instead, so that its journal replays the start.
 void startTwoPlayerGame(int difficulty);
-// The title picture the menus are drawn over, dimmed (Paint.cpp): loaded
-// at start-up with a window, released by a reset.
+// The title picture the menus are drawn over, dimmed (Paint.cpp): asked for
+// at start-up with a window and decoded when a menu first shows (not before
+// the title's first frame), released by a reset.
 void loadMenuBackdrop();
 void releaseMenuBackdrop();
 // The height of the band at the top of the field that the heads-up display
@@ -216,9 +217,12 @@ void releaseHeldGameKey(char gameKey);
 
 // Gamepads (Gamepads.cpp). openGamepads starts SDL's controller subsystem
 // (false, after one line on standard error, when there is none);
+// openGamepadsAtFirstStep leaves that to the next gamepadStep, out of the
+// start-up before the first frame (SDL's start looks for a D-Bus session);
 // gamepadStep, once a tick before the state's work, takes pads plugged in
 // and out, their buttons and held controls.
 bool openGamepads();
+void openGamepadsAtFirstStep();
 void closeGamepads();
 void gamepadStep();
 int gamepadCount(); // pads in use, 0 to 2

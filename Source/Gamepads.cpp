@@ -29,6 +29,7 @@ enum class GamepadSubsystem { Unopened, Working, Missing };
 // SDL's controller subsystem, opened at start-up and closed at exit (and by
 // a reset), and the pads plugged in, as gamepadStep finds them.
 static GamepadSubsystem gamepadSubsystem = GamepadSubsystem::Unopened;
+static bool openAtFirstStep = false;
 static Gamepad pads[2];
 
 namespace {
@@ -122,7 +123,12 @@ bool openGamepads() {
     return true;
 }
 
+void openGamepadsAtFirstStep() {
+    openAtFirstStep = true;
+}
+
 void closeGamepads() {
+    openAtFirstStep = false;
     // One that did not open is tried again after a reset.
     if (gamepadSubsystem != GamepadSubsystem::Working) {
         gamepadSubsystem = GamepadSubsystem::Unopened;
@@ -144,6 +150,10 @@ int gamepadCount() {
 }
 
 void gamepadStep() {
+    if (openAtFirstStep) {
+        openAtFirstStep = false;
+        openGamepads();
+    }
     if (gamepadSubsystem != GamepadSubsystem::Working)
         return;
     SDL_Event event;

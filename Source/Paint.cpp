@@ -50,7 +50,8 @@ bool overTheTitle(GameStateValue state) {
            state == MenuDifficulty || state == MenuScores;
 }
 
-TypeBMPPointer menuBackdrop = 0; // 0 without a window or when it did not load
+TypeBMPPointer menuBackdrop = 0; // 0 without a window, before a menu or when it did not load
+bool menuBackdropDue = false;    // to be decoded when a menu first shows
 
 void drawDimmedTitle(double xmax, double ymax) {
     ShowBMPStretchedAt(menuBackdrop, TypePoint(0, ymax), TypePoint(xmax, 0));
@@ -325,14 +326,14 @@ void paintState(double xmax, double ymax) {
 
 void loadMenuBackdrop() {
     releaseMenuBackdrop();
-    changeToRelativeDirectory(graphicsDir);
-    menuBackdrop = LoadBMPImage(titleScreenFileName);
+    menuBackdropDue = true;
 }
 
 void releaseMenuBackdrop() {
     if (menuBackdrop)
         CloseBMPImage(menuBackdrop);
     menuBackdrop = 0;
+    menuBackdropDue = false;
 }
 
 void paint() {
@@ -340,6 +341,12 @@ void paint() {
     if (GameState == TitleScreen)
         return;
     double xmax = xMax(), ymax = yMax();
+    if (overTheTitle(GameState) && menuBackdropDue) {
+        menuBackdropDue = false;
+        changeToRelativeDirectory(graphicsDir);
+        menuBackdrop = LoadBMPImage(titleScreenFileName);
+        returnToBaseDirectory();
+    }
     if (overTheTitle(GameState) && menuBackdrop)
         drawDimmedTitle(xmax, ymax);
     else

@@ -100,7 +100,7 @@ bool startUp(const StartUpOptions& options) {
     setupDefaultKeyTranslations();
     if (options.playerFiles) {
         loadSettings();
-        openGamepads();
+        openGamepadsAtFirstStep();
         loadHighScores();
         atexit(saveHighScores);
         keepPlayerScores();

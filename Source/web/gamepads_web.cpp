@@ -55,6 +55,11 @@ bool openGamepads() {
     return true;
 }
 
+// The Gamepad API costs the page's start nothing.
+void openGamepadsAtFirstStep() {
+    openGamepads();
+}
+
 void closeGamepads() {
     for (BrowserPad& pad : places)
         pad = BrowserPad();
