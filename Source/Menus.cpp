@@ -5,6 +5,7 @@
 // that choose the demo game.
 
 #include "Source/GameInternal.h"
+#include "Source/NetworkMenu.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -244,7 +245,9 @@ void keyDownFunction(char key) {
         GameState = MenuMain;
         break;
     case MenuMain:
-        if (key == '1') {
+        if (networkMenuKey(key)) {
+            // the network game's pages over the menu
+        } else if (key == '1') {
             releasePlayers();
             GameState = MenuPlayers;
         } else if (key == '2') {

@@ -15,7 +15,9 @@
 
 #include <enet/enet.h>
 
+#include <GL/glut.h>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -61,6 +63,7 @@ struct NetworkGame {
     int difficulty = 1;
     std::string data; // the data digest
     const char* version = "";
+    const char* dataFolder = ".";
 
     // The local player's controls: held ones, and a proceed pressed since
     // the last tick's input was taken.
@@ -68,7 +71,15 @@ struct NetworkGame {
     std::map<char, uint8_t> heldBy; // control of each key held
     uint8_t padHeld = 0;
     bool proceedPressed = false;
-    AutomaticPlayer* automatic = nullptr;
+    AutomaticPlayer automatic{0};
+    bool steeredAutomatically = false;
+
+    // Before play: the partner looked for, then the hellos exchanged.
+    bool playing = false;
+    double connectUntil = 0, helloUntil = 0; // the join's and the hello's deadlines
+    std::string partnerName;                 // as the player named the host
+    int partnerPort = 0;
+    std::string startKeys; // the menus' keys that start the game, journalled
 
     long partnerConfirmed = 0; // our ticks the partner has
     double lastHeard = 0;
@@ -139,8 +150,8 @@ void goOnAlone(const std::string& why) {
 
 // The local input of the next tick to take.
 uint8_t localControls() {
-    if (net->automatic)
-        return net->automatic->next();
+    if (net->steeredAutomatically)
+        return net->automatic.next();
     uint8_t held = net->padHeld;
     for (const auto& key : net->heldBy)
         held |= key.second;
@@ -158,6 +169,10 @@ uint8_t controlOfKey(char key) {
 }
 
 void netKeyDown(char key) {
+    if (key == ESCAPE && !net->playing) {
+        stop(2, "You gave up waiting for the partner.");
+        return;
+    }
     if (key == ESCAPE) {
         sendEnd(EndReason::Quit);
         stop(0, "You left the network game.");
@@ -357,6 +372,9 @@ bool networkFrame() {
             if (now - net->stallSince > 0.2)
                 net->notice = "Waiting for the partner...";
         }
+    } else {
+        // At the last tick no next one carries a late correction.
+        net->session.rollBack();
     }
     sendInputs();
     takeFinalTicks();
@@ -376,16 +394,43 @@ bool networkFrame() {
     return ran;
 }
 
+bool lookForPartner(enet_uint32 waitMilliseconds);
+bool startPlay();
+
 bool networkTimer() {
-    gamepadStep();
-    musicStep();
-    bool ran = networkFrame();
+    bool ran = true;
+    if (!net->playing) {
+        endRunOnQuitSignal();
+        if (lookForPartner(0) && !net->over && !startPlay())
+            stop(2, "");
+    } else {
+        gamepadStep();
+        musicStep();
+        ran = networkFrame();
+    }
     if (net->over)
         LeaveGraphics();
     return ran;
 }
 
 void networkPaint() {
+    if (!net->playing) {
+        FillColor = RectangleColor = BLACK;
+        FillRectangle(0, 768, 1024, 0);
+        TextColor = GREEN;
+        MyTextSize = 24;
+        char waiting[200];
+        if (net->options.host)
+            snprintf(waiting, sizeof waiting, "Waiting for a partner on UDP port %d...",
+                     net->options.port);
+        else
+            snprintf(waiting, sizeof waiting, "Joining %s port %d...",
+                     wobplatform::QuotedText(net->partnerName, 60).c_str(), net->partnerPort);
+        DrawTextCentredAt(TypePoint(512, 420), waiting);
+        MyTextSize = 20;
+        DrawTextCentredAt(TypePoint(512, 360), "Escape gives up.");
+        return;
+    }
     paint();
     TextColor = YELLOW;
     MyTextSize = 20;
@@ -460,9 +505,9 @@ std::string helloMismatch(const Packet& theirs) {
     return "";
 }
 
-// Connects (or waits for the partner) and exchanges hellos; false after a
-// message.
-bool handshake() {
+// Opens this side's end: the host's port to wait on, or the join's
+// connection begun; false after a message.
+bool beginHandshake() {
     ENetAddress address = {};
     address.port = enet_uint16(net->options.port);
     if (net->options.host) {
@@ -475,95 +520,141 @@ bool handshake() {
         }
         printf("Waiting for a partner on UDP port %d (Ctrl-C gives up)...\n", net->options.port);
         fflush(stdout);
-        ENetEvent event;
-        while (!net->partner) {
-            endRunOnQuitSignal();
-            if (enet_host_service(net->host, &event, 200) > 0) {
-                if (event.type == ENET_EVENT_TYPE_CONNECT)
-                    net->partner = event.peer;
-                else if (event.type == ENET_EVENT_TYPE_RECEIVE)
-                    enet_packet_destroy(event.packet);
-            }
-        }
-    } else {
-        std::string name;
-        int port = net->options.port;
-        if (!splitPartner(net->options.partner, name, port))
-            return false;
-        address.port = enet_uint16(port);
-        if (enet_address_set_host(&address, name.c_str()) != 0) {
-            fprintf(stderr, "Cannot find the host %s (an IPv4 address or name).\n",
-                    wobplatform::QuotedText(name, 80).c_str());
-            return false;
-        }
-        net->host = enet_host_create(nullptr, 1, 2, 0, 0);
-        if (!net->host) {
-            fprintf(stderr, "Cannot open a UDP socket for the network game.\n");
-            return false;
-        }
-        ENetPeer* peer = enet_host_connect(net->host, &address, 2, 0);
-        ENetEvent event;
-        if (!peer || enet_host_service(net->host, &event, 5000) <= 0 ||
-            event.type != ENET_EVENT_TYPE_CONNECT) {
-            fprintf(stderr, "No answer from %s port %d in 5 seconds.\n",
-                    wobplatform::QuotedText(name, 80).c_str(), port);
-            return false;
-        }
-        net->partner = peer;
+        return true;
     }
-    // A partner silent for 5 seconds is gone, to ENet as to the game; and
-    // ENet's throttle, which drops unreliable packets after a loss, would
-    // starve the inputs of a line that has just healed.
-    enet_peer_timeout(net->partner, 0, 5000, 5000);
-    enet_peer_throttle_configure(net->partner, ENET_PEER_PACKET_THROTTLE_INTERVAL,
-                                 ENET_PEER_PACKET_THROTTLE_SCALE, 0);
-    net->local = net->options.host ? 0 : 1;
-    if (net->options.host)
-        net->seed = uint32_t(time(nullptr)) ^ uint32_t(getpid() << 16);
-    sendPacket(ourHello(), reliableChannel, true);
-    enet_host_flush(net->host);
-    const double until = nowSeconds() + partnerSilenceSeconds;
+    net->partnerPort = net->options.port;
+    if (!splitPartner(net->options.partner, net->partnerName, net->partnerPort))
+        return false;
+    address.port = enet_uint16(net->partnerPort);
+    if (enet_address_set_host(&address, net->partnerName.c_str()) != 0) {
+        fprintf(stderr, "Cannot find the host %s (an IPv4 address or a name that has one).\n",
+                wobplatform::QuotedText(net->partnerName, 80).c_str());
+        return false;
+    }
+    net->host = enet_host_create(nullptr, 1, 2, 0, 0);
+    if (!net->host || !enet_host_connect(net->host, &address, 2, 0)) {
+        fprintf(stderr, "Cannot open a UDP socket for the network game.\n");
+        return false;
+    }
+    net->connectUntil = nowSeconds() + partnerSilenceSeconds;
+    return true;
+}
+
+void failHandshake(const std::string& message) {
+    stop(net->partner ? 1 : 2, message);
+}
+
+// The partner's connection, or his hello: one look at the network, waiting
+// up to waitMilliseconds. True once the hellos agree; false while they are
+// awaited, or after the message when the game cannot be (net->over).
+bool lookForPartner(enet_uint32 waitMilliseconds) {
     ENetEvent event;
-    while (nowSeconds() < until) {
-        if (enet_host_service(net->host, &event, 100) <= 0)
-            continue;
-        if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
-            fprintf(stderr, "The partner left before the game began.\n");
-            return false;
+    const int got = enet_host_service(net->host, &event, waitMilliseconds);
+    const double now = nowSeconds();
+    if (got < 0) {
+        failHandshake("The network fails: no partner can be found.");
+        return false;
+    }
+    if (!net->partner) {
+        if (got > 0 && event.type == ENET_EVENT_TYPE_RECEIVE)
+            enet_packet_destroy(event.packet);
+        if (got > 0 && event.type == ENET_EVENT_TYPE_CONNECT) {
+            net->partner = event.peer;
+            // A partner silent for 5 seconds is gone, to ENet as to the
+            // game; and ENet's throttle, which drops unreliable packets
+            // after a loss, would starve the inputs of a line that has just
+            // healed.
+            enet_peer_timeout(net->partner, 0, 5000, 5000);
+            enet_peer_throttle_configure(net->partner, ENET_PEER_PACKET_THROTTLE_INTERVAL,
+                                         ENET_PEER_PACKET_THROTTLE_SCALE, 0);
+            net->local = net->options.host ? 0 : 1;
+            if (net->options.host)
+                net->seed = uint32_t(time(nullptr)) ^ uint32_t(getpid() << 16);
+            sendPacket(ourHello(), reliableChannel, true);
+            enet_host_flush(net->host);
+            net->helloUntil = now + partnerSilenceSeconds;
+        } else if (!net->options.host && now > net->connectUntil) {
+            char message[200];
+            snprintf(message, sizeof message, "No answer from %s port %d in 5 seconds.",
+                     wobplatform::QuotedText(net->partnerName, 80).c_str(), net->partnerPort);
+            failHandshake(message);
         }
-        if (event.type != ENET_EVENT_TYPE_RECEIVE)
-            continue;
+        return false;
+    }
+    if (got > 0 && event.type == ENET_EVENT_TYPE_DISCONNECT) {
+        failHandshake("The partner left before the game began.");
+        return false;
+    }
+    if (got > 0 && event.type == ENET_EVENT_TYPE_RECEIVE) {
         Packet theirs;
         std::string error;
         bool read = decodePacket(event.packet->data, event.packet->dataLength, theirs, error);
         enet_packet_destroy(event.packet);
-        if (!read || theirs.kind != PacketKind::Hello) {
-            if (read && theirs.kind == PacketKind::End && theirs.reason == EndReason::Refused) {
-                fprintf(stderr, "The partner refused the game (its message says why).\n");
-                return false;
-            }
-            continue;
-        }
-        std::string mismatch = helloMismatch(theirs);
-        if (!mismatch.empty()) {
-            fprintf(stderr, "%s The network game is refused.\n", mismatch.c_str());
-            Packet refused;
-            refused.kind = PacketKind::End;
-            refused.reason = EndReason::Refused;
-            sendPacket(refused, reliableChannel, true);
-            enet_host_flush(net->host);
+        if (read && theirs.kind == PacketKind::End && theirs.reason == EndReason::Refused) {
+            failHandshake("The partner refused the game (its message says why).");
             return false;
         }
-        if (!net->options.host) {
-            net->seed = theirs.seed;
-            net->difficulty = theirs.difficulty;
-        } else {
-            net->difficulty = net->options.difficulty;
+        if (read && theirs.kind == PacketKind::Hello) {
+            std::string mismatch = helloMismatch(theirs);
+            if (!mismatch.empty()) {
+                Packet refused;
+                refused.kind = PacketKind::End;
+                refused.reason = EndReason::Refused;
+                sendPacket(refused, reliableChannel, true);
+                enet_host_flush(net->host);
+                failHandshake(mismatch + " The network game is refused.");
+                return false;
+            }
+            if (!net->options.host) {
+                net->seed = theirs.seed;
+                net->difficulty = theirs.difficulty;
+            } else {
+                net->difficulty = net->options.difficulty;
+            }
+            return true;
         }
-        return true;
     }
-    fprintf(stderr, "The partner sent no hello in 5 seconds.\n");
+    if (now > net->helloUntil)
+        failHandshake("The partner sent no hello in 5 seconds.");
     return false;
+}
+
+// The hellos agree: the game starts, the same on both sides, from the
+// host's seed and difficulty; false after a message when the data do not
+// load.
+bool startPlay() {
+    net->session = RollbackSession(net->local);
+    resetGameState();
+    StartUpOptions start;
+    start.window = !net->options.headless;
+    start.playerFiles = !net->options.headless;
+    start.seed = net->seed;
+    start.dataFolder = net->dataFolder;
+    if (!startUp(start)) {
+        reportMissingDataTree(strcmp(net->dataFolder, ".") != 0);
+        sendEnd(EndReason::Quit);
+        return false;
+    }
+    // The player's keys steer the local player; the world keeps the game's
+    // own bindings, as the journal of the session does.
+    net->bindings = keyTranslation;
+    clearKeyBindings();
+    setupDefaultKeyTranslations();
+    net->startKeys = {RETURN, '1', '2', char('0' + net->difficulty)};
+    for (char key : net->startKeys) {
+        keyDownFunction(key);
+        keyUpFunction(key);
+    }
+    for (long t = 0; t < net->options.inputDelay; t++)
+        net->session.setLocalInput(t, 0);
+    setPadInput({netKeyDown, netKeyUp, netPadHold, netPadRelease});
+    net->startedAt = net->lastHeard = nowSeconds();
+    net->playing = true;
+    printf("Network game with %s: difficulty %d, this side steers player %d.\n",
+           net->options.host ? "the partner who joined" : "the host", net->difficulty,
+           net->local + 1);
+    fflush(stdout);
+    return true;
 }
 
 void report() {
@@ -669,6 +760,7 @@ int runNetworkGame(const NetworkOptions& options, const char* dataFolder, const 
     net = &netGame;
     netGame.options = options;
     netGame.version = gameVersion;
+    netGame.dataFolder = dataFolder;
     netGame.data = dataDigest(std::string(dataFolder) + "/Data");
     netGame.session = RollbackSession(options.host ? 0 : 1);
     // The journal is named from the start directory, which start-up leaves.
@@ -677,54 +769,24 @@ int runNetworkGame(const NetworkOptions& options, const char* dataFolder, const 
     if (options.record && !openRecording(journalPath.c_str()))
         return 2;
     installQuitSignals();
-    if (!handshake()) {
+    if (!beginHandshake()) {
         if (netGame.host)
             enet_host_destroy(netGame.host);
         enet_deinitialize();
-        return netGame.partner ? 1 : 2;
+        net = nullptr;
+        return 2;
     }
-    netGame.session = RollbackSession(netGame.local);
-    AutomaticPlayer automatic(uint64_t(options.automaticSeed));
-    if (options.automaticSeed >= 0)
-        netGame.automatic = &automatic;
-
-    resetGameState();
-    StartUpOptions start;
-    start.window = !options.headless;
-    start.playerFiles = !options.headless;
-    start.seed = netGame.seed;
-    start.dataFolder = dataFolder;
-    if (start.window) {
+    if (options.automaticSeed >= 0) {
+        netGame.automatic = AutomaticPlayer(uint64_t(options.automaticSeed));
+        netGame.steeredAutomatically = true;
+    }
+    if (!options.headless) {
+        // The window opens at once and says what it waits for.
         int width, height;
         windowSizeFromCommandLine(argc, argv, width, height);
         InitGraphics("Zelvane", width, height, argc, argv);
         KeepUserAspectRatio(true);
-    }
-    if (!startUp(start)) {
-        reportMissingDataTree(strcmp(dataFolder, ".") != 0);
-        sendEnd(EndReason::Quit);
-        return 2;
-    }
-    // The player's keys steer the local player; the world keeps the game's
-    // own bindings, as the journal of the session does.
-    netGame.bindings = keyTranslation;
-    clearKeyBindings();
-    setupDefaultKeyTranslations();
-    const std::string startKeys = {RETURN, '1', '2', char('0' + netGame.difficulty)};
-    for (char key : startKeys) {
-        keyDownFunction(key);
-        keyUpFunction(key);
-    }
-    for (long t = 0; t < options.inputDelay; t++)
-        netGame.session.setLocalInput(t, 0);
-    setPadInput({netKeyDown, netKeyUp, netPadHold, netPadRelease});
-    netGame.startedAt = netGame.lastHeard = nowSeconds();
-    printf("Network game with %s: difficulty %d, this side steers player %d.\n",
-           options.host ? "the partner who joined" : "the host", netGame.difficulty,
-           netGame.local + 1);
-    fflush(stdout);
-
-    if (start.window) {
+        DefineUserCoordinates(0, 0, 1024, 768);
         SetPaintFunction(networkPaint);
         SetSpecialKeyCodes(true);
         SetKeyPressFunction(netKeyDown);
@@ -736,6 +798,10 @@ int runNetworkGame(const NetworkOptions& options, const char* dataFolder, const 
         SetRegularTimerFunction(networkTimer, updatePeriod);
         RunGraphics();
     } else {
+        while (!netGame.over && !lookForPartner(100))
+            endRunOnQuitSignal();
+        if (!netGame.over && !startPlay())
+            stop(2, "");
         // Ticks on the fixed grid of periods of the monotonic clock; the
         // waits between them wait for packets.
         double nextTick = nowSeconds();
@@ -751,6 +817,12 @@ int runNetworkGame(const NetworkOptions& options, const char* dataFolder, const 
             if (nextTick < now - 1)
                 nextTick = now; // far behind: no catching up in a burst
         }
+    }
+    if (!netGame.playing) {
+        enet_host_destroy(netGame.host);
+        enet_deinitialize();
+        net = nullptr;
+        return netGame.status;
     }
     report();
     if (netGame.partner && netGame.endAt < 0) {
@@ -796,9 +868,31 @@ int runNetworkGame(const NetworkOptions& options, const char* dataFolder, const 
         again.dataFolder = dataFolder;
         if (!openRecording(journalPath.c_str()) || !startUp(again))
             return 2;
-        recordInputSession(gameVersion, netGame.data, netGame.seed, startKeys, ticks);
+        recordInputSession(gameVersion, netGame.data, netGame.seed, netGame.startKeys, ticks);
         printf("The session is journalled in %s.\n", options.record);
     }
     net = nullptr;
     return status;
+}
+
+void startNetworkGameFromMenu(const std::vector<std::string>& options) {
+    returnToBaseDirectory();
+    char base[PATH_MAX];
+    if (!getcwd(base, sizeof base)) {
+        fprintf(stderr, "The network game cannot start: the data folder has no name (%s).\n",
+                strerror(errno));
+        return;
+    }
+    const std::string window = std::to_string(glutGet(GLUT_WINDOW_WIDTH)) + "x" +
+                               std::to_string(glutGet(GLUT_WINDOW_HEIGHT));
+    std::vector<std::string> args = {"zelvane", "--data", base, "--window", window};
+    args.insert(args.end(), options.begin(), options.end());
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(&arg[0]);
+    argv.push_back(nullptr);
+    fflush(stdout);
+    fflush(stderr);
+    execv("/proc/self/exe", argv.data());
+    fprintf(stderr, "The network game cannot start: %s.\n", strerror(errno));
 }

@@ -10,6 +10,7 @@
 #define ZELVANE_NETWORK_H
 
 #include <string>
+#include <vector>
 
 const int defaultNetworkPort = 7447;
 // A partner silent for this long ends the network game.
@@ -42,5 +43,11 @@ bool takeNetworkOptions(int& argc, char** argv, NetworkOptions& options, bool& w
 // partner or a bad option.
 int runNetworkGame(const NetworkOptions& options, const char* dataFolder, const char* gameVersion,
                    int argc, char** argv);
+
+// The network game chosen in the main menu: this process becomes a fresh
+// one of the game with these options (the data folder and the window's
+// size kept), so that the network game starts from the same start-up as
+// from the command line. Returns only after a message when it cannot.
+void startNetworkGameFromMenu(const std::vector<std::string>& options);
 
 #endif

@@ -5,6 +5,8 @@
 // transition of its own: a Running frame with no live enemy ends the level.
 
 #include "Source/GameInternal.h"
+#include "Source/Network.h"
+#include "Source/NetworkMenu.h"
 
 #include <GL/glut.h>
 
@@ -226,10 +228,58 @@ void blackBeyondTheField(double xmax, double ymax) {
     FillRectangle(0, 0, xmax, -far);
 }
 
+// The difficulties, of a new game or of the network game one hosts.
+void drawDifficulties(const char* heading, double xmax, double ymax) {
+    drawMenu({{heading, HEADING, 50},
+              {"Difficulty", SUBHEADING, 70},
+              {"0) Blood Makes Me Dizzy", ITEM, 100},
+              {"1) Kind To Small Animals", ITEM, 120},
+              {"2) Tough & Ready", ITEM, 140},
+              {"3) Psychotic", ITEM, 160},
+              {"4) Ace Rimmer", ITEM, 180}},
+             xmax, ymax);
+}
+
+void drawNetworkMenu(double xmax, double ymax) {
+    const char* heading = "N E T W O R K   G A M E";
+    switch (networkMenuPage()) {
+    case NetworkMenuPage::Closed:
+        break;
+    case NetworkMenuPage::Choice: {
+        char host[40];
+        snprintf(host, sizeof host, "1) Host a Game (UDP Port %d)", defaultNetworkPort);
+        drawMenu({{heading, HEADING, 50},
+                  {"Two Players, Two Machines", SUBHEADING, 70},
+                  {"0) Return to Main Menu", ITEM, 100},
+                  {host, ITEM, 140},
+                  {"2) Join a Game", ITEM, 160}},
+                 xmax, ymax);
+        break;
+    }
+    case NetworkMenuPage::Difficulty:
+        drawDifficulties(heading, xmax, ymax);
+        break;
+    case NetworkMenuPage::Address: {
+        const std::string typed = networkMenuAddress() + "_";
+        drawMenu({{heading, HEADING, 50},
+                  {"Join a Game", SUBHEADING, 70},
+                  {"The Host's Name or IPv4 Address (:Port)", ITEM, 100},
+                  {typed.c_str(), ITEM, 130},
+                  {"Return Joins, Escape Goes Back", ITEM, 180}},
+                 xmax, ymax);
+        break;
+    }
+    }
+}
+
 // The layer of the current state, over the scenery.
 void paintState(double xmax, double ymax) {
     switch (GameState) {
     case MenuMain:
+        if (networkMenuPage() != NetworkMenuPage::Closed) {
+            drawNetworkMenu(xmax, ymax);
+            break;
+        }
         drawMenu({{"Z E L V A N E", HEADING, 50},
                   {"Main Menu", SUBHEADING, 70},
                   {"1) New Game", ITEM, 100},
@@ -237,6 +287,8 @@ void paintState(double xmax, double ymax) {
                   {"3) High Scores", ITEM, 140},
                   {"4) Quit", ITEM, 180}},
                  xmax, ymax);
+        if (networkGamesOffered())
+            drawMenu({{"5) Network Game", ITEM, 200}}, xmax, ymax);
         break;
     case MenuOptions:
         drawMenu({{"Z E L V A N E", HEADING, 50},
@@ -254,14 +306,7 @@ void paintState(double xmax, double ymax) {
                  xmax, ymax);
         break;
     case MenuDifficulty:
-        drawMenu({{"N E W   G A M E", HEADING, 50},
-                  {"Difficulty", SUBHEADING, 70},
-                  {"0) Blood Makes Me Dizzy", ITEM, 100},
-                  {"1) Kind To Small Animals", ITEM, 120},
-                  {"2) Tough & Ready", ITEM, 140},
-                  {"3) Psychotic", ITEM, 160},
-                  {"4) Ace Rimmer", ITEM, 180}},
-                 xmax, ymax);
+        drawDifficulties("N E W   G A M E", xmax, ymax);
         break;
     case MenuCheat:
         drawMenu({{"S M E G", 30, 50},

@@ -165,13 +165,9 @@ void RollbackSession::playAlone() {
     partnerGone = true;
 }
 
-int RollbackSession::runNext() {
+int RollbackSession::rollBack() {
     const int slots = maxPredictionTicks + 2;
     int rolledBack = 0;
-    if (partnerGone && confirmed + 1 == tick) {
-        remoteHeld[tick % rollbackWindow] = 0;
-        confirmed = tick;
-    }
     if (firstWrong >= 0) {
         restoreWorld(saved[firstWrong % slots]);
         for (long t = firstWrong; t < tick; t++) {
@@ -188,6 +184,16 @@ int RollbackSession::runNext() {
         if (rolledBack > longestRollback)
             longestRollback = rolledBack;
     }
+    return rolledBack;
+}
+
+int RollbackSession::runNext() {
+    const int slots = maxPredictionTicks + 2;
+    if (partnerGone && confirmed + 1 == tick) {
+        remoteHeld[tick % rollbackWindow] = 0;
+        confirmed = tick;
+    }
+    const int rolledBack = rollBack();
     saveWorld(saved[tick % slots]);
     TickInputs inputs = inputsOf(tick);
     remoteUsed[tick % rollbackWindow] = inputs.player[1 - local];

@@ -110,6 +110,10 @@ class RollbackSession {
     // Rolls back when a confirmed input corrected a prediction, then runs
     // the next tick (with sound). Returns the ticks run again, 0 for none.
     int runNext();
+    // Runs again, silently, the ticks a confirmed input corrected, without
+    // running the next one (as at the game's last tick, where no next one
+    // comes to carry the correction). Returns the ticks run again.
+    int rollBack();
     // The partner is gone: the ticks run so far keep the inputs they ran
     // with as his, and from the next one on his player holds nothing; the
     // session runs on as a local game, never waiting.

@@ -3,6 +3,7 @@
 // the tests call it), and the exit path of the game.
 
 #include "Source/GameInternal.h"
+#include "Source/NetworkMenu.h"
 
 #include <csignal>
 #include <cstdio>
@@ -68,6 +69,7 @@ void resetGameState() {
     backgroundClear = 0.0;
     seedDecoration(decorationDefaultSeed);
     resetDemoGames();
+    closeNetworkMenu();
     haveSetupStars = false;
     GameState = TitleScreen;
     demoMode = false;

@@ -255,6 +255,7 @@ TEST_P(PartnerKilled, APartitionOfThreeSecondsHeals) {
     EXPECT_NE(std::string::npos, hostOut.find("all equal")) << hostOut;
     EXPECT_NE(std::string::npos, joinOut.find("all equal")) << joinOut;
     EXPECT_NE(std::string::npos, joinOut.find(std::to_string(ticks) + " ticks")) << joinOut;
+    EXPECT_NE(std::string::npos, hostOut.find(std::to_string(ticks) + " ticks")) << hostOut;
     for (const char* side : {"host", "join"})
         EXPECT_EQ(0, run(std::string(ZELVANE_BINARY) + " --data " + SOURCE_ROOT + " --replay " +
                          dir + "/" + side + ".journal --verify"))

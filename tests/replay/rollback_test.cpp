@@ -114,29 +114,14 @@ TEST_P(LateInputs, EndInTheWorldOfTheStraightRun) {
         }
         session.runNext();
     }
-    // The last inputs confirmed, and one more tick for the correction.
+    // The last inputs confirmed; their corrections run with no tick after
+    // them, as at a game's end.
     while (delivered < ticks)
         session.setRemoteInput(delivered, held[0][size_t(delivered)]), delivered++;
-    // The correction runs with the next tick: compare the straight run one
-    // tick further.
-    session.setLocalInput(ticks, 0);
-    session.setRemoteInput(ticks, 0);
-    session.runNext();
+    session.rollBack();
+    EXPECT_EQ(ticks, session.finalTicks());
     WorldHashes rolled = hashWorld();
-
-    start();
-    for (long t = 0; t <= ticks; t++) {
-        TickInputs inputs;
-        if (t < ticks) {
-            inputs.player[0] = held[0][size_t(t)];
-            inputs.player[1] = held[1][size_t(t)];
-        }
-        runTick(inputs, false);
-    }
-    WorldHashes straightOneMore = hashWorld();
-    EXPECT_NE(straight, straightOneMore);
-    EXPECT_EQ(straightOneMore, rolled)
-        << "the parts that differ: " << differingParts(straightOneMore, rolled);
+    EXPECT_EQ(straight, rolled) << "the parts that differ: " << differingParts(straight, rolled);
     if (c.lateBy > 0) {
         EXPECT_GT(session.rollbacks, 0);
     }

@@ -187,7 +187,8 @@ INSTANTIATE_TEST_SUITE_P(
                                            {"1) New Game", 100},
                                            {"2) Options", 120},
                                            {"3) High Scores", 140},
-                                           {"4) Quit", 180}});
+                                           {"4) Quit", 180},
+                                           {"5) Network Game", 200}});
                                  }},
                       TextScreen{"OptionsWindowed", [] { enterState(MenuOptions); },
                                  [] {
