@@ -532,8 +532,9 @@ void DrawPixelsAt(TypePoint* P, long* Colors, unsigned int number);
 // it. Only the viewport is drawn into; a point outside the view is dropped,
 // as OpenGL drops it. Costs two passes over the points and one over the
 // window's 4 x 4 pixel tiles under their box; only the tiles a point touches
-// are uploaded and drawn, so points scattered over the whole frame (a star
-// field) cost by the tiles they touch, not by the area of their box.
+// (and short gaps between them along a row) are uploaded and drawn, so
+// points scattered over the whole frame (a star field) cost by the tiles
+// they touch, not by the area of their box.
 void DrawPixelLayerAt(const TypePoint* P, const long* Colors, unsigned int number);
 
 // A segment from P1 to P2 in LineColor, LineThickness pixels wide.

@@ -32,13 +32,14 @@
 
 namespace {
 
-// The layer holds only the tiles of the frame (tileSize x tileSize pixels,
-// counted from the corner of the points' box) that a point touches: each
-// run of touched tiles along a row of tiles is packed into an atlas, runs
-// side by side in shelves one tile tall, and laid over the frame as one
-// quad. A star field scattered over the whole frame touches a small part of
-// its tiles, a burst of particles a few long runs; the renderer pays for
-// every byte uploaded, every quad and every pixel of a quad.
+// Only the tiles of the frame (tileSize x tileSize pixels, counted from the
+// corner of the points' box) that a point touches go over the frame: each
+// run of touched tiles along a row of tiles (with the short gaps between
+// them) is packed into an atlas, runs side by side in shelves one tile
+// tall, and laid over the frame as one quad. A star field scattered over
+// the whole frame touches a small part of its tiles, a burst of particles a
+// few long runs; the renderer pays for every byte uploaded, every quad and
+// every pixel of a quad.
 const int tileShift = 2;
 const int tileSize = 1 << tileShift;
 const int tileMask = tileSize - 1;
@@ -48,6 +49,11 @@ const int tileMask = tileSize - 1;
 // takes the next of a few, so that an upload never waits for the drawing
 // queued before it.
 const int textureCount = 4;
+
+// A run of touched tiles goes on over up to this many untouched ones to the
+// next touched tile: the renderer spends about as long on a quad as on laying
+// a few hundred pixels, and the points of a burst leave many short gaps.
+const int runGap = 8;
 
 // Tiles tx .. tx + length - 1 of row ty of tiles, at (ax, ay) in the atlas.
 struct Run {
@@ -79,39 +85,24 @@ struct Footprint {
           py0(std::max(y0, ceilOf(wy - radius - 0.5f))),
           py1(std::min(y1 - 1, floorOf(wy + radius - 0.5f))) {}
     bool empty() const { return px0 > px1 || py0 > py1; }
-    // The part in the band of rows bandY0 .. bandY1 - 1.
-    Footprint inBand(int bandY0, int bandY1) const {
-        Footprint f = *this;
-        f.py0 = std::max(py0, bandY0);
-        f.py1 = std::min(py1, bandY1 - 1);
-        return f;
-    }
 };
 
-// Points blend into the touched tiles one after another in `blended`, a
-// tile's 16 pixels side by side (one cache line), rather than in the atlas,
-// where a tile's rows lie a row of the atlas apart: points scattered over the
-// frame would touch four lines of memory for each tile, all of them missed
-// at the first layer of a frame. A tile's slot there is given when a point
-// first touches it, so that points blending in index order mostly go through
-// `blended` from start to end, as the processor fetches memory best, rather
-// than in the scattered order of the tiles over the frame. The tiles go into
-// the atlas as it is filled.
-const int tileBytes = tileSize * tileSize * 4;
-
+// Points blend into `pixels`, the layer of the box's whole tiles in rows,
+// premultiplied and transparent between calls: a point's pixels lie a row
+// apart, and the points of a burst, drawn one after another, stay in the
+// processor's nearer caches. Only the touched tiles go into the atlas, and
+// each is made transparent again as it goes.
 struct Layer {
     int next = 0;
     int atlasWidth = 0;           // pixels a row of the atlas (0 until the first call)
     int atlasHeight = 0;          // the most rows one texture may have
-    std::vector<uint8_t> atlas;   // rows from the bottom; only the runs' texels are drawn
-    std::vector<uint8_t> blended; // premultiplied, tile by tile in the order
-                                  // first touched; transparent between calls
+    std::vector<uint32_t> atlas;  // rows from the bottom; only the runs' texels are drawn
+    std::vector<uint32_t> pixels; // the box, rows of `stride` pixels from the bottom
     std::vector<uint8_t> touched; // each tile of the box: does a point touch it
-    std::vector<int> slot;        // each touched tile's place in `blended`
     std::vector<Run> runs;
-    int tilesAcross = 0;
+    int tilesAcross = 0, stride = 0;
     std::vector<float> windowXY;
-    std::vector<Footprint> footprints;
+    std::vector<float> vertices; // s, t, x, y of each corner of the runs' quads
 };
 
 Layer layer;
@@ -143,13 +134,10 @@ struct PointColour {
         std::memcpy(&own, bytes, 4);
     }
     // The pixel p after the point, when `inside`; else as it was.
-    void blendInto(uint8_t* p, bool inside) const {
-        uint32_t before;
-        std::memcpy(&before, p, 4);
+    uint32_t over(uint32_t before, bool inside) const {
         const uint32_t kept = scalePair(before & 0x00FF00FFu, keep) |
                               scalePair((before >> 8) & 0x00FF00FFu, keep) << 8;
-        const uint32_t after = inside ? own + kept : before;
-        std::memcpy(p, &after, 4);
+        return inside ? own + kept : before;
     }
 };
 
@@ -188,75 +176,85 @@ int bindTexture(int rows) {
     return texture->height;
 }
 
-// Blends one point (window position wx, wy) into its tiles in `blended` over
-// the pixels of its footprint, whose tiles have their slots; (x0, y0) is the
-// corner of the box's tiles.
-void blendPoint(float wx, float wy, long colour, float radius, const Footprint& f, int x0, int y0,
-                bool bgra) {
-    const float radius2 = radius * radius;
+// Marks the tiles of a footprint's pixels; (x0, y0) is the corner of the
+// box's tiles.
+inline void touchTiles(const Footprint& f, int x0, int y0) {
+    const size_t across = size_t(layer.tilesAcross);
+    const int tx0 = (f.px0 - x0) >> tileShift, tx1 = (f.px1 - x0) >> tileShift;
+    for (int ty = (f.py0 - y0) >> tileShift; ty <= (f.py1 - y0) >> tileShift; ++ty)
+        for (int tx = tx0; tx <= tx1; ++tx)
+            layer.touched[size_t(ty) * across + size_t(tx)] = 1;
+}
+
+// Whether the pixel at (dx, dy) from a point lies in it: within the radius
+// or, on the rim, as the renderer has it, left of or below the point.
+inline bool covers(float dx, float dy, float radius2) {
+    const float d2 = dx * dx + dy * dy;
+    return (d2 < radius2) | ((d2 == radius2) & ((dx < 0) | (dy < 0)));
+}
+
+// The point's colour in the texture's byte order.
+inline PointColour colourOf(long colour, bool bgra) {
     const unsigned long c = static_cast<unsigned long>(colour) & 0xFFFFFFFFul;
     const unsigned red = (c >> 24) & 0xFF, g = (c >> 16) & 0xFF, blue = (c >> 8) & 0xFF;
-    const unsigned a = c & 0xFF;
-    // The texture's first byte and third.
-    const PointColour over(bgra ? blue : red, g, bgra ? red : blue, a);
-    for (int y = f.py0; y <= f.py1; ++y) {
+    return PointColour(bgra ? blue : red, g, bgra ? red : blue, c & 0xFF);
+}
+
+// Blends one point (window position wx, wy) into `pixels` over the pixels
+// of its footprint, one at a time; (x0, y0) is the corner of the box's tiles.
+void blendPoint(float wx, float wy, const PointColour& colour, float radius, const Footprint& f,
+                int x0, int y0) {
+    const float radius2 = radius * radius;
+    const size_t stride = size_t(layer.stride);
+    uint32_t* row = layer.pixels.data() + size_t(f.py0 - y0) * stride - size_t(x0);
+    for (int y = f.py0; y <= f.py1; ++y, row += stride) {
         const float dy = y + 0.5f - wy;
-        const int ly = y - y0;
-        const size_t tileRow = size_t(ly >> tileShift) * size_t(layer.tilesAcross);
-        for (int x = f.px0; x <= f.px1; ++x) {
-            const float dx = x + 0.5f - wx;
-            const float d2 = dx * dx + dy * dy;
-            // On the rim, as the renderer has it, only the pixels left of or
-            // below the point. A pixel outside is stored as it was: no branch
-            // the processor would mispredict.
-            const bool inside = (d2 < radius2) | ((d2 == radius2) & ((dx < 0) | (dy < 0)));
-            const int lx = x - x0;
-            const size_t texel = size_t(layer.slot[tileRow + size_t(lx >> tileShift)]) *
-                                     size_t(tileSize * tileSize) +
-                                 size_t((ly & tileMask) * tileSize + (lx & tileMask));
-            over.blendInto(&layer.blended[texel * 4], inside);
-        }
+        // A pixel outside is stored as it was: no branch the processor would
+        // mispredict.
+        for (int x = f.px0; x <= f.px1; ++x)
+            row[x] = colour.over(row[x], covers(x + 0.5f - wx, dy, radius2));
     }
 }
 
-// The first tile of point i's footprint, when the point is drawn in the
-// band of rows bandY0 .. bandY1 - 1, else -1.
-long firstTileOf(unsigned int i, int bandY0, int bandY1, int x0, int y0) {
-    const Footprint f = layer.footprints[i].inBand(bandY0, bandY1);
-    if (f.empty())
-        return -1;
-    return long((f.py0 - y0) >> tileShift) * layer.tilesAcross + ((f.px0 - x0) >> tileShift);
-}
+// The same for a footprint of at most 2 x 2 pixels (all but a few of the
+// points of radius 1), its four pixels at once, whether in the footprint or
+// not, so that every point costs the same work and no branch. The
+// arithmetic is the scalar one lane by lane: c x k + 128 and its sum with
+// its eighth bits stay within 16 bits. The square may reach past the box by
+// a pixel right and up, where `pixels` has room that stays transparent.
+typedef float Floats __attribute__((vector_size(16)));
+typedef int32_t Masks __attribute__((vector_size(16)));
+typedef uint8_t Bytes __attribute__((vector_size(16)));
+typedef uint16_t Wide __attribute__((vector_size(32)));
+typedef uint64_t Pairs __attribute__((vector_size(16)));
+const int squareReach = 1;
 
-// A hint to fetch the line at p. GCC 12 at -O2 drops the builtin's
-// prefetches here as dead code, hence the instruction itself on x86.
-inline void prefetch(const void* p) {
-#if defined(__x86_64__) || defined(__i386__)
-    asm volatile("prefetcht0 %0" : : "m"(*static_cast<const char*>(p)));
-#else
-    __builtin_prefetch(p);
-#endif
-}
-
-// The tiles points touch are scattered over memory that the rest of a frame
-// has pushed out of the cache, and a point's pixels are found only through
-// its tile's slot: each point would wait for two misses in turn. The slot of
-// a point some way ahead, and the tile of a nearer one, are fetched while
-// the points before them blend.
-const size_t prefetchFrom = 256 * 1024; // bytes of touched tiles
-
-void prefetchAhead(unsigned int i, unsigned int number, int bandY0, int bandY1, int x0, int y0) {
-    const unsigned int slotAhead = 16, tileAhead = 8;
-    if (i + slotAhead < number) {
-        const long tile = firstTileOf(i + slotAhead, bandY0, bandY1, x0, y0);
-        if (tile >= 0)
-            prefetch(&layer.slot[size_t(tile)]);
-    }
-    if (i + tileAhead < number) {
-        const long tile = firstTileOf(i + tileAhead, bandY0, bandY1, x0, y0);
-        if (tile >= 0)
-            prefetch(&layer.blended[size_t(layer.slot[size_t(tile)]) * tileBytes]);
-    }
+void blendSquare(float wx, float wy, const PointColour& colour, float radius, const Footprint& f,
+                 int x0, int y0) {
+    const float radius2 = radius * radius;
+    const Floats dx = float(f.px0) + Floats{0.5f, 1.5f, 0.5f, 1.5f} - wx;
+    const Floats dy = float(f.py0) + Floats{0.5f, 0.5f, 1.5f, 1.5f} - wy;
+    const Floats d2 = dx * dx + dy * dy;
+    const Masks inFootprint =
+        (Masks{0, 1, 0, 1} <= f.px1 - f.px0) & (Masks{0, 0, 1, 1} <= f.py1 - f.py0);
+    const Masks inside = ((d2 < radius2) | ((d2 == radius2) & ((dx < 0) | (dy < 0)))) & inFootprint;
+    const size_t stride = size_t(layer.stride);
+    uint32_t* below = layer.pixels.data() + size_t(f.py0 - y0) * stride + size_t(f.px0 - x0);
+    uint32_t* above = below + stride;
+    uint64_t rows[2];
+    std::memcpy(&rows[0], below, 8);
+    std::memcpy(&rows[1], above, 8);
+    const Bytes before = (Bytes)Pairs{rows[0], rows[1]};
+    const Wide t = __builtin_convertvector(before, Wide) * uint16_t(colour.keep) + 128;
+    const Bytes kept = __builtin_convertvector((t + (t >> 8)) >> 8, Bytes);
+    const uint32_t own = colour.own;
+    const Bytes mask = (Bytes)inside;
+    const Bytes after =
+        (((Bytes)(Masks{0, 0, 0, 0} + int32_t(own)) + kept) & mask) | (before & ~mask);
+    const Pairs afterRows = (Pairs)after;
+    rows[0] = afterRows[0], rows[1] = afterRows[1];
+    std::memcpy(below, &rows[0], 8);
+    std::memcpy(above, &rows[1], 8);
 }
 
 // Places the runs of touched tiles of the rows of tiles from `firstRow` on
@@ -283,9 +281,10 @@ int placeRuns(int firstRow, int tilesUp, int& rows) {
                 ++tx;
                 continue;
             }
-            int end = tx;
-            while (end < layer.tilesAcross && row[end])
-                ++end;
+            int end = tx + 1;
+            for (int k = end; k < layer.tilesAcross && k <= end + runGap; ++k)
+                if (row[k])
+                    end = k + 1;
             while (tx < end) {
                 if (ax == layer.atlasWidth) {
                     ax = 0, ay += tileSize;
@@ -311,23 +310,20 @@ int placeRuns(int firstRow, int tilesUp, int& rows) {
     return ty;
 }
 
-// Copies the blended tiles to their runs' places in the atlas, clearing
-// them again.
+// Copies the touched tiles to their runs' places in the atlas, making them
+// transparent again in `pixels`.
 void fillAtlas() {
-    const size_t rowBytes = size_t(tileSize) * 4, atlasRowBytes = size_t(layer.atlasWidth) * 4;
-    for (const Run& run : layer.runs)
-        for (int k = 0; k < run.length; ++k) {
-            uint8_t* tile =
-                &layer.blended[size_t(layer.slot[size_t(run.ty) * size_t(layer.tilesAcross) +
-                                                 size_t(run.tx + k)]) *
-                               tileBytes];
-            uint8_t* to = &layer.atlas[(size_t(run.ay) * size_t(layer.atlasWidth) +
-                                        size_t(run.ax + k * tileSize)) *
-                                       4];
-            for (int row = 0; row < tileSize; ++row, to += atlasRowBytes)
-                std::memcpy(to, tile + size_t(row) * rowBytes, rowBytes);
-            std::memset(tile, 0, tileBytes);
+    const size_t stride = size_t(layer.stride);
+    for (const Run& run : layer.runs) {
+        uint32_t* from =
+            &layer.pixels[size_t(run.ty) * tileSize * stride + size_t(run.tx) * tileSize];
+        uint32_t* to = &layer.atlas[size_t(run.ay) * size_t(layer.atlasWidth) + size_t(run.ax)];
+        const size_t bytes = size_t(run.length) * tileSize * 4;
+        for (int row = 0; row < tileSize; ++row, from += stride, to += layer.atlasWidth) {
+            std::memcpy(to, from, bytes);
+            std::memset(from, 0, bytes);
         }
+    }
 }
 
 // Uploads the atlas rows in use and lays the runs over the frame (the box's
@@ -353,23 +349,29 @@ void compose(int x0, int y0, int w, int h, int rows) {
     glPopClientAttrib();
     const float sUnit = 1.0f / float(layer.atlasWidth), tUnit = 1.0f / float(textureHeight);
     double covered = 0;
-    glBegin(GL_QUADS);
+    // As arrays: a call for each vertex would cost more than its quad.
+    std::vector<float>& vertices = layer.vertices;
+    vertices.clear();
     for (const Run& run : layer.runs) {
         const int xa = run.tx * tileSize, ya = run.ty * tileSize;
         const int xb = std::min(w, xa + run.length * tileSize), yb = std::min(h, ya + tileSize);
         covered += double(xb - xa) * double(yb - ya);
         const float sa = float(run.ax) * sUnit, sb = float(run.ax + xb - xa) * sUnit;
         const float ta = float(run.ay) * tUnit, tb = float(run.ay + yb - ya) * tUnit;
-        glTexCoord2f(sa, ta);
-        glVertex2i(x0 + xa, y0 + ya);
-        glTexCoord2f(sb, ta);
-        glVertex2i(x0 + xb, y0 + ya);
-        glTexCoord2f(sb, tb);
-        glVertex2i(x0 + xb, y0 + yb);
-        glTexCoord2f(sa, tb);
-        glVertex2i(x0 + xa, y0 + yb);
+        const float left = float(x0 + xa), right = float(x0 + xb);
+        const float bottom = float(y0 + ya), top = float(y0 + yb);
+        vertices.insert(vertices.end(), {sa, ta, left, bottom, sb, ta, right, bottom, sb, tb, right,
+                                         top, sa, tb, left, top});
     }
-    glEnd();
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glTexCoordPointer(2, GL_FLOAT, 4 * sizeof(float), vertices.data());
+    glVertexPointer(2, GL_FLOAT, 4 * sizeof(float), vertices.data() + 2);
+    glDrawArrays(GL_QUADS, 0, GLsizei(vertices.size() / 4));
+    glPopClientAttrib();
     wobrender::endWindowLayer();
     wobrender::fastDrawing(covered);
 }
@@ -394,18 +396,28 @@ void DrawPixelLayerAt(const TypePoint* P, const long* Colors, unsigned int numbe
     std::vector<float>& xy = layer.windowXY;
     xy.resize(2 * size_t(number));
     float xmin = INFINITY, ymin = INFINITY, xmax = -INFINITY, ymax = -INFINITY;
-    for (unsigned int i = 0; i < number; ++i) {
-        float& wx = xy[2 * i];
-        float& wy = xy[2 * i + 1];
-        double x, y;
-        if (!transform.clipped(P[i].x, P[i].y, x, y) || (Colors[i] & 0xFF) == 0) {
-            wx = NAN; // not drawn: outside, or wholly transparent
-            continue;
+    auto place = [&](auto clipped) {
+        for (unsigned int i = 0; i < number; ++i) {
+            float& wx = xy[2 * i];
+            float& wy = xy[2 * i + 1];
+            double x, y;
+            if (!clipped(P[i].x, P[i].y, x, y) || (Colors[i] & 0xFF) == 0) {
+                wx = NAN; // not drawn: outside, or wholly transparent
+                continue;
+            }
+            wx = static_cast<float>(x), wy = static_cast<float>(y);
+            xmin = std::min(xmin, wx), xmax = std::max(xmax, wx);
+            ymin = std::min(ymin, wy), ymax = std::max(ymax, wy);
         }
-        wx = static_cast<float>(x), wy = static_cast<float>(y);
-        xmin = std::min(xmin, wx), xmax = std::max(xmax, wx);
-        ymin = std::min(ymin, wy), ymax = std::max(ymax, wy);
-    }
+    };
+    if (transform.affine())
+        place([&](double x, double y, double& wx, double& wy) {
+            return transform.clippedAffine(x, y, wx, wy);
+        });
+    else
+        place([&](double x, double y, double& wx, double& wy) {
+            return transform.clipped(x, y, wx, wy);
+        });
     if (!(xmin <= xmax))
         return;
     // The pixels drawn lie in cx0 .. x1 - 1, cy0 .. y1 - 1. The tiles are
@@ -423,59 +435,51 @@ void DrawPixelLayerAt(const TypePoint* P, const long* Colors, unsigned int numbe
     sizeAtlasOnce();
     layer.tilesAcross = (w + tileSize - 1) / tileSize;
     const int tilesUp = (h + tileSize - 1) / tileSize;
-    const size_t tiles = size_t(layer.tilesAcross) * size_t(tilesUp);
-    layer.touched.assign(tiles, 0);
-    if (layer.slot.size() < tiles)
-        layer.slot.resize(tiles);
+    layer.touched.assign(size_t(layer.tilesAcross) * size_t(tilesUp), 0);
+    layer.stride = layer.tilesAcross * tileSize + squareReach;
+    const size_t pixels = size_t(tilesUp * tileSize + squareReach) * size_t(layer.stride);
+    if (layer.pixels.size() < pixels)
+        layer.pixels.resize(pixels, 0);
 
-    // Which tiles the points' pixels fall in (a point's pixels lie in the
-    // tiles of its footprint's corners and between them).
-    std::vector<Footprint>& footprints = layer.footprints;
-    int touchedTiles = 0;
-    footprints.resize(number);
+    const bool bgra = wobrender::capabilities().textureOrder != GL_RGBA;
     for (unsigned int i = 0; i < number; ++i) {
         const float wx = xy[2 * i], wy = xy[2 * i + 1];
-        Footprint& f = footprints[i];
-        f = std::isnan(wx) ? Footprint() : Footprint(wx, wy, radius, cx0, cy0, x1, y1);
+        if (std::isnan(wx))
+            continue;
+        const Footprint f(wx, wy, radius, cx0, cy0, x1, y1);
         if (f.empty())
             continue;
-        for (int ty = (f.py0 - y0) >> tileShift; ty <= (f.py1 - y0) >> tileShift; ++ty)
-            for (int tx = (f.px0 - x0) >> tileShift; tx <= (f.px1 - x0) >> tileShift; ++tx) {
-                const size_t t = size_t(ty) * size_t(layer.tilesAcross) + size_t(tx);
-                if (!layer.touched[t]) {
-                    layer.touched[t] = 1;
-                    layer.slot[t] = touchedTiles++;
-                }
-            }
+        if (f.px1 - f.px0 <= 1 && f.py1 - f.py0 <= 1) {
+            // The tiles of its corners, without a loop's branches.
+            const size_t across = size_t(layer.tilesAcross);
+            const size_t left = size_t(f.px0 - x0) >> tileShift,
+                         right = size_t(f.px1 - x0) >> tileShift;
+            const size_t low = (size_t(f.py0 - y0) >> tileShift) * across,
+                         high = (size_t(f.py1 - y0) >> tileShift) * across;
+            uint8_t* touched = layer.touched.data();
+            touched[low + left] = touched[low + right] = touched[high + left] =
+                touched[high + right] = 1;
+            blendSquare(wx, wy, colourOf(Colors[i], bgra), radius, f, x0, y0);
+        } else {
+            touchTiles(f, x0, y0);
+            blendPoint(wx, wy, colourOf(Colors[i], bgra), radius, f, x0, y0);
+        }
     }
-    if (layer.blended.size() < size_t(touchedTiles) * tileBytes)
-        layer.blended.resize(size_t(touchedTiles) * tileBytes, 0);
-    // Tiles that fit in the processor's nearer caches (a burst of particles
-    // over a few thousand tiles) stay there once touched: fetching ahead
-    // only costs time.
-    const bool scattered = size_t(touchedTiles) * tileBytes > prefetchFrom;
 
     // Batches of rows of tiles, as many as the atlas holds (all of them but
-    // on a renderer of small textures): laying the layer in goes gives the
-    // colours of laying it whole, up to a rounding.
+    // on a renderer of small textures).
     for (int firstRow = 0; firstRow < tilesUp;) {
         int rows = 0;
         const int endRow = placeRuns(firstRow, tilesUp, rows);
-        if (endRow == firstRow)
-            return; // not one row of tiles fits: nothing can be drawn
-        const size_t bytes = size_t(rows) * size_t(layer.atlasWidth) * 4;
-        if (layer.atlas.size() < bytes)
-            layer.atlas.resize(bytes);
-        const int bandY0 = std::max(cy0, y0 + firstRow * tileSize);
-        const int bandY1 = std::min(y1, y0 + endRow * tileSize);
-        const bool bgra = wobrender::capabilities().textureOrder != GL_RGBA;
-        for (unsigned int i = 0; i < number; ++i) {
-            if (scattered)
-                prefetchAhead(i, number, bandY0, bandY1, x0, y0);
-            const Footprint f = footprints[i].inBand(bandY0, bandY1);
-            if (!f.empty())
-                blendPoint(xy[2 * i], xy[2 * i + 1], Colors[i], radius, f, x0, y0, bgra);
+        if (endRow == firstRow) {
+            // Not one row of tiles fits: nothing more can be drawn, and the
+            // layer is left transparent.
+            std::fill(layer.pixels.begin(), layer.pixels.begin() + long(pixels), 0u);
+            return;
         }
+        const size_t texels = size_t(rows) * size_t(layer.atlasWidth);
+        if (layer.atlas.size() < texels)
+            layer.atlas.resize(texels);
         compose(x0, y0, w, h, rows);
         firstRow = endRow;
     }

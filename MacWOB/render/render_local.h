@@ -129,6 +129,17 @@ struct WindowTransform {
             return false;
         return toWindow(cx, cy, cw, wx, wy);
     }
+    // clipped where affine() holds (w is 1): the same results, without the
+    // divisions.
+    bool clippedAffine(double x, double y, double& wx, double& wy) const {
+        const double cx = m[0] * x + m[4] * y + m[12], cy = m[1] * x + m[5] * y + m[13];
+        const double cz = m[2] * x + m[6] * y + m[14];
+        if (!(std::fabs(cx) <= 1) || !(std::fabs(cy) <= 1) || !(std::fabs(cz) <= 1))
+            return false;
+        wx = viewport[0] + (cx + 1) * 0.5 * viewport[2];
+        wy = viewport[1] + (cy + 1) * 0.5 * viewport[3];
+        return true;
+    }
 
     // Whether the plane maps without perspective (as every 2-D set-up
     // does) and lies within the clip volume's depth; then at() and userAt()

@@ -62,6 +62,13 @@ Particles particles() {
         p.at.push_back(lone[i]);
         p.colour.push_back(colours[i]);
     }
+    // Some at the window's edges, part of each footprint outside.
+    const TypePoint edge[4] = {TypePoint(size - 0.2, 100.3), TypePoint(0.3, 150.6),
+                               TypePoint(200.4, size - 0.1), TypePoint(100.7, 0.2)};
+    for (int i = 0; i < 4; ++i) {
+        p.at.push_back(edge[i]);
+        p.colour.push_back(colours[5 - i]);
+    }
     // A cluster of them on top of one another, which must blend in order.
     for (int i = 0; i < 12; ++i) {
         p.at.push_back(TypePoint(430 + 0.37 * (i % 4), 120 + 0.61 * (i / 4)));
