@@ -13,9 +13,7 @@
 #include <cstdio>
 #include <ctime>
 #include <istream>
-#include <set>
 #include <string>
-#include <sys/stat.h>
 
 // The field's bounds, read from the user coordinates once a tick.
 struct FieldBounds {

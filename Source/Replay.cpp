@@ -62,6 +62,11 @@ struct Playback {
     int runStatus = 0;          // with that status
     bool withoutWindow = false; // played by the verifier: no window to change
     DigestTracker digests;      // level changes and game ends, compared with its digests
+    // The ticks a replay in the window holds at (--hold-at), ascending, the
+    // next of them, and whether it holds now; startPlayback.
+    std::vector<long> holdTicks;
+    size_t nextHold = 0;
+    bool holding = false;
 };
 Playback playback;
 
@@ -288,14 +293,11 @@ void deliverJournalEvents(const Journal& journal, long tick, size_t& next) {
 
 namespace {
 
+// A playback begins afresh: nothing of one before it is left.
 void beginPlayback(const Journal& journal, const char* name) {
+    playback = Playback();
     playback.journal = journal;
     playback.name = name;
-    playback.runEnded = false;
-    playback.nextEvent = playback.nextDigest = playback.nextHashes = 0;
-    playback.ticks = 0;
-    playback.firstDifference = -1;
-    playback.digests = DigestTracker();
     adoptSession(playback.journal);
 }
 
@@ -402,12 +404,6 @@ int playbackStatus(const char* name) {
     return 0;
 }
 
-// The ticks a replay in the window holds at (--hold-at), ascending, the
-// next of them, and whether it holds now.
-std::vector<long> holdTicks;
-size_t nextHold = 0;
-bool holding = false;
-
 // Said once the held tick's frame is shown: the timer's firing that reached
 // it paints before any once-off timer fires.
 void announceHold(int) {
@@ -419,17 +415,17 @@ void announceHold(int) {
 // age by frames, so that what is shown at a tick does not depend on how many
 // came before it), then at the normal pace after the last.
 bool playbackUpdate() {
-    if (holding)
+    if (playback.holding)
         return false;
     bool played = true;
-    if (nextHold < holdTicks.size()) {
+    if (playback.nextHold < playback.holdTicks.size()) {
         HoldRegularTimer();
-        while (played && playback.ticks < holdTicks[nextHold])
+        while (played && playback.ticks < playback.holdTicks[playback.nextHold])
             played = playTick();
         ReleaseRegularTimer();
         if (played) {
-            nextHold++;
-            holding = true;
+            playback.nextHold++;
+            playback.holding = true;
             SetOnceOffTimerFunction(announceHold, 0, 0);
         }
     } else {
@@ -442,7 +438,7 @@ bool playbackUpdate() {
 void playbackKeyDown(char key) {
     if (key == ESCAPE)
         exit(0);
-    holding = false;
+    playback.holding = false;
 }
 void ignoreKey(char) {}
 void ignoreButton(int, double, double) {}
@@ -551,9 +547,7 @@ int verifyWithoutWindow(const Journal& recorded, const char* name, const char* d
 
 void startPlayback(const Journal& journal, const char* name, const std::vector<long>& holds) {
     beginPlayback(journal, name);
-    holdTicks = holds;
-    nextHold = 0;
-    holding = false;
+    playback.holdTicks = holds;
     SetKeyPressFunction(playbackKeyDown);
     SetKeyReleaseFunction(ignoreKey);
     SetButtonDownFunction(ignoreButton);

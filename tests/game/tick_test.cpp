@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <cstdlib>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
