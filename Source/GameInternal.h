@@ -178,6 +178,9 @@ char bindingKey(char key);
 // keeps the keys held; resetHeldKeys lets them all go (the world's reset).
 void startNamePrompt();
 void resetHeldKeys();
+// No name prompt, no search for high scores and no cheat code begun: how
+// every level starts (layoutGrid).
+void clearPrompts();
 // A game of two players at difficulty (0 to 4) started at once, without the
 // menus (Menus.cpp), for the rollback tests; a network game starts through
 // the menus' keys instead, so that its journal replays the start.

@@ -133,6 +133,13 @@ void resetHeldKeys() {
     heldKeys = {};
 }
 
+void clearPrompts() {
+    askingForHighScore = false;
+    highScorePlayer = -1;
+    cheatState = 0;
+    inputOffset = 0;
+}
+
 void startNamePrompt() {
     askingForHighScore = true;
     inputBuffer[0] = 0;

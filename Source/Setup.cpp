@@ -181,10 +181,7 @@ TypePoint gridPosition(int row, int column) {
 }
 
 void layoutGrid() {
-    askingForHighScore = false;
-    highScorePlayer = -1;
-    cheatState = 0;
-    inputOffset = 0;
+    clearPrompts();
 
     // The grid's top row starts clear of the heads-up display's band (in
     // journals of the earlier layout, at the top edge under it).

@@ -125,11 +125,11 @@ typedef std::pair<char*, std::pair<int, int>> HighScoreEntry;
 //   gridTopLeft, gridMoving*,     Tick.cpp         Setup.cpp (layoutGrid)
 //   desiredTop
 //   proceedToNextState            Menus.cpp        Tick.cpp (taken), Setup.cpp (cleared)
-//   cheatState, inputOffset       Menus.cpp        Setup.cpp (cleared)
+//   cheatState, inputOffset       Menus.cpp
 //   runningFullScreen             Menus.cpp        web/page.cpp (the browser's own full screen)
 //   inputBuffer                   Menus.cpp
-//   highScorePlayer               Tick.cpp         Menus.cpp, Setup.cpp (cleared)
-//   askingForHighScore            Menus.cpp        Setup.cpp (cleared)
+//   highScorePlayer               Tick.cpp         Menus.cpp (the prompt, clearPrompts)
+//   askingForHighScore            Menus.cpp
 //   highScores                    HighScores.cpp
 //   scoreDifficultyDisplay,       Tick.cpp         Menus.cpp (the name prompt, the score
 //   timeTillScoreChange                            screen's keys)
