@@ -258,7 +258,10 @@ struct PadInput {
     void (*keyUp)(char key);
     void (*hold)(char gameKey);
     void (*release)(char gameKey);
+    void (*aim)(int player, double x, double y); // a mouse's point (a network game's)
 };
+// Player 0 or 1 heads for the point (x, y), as player one does for the mouse.
+void aimPlayer(int player, double x, double y);
 extern const PadInput gamePadInput; // the game's own handlers
 // Where they go now (PadMapping.cpp): a recording (Replay.cpp) or a network
 // game (Network.cpp) sets its own; resetPadInput gives the game's back.

@@ -203,7 +203,9 @@ bool readJournal(std::istream& input, Journal& journal, std::string& error) {
         return false;
     }
     journal.formatVersion = static_cast<int>(version);
-    const std::string kinds = version >= 2 ? "kubrmpq" : "kubrm";
+    // 'a' (a player's aim, of a network game) came with no new format: an
+    // older game refuses a journal with one as an unknown line.
+    const std::string kinds = version >= 2 ? "kubrmpqa" : "kubrm";
     bool inEvents = false, haveSeed = false, haveData = false;
     long lastTick = 0;
     while (readLine(input, line, whole, tooLong)) {
@@ -304,7 +306,9 @@ bool readJournal(std::istream& input, Journal& journal, std::string& error) {
             bool ok = true;
             if (e.kind != 'm')
                 ok = static_cast<bool>(fields >> e.code) && e.code >= -128 && e.code <= 255;
-            if (ok && (e.kind == 'b' || e.kind == 'r' || e.kind == 'm')) {
+            if (ok && e.kind == 'a')
+                ok = e.code == 0 || e.code == 1; // the player
+            if (ok && (e.kind == 'b' || e.kind == 'r' || e.kind == 'm' || e.kind == 'a')) {
                 ok = static_cast<bool>(fields >> x >> y);
                 char *xe = nullptr, *ye = nullptr;
                 if (ok) {

@@ -29,7 +29,8 @@ const long journalMaxTicks = 24L * 60 * 60 * 25;
 
 // One input event: 'k' key down, 'u' key up (code), 'b' button down,
 // 'r' button up (code = button, x, y), 'm' mouse moved (x, y), 'p' a pad
-// holds game key code, 'q' a pad lets it go.
+// holds game key code, 'q' a pad lets it go, 'a' player code (0 or 1) heads
+// for (x, y), the aim of a network game's mouse.
 struct JournalEvent {
     long tick = 0;
     char kind = 0;

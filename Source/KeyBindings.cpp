@@ -89,5 +89,5 @@ void releaseHeldGameKey(char gameKey) {
 
 // Beside the held keys rather than with the pads, whose code a build
 // without pads leaves out.
-const PadInput gamePadInput = {keyDownFunction, keyUpFunction, pressHeldGameKey,
-                               releaseHeldGameKey};
+const PadInput gamePadInput = {keyDownFunction, keyUpFunction, pressHeldGameKey, releaseHeldGameKey,
+                               aimPlayer};

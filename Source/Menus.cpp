@@ -375,9 +375,11 @@ void buttonUp(int, double, double) {
     }
 }
 
+void aimPlayer(int player, double x, double y) {
+    if (!demoMode && player >= 0 && player < playerCount)
+        players[player].destination = TypePoint(x, y);
+}
+
 void mouseMoved(double x, double y) {
-    if (demoMode)
-        return;
-    if (Player* player = playerOne())
-        player->destination = TypePoint(x, y);
+    aimPlayer(0, x, y);
 }

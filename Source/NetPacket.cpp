@@ -26,6 +26,7 @@ class Writer {
         for (size_t i = 0; i < sizeof v; i++)
             u8(uint8_t(v >> (8 * i)));
     }
+    void u16(uint16_t v) { little(v); }
     void u32(uint32_t v) { little(v); }
     void u64(uint64_t v) { little(v); }
     void text(const PacketText& t) {
@@ -47,6 +48,7 @@ class Reader {
         left--;
         return ok;
     }
+    bool u16(uint16_t& v) { return little(v); }
     bool u32(uint32_t& v) { return little(v); }
     bool u64(uint64_t& v) { return little(v); }
     // A text of printable ASCII, at most maxPacketText bytes.
@@ -110,8 +112,13 @@ std::vector<uint8_t> encodePacket(const Packet& p) {
         w.u32(p.firstTick);
         w.u8(count);
         w.u32(p.confirmed);
-        for (int i = 0; i < count; i++)
-            w.u8(p.inputs[i]);
+        for (int i = 0; i < count; i++) {
+            w.u8(p.inputs[i].held);
+            if (p.inputs[i].held & AimAt) {
+                w.u16(p.inputs[i].x);
+                w.u16(p.inputs[i].y);
+            }
+        }
         break;
     }
     case PacketKind::Digest:
@@ -168,9 +175,15 @@ bool decodePacket(const uint8_t* bytes, size_t size, Packet& p, std::string& err
             return false;
         }
         for (int i = 0; r.ok && i < p.count; i++) {
-            r.u8(p.inputs[i]);
-            if (r.ok && (p.inputs[i] & ~allPlayerControls)) {
+            PlayerInput& input = p.inputs[i];
+            r.u8(input.held);
+            if (r.ok && (input.held & ~allPlayerControls)) {
                 error = "an input with unknown controls";
+                return false;
+            }
+            if (r.ok && (input.held & AimAt) && r.u16(input.x) && r.u16(input.y) &&
+                (input.x > aimWidth || input.y > aimHeight)) {
+                error = "an aim outside the field";
                 return false;
             }
         }

@@ -6,9 +6,10 @@
 //               keys' meaning text, seed u32, difficulty u8 (0-4; 255 from
 //               the side that joins), the player it steers u8 (0 or 1)
 //   'I' inputs: first tick u32, count u8 (1 to packetInputTicks), the
-//               partner's ticks confirmed u32, then count input bytes
-//               (PlayerControl bits): the last inputs not yet confirmed, so
-//               one lost packet costs nothing
+//               partner's ticks confirmed u32, then count inputs: the
+//               PlayerControl bits u8, and with AimAt the point aimed at,
+//               x u16 (0-1024) and y u16 (0-768). The last inputs not yet
+//               confirmed, so one lost packet costs nothing
 //   'D' digest: tick u32, the world's digest u64 after that tick
 //   'E' end:    tick u32, why u8 (an EndReason)
 //
@@ -21,12 +22,14 @@
 #ifndef ZELVANE_NETPACKET_H
 #define ZELVANE_NETPACKET_H
 
+#include "Source/Rollback.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-const uint8_t netProtocolVersion = 1;
+const uint8_t netProtocolVersion = 2; // 2: inputs carry the mouse's aim
 const size_t maxPacketBytes = 128;
 const int packetInputTicks = 16; // inputs a packet carries at most
 const size_t maxPacketText = 32; // bytes of a text in a hello
@@ -59,7 +62,7 @@ struct Packet {
     uint32_t firstTick = 0;
     uint8_t count = 0;
     uint32_t confirmed = 0;
-    uint8_t inputs[packetInputTicks] = {};
+    PlayerInput inputs[packetInputTicks];
     // Digest.
     uint32_t tick = 0; // also the end's
     uint64_t digest = 0;

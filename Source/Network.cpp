@@ -70,6 +70,9 @@ struct NetworkGame {
     std::map<char, char> bindings;  // the player's keys to game keys
     std::map<char, uint8_t> heldBy; // control of each key held
     uint8_t padHeld = 0;
+    bool buttonHeld = false; // a mouse button: fire
+    bool aimed = false;      // the mouse moved since the last tick's input was taken
+    PlayerInput aim;
     bool proceedPressed = false;
     AutomaticPlayer automatic{0};
     bool steeredAutomatically = false;
@@ -149,16 +152,21 @@ void goOnAlone(const std::string& why) {
 }
 
 // The local input of the next tick to take.
-uint8_t localControls() {
+PlayerInput localControls() {
     if (net->steeredAutomatically)
         return net->automatic.next();
-    uint8_t held = net->padHeld;
+    PlayerInput input = net->aim;
+    input.held = net->padHeld;
     for (const auto& key : net->heldBy)
-        held |= key.second;
+        input.held |= key.second;
+    if (net->buttonHeld)
+        input.held |= HoldFire;
     if (net->proceedPressed)
-        held |= PressProceed;
-    net->proceedPressed = false;
-    return held;
+        input.held |= PressProceed;
+    if (net->aimed)
+        input.held |= AimAt;
+    net->proceedPressed = net->aimed = false;
+    return input;
 }
 
 uint8_t controlOfKey(char key) {
@@ -192,8 +200,21 @@ void netPadHold(char gameKey) {
 void netPadRelease(char gameKey) {
     net->padHeld &= uint8_t(~gameKeyControl(gameKey));
 }
-void netIgnoreButton(int, double, double) {}
-void netIgnoreMotion(double, double) {}
+// The mouse steers the local player as it steers player one at one
+// keyboard: its point is aimed at, a button held fires, a press moves on
+// from a level's start or end.
+void netButtonDown(int, double, double) {
+    net->buttonHeld = net->proceedPressed = true;
+}
+void netButtonUp(int, double, double) {
+    net->buttonHeld = false;
+}
+void netMouseMoved(double x, double y) {
+    auto unit = [](double v, int most) { return uint16_t(v < 0 ? 0 : v > most ? most : v + 0.5); };
+    net->aim.x = unit(x, aimWidth);
+    net->aim.y = unit(y, aimHeight);
+    net->aimed = true;
+}
 
 // A digest of ours against the partner's of the same tick, once both are in.
 void compareDigests() {
@@ -647,7 +668,7 @@ bool startPlay() {
     }
     for (long t = 0; t < net->options.inputDelay; t++)
         net->session.setLocalInput(t, 0);
-    setPadInput({netKeyDown, netKeyUp, netPadHold, netPadRelease});
+    setPadInput({netKeyDown, netKeyUp, netPadHold, netPadRelease, aimPlayer});
     net->startedAt = net->lastHeard = nowSeconds();
     net->playing = true;
     printf("Network game with %s: difficulty %d, this side steers player %d.\n",
@@ -791,10 +812,10 @@ int runNetworkGame(const NetworkOptions& options, const char* dataFolder, const 
         SetSpecialKeyCodes(true);
         SetKeyPressFunction(netKeyDown);
         SetKeyReleaseFunction(netKeyUp);
-        SetButtonDownFunction(netIgnoreButton);
-        SetButtonUpFunction(netIgnoreButton);
-        SetMouseMovedFunction(netIgnoreMotion);
-        SetMouseDraggedFunction(netIgnoreMotion);
+        SetButtonDownFunction(netButtonDown);
+        SetButtonUpFunction(netButtonUp);
+        SetMouseMovedFunction(netMouseMoved);
+        SetMouseDraggedFunction(netMouseMoved);
         SetRegularTimerFunction(networkTimer, updatePeriod);
         RunGraphics();
     } else {
@@ -873,6 +894,10 @@ int runNetworkGame(const NetworkOptions& options, const char* dataFolder, const 
     }
     net = nullptr;
     return status;
+}
+
+bool networkGamesOffered() {
+    return true;
 }
 
 void startNetworkGameFromMenu(const std::vector<std::string>& options) {

@@ -49,5 +49,7 @@ int runNetworkGame(const NetworkOptions& options, const char* dataFolder, const 
 // size kept), so that the network game starts from the same start-up as
 // from the command line. Returns only after a message when it cannot.
 void startNetworkGameFromMenu(const std::vector<std::string>& options);
+// Whether this build plays network games (a browser cannot speak UDP).
+bool networkGamesOffered();
 
 #endif

@@ -21,21 +21,7 @@ const size_t longestAddress = 80;
 NetworkMenuPage page = NetworkMenuPage::Closed;
 std::string address;
 
-#ifdef __EMSCRIPTEN__
-const bool offered = false;
-void startChosenGame(const std::vector<std::string>&) {}
-#else
-const bool offered = true;
-void startChosenGame(const std::vector<std::string>& options) {
-    startNetworkGameFromMenu(options);
-}
-#endif
-
 } // namespace
-
-bool networkGamesOffered() {
-    return offered;
-}
 
 NetworkMenuPage networkMenuPage() {
     return page;
@@ -53,7 +39,7 @@ void closeNetworkMenu() {
 bool networkMenuKey(char key) {
     switch (page) {
     case NetworkMenuPage::Closed:
-        if (key != '5' || !offered || journalPlaying() || journalRecording())
+        if (key != '5' || !networkGamesOffered() || journalPlaying() || journalRecording())
             return false;
         page = NetworkMenuPage::Choice;
         break;
@@ -69,7 +55,7 @@ bool networkMenuKey(char key) {
         if (key == ESCAPE)
             page = NetworkMenuPage::Choice;
         else if (key >= '0' && key <= '4')
-            startChosenGame({"--host", "--difficulty", std::string(1, key)});
+            startNetworkGameFromMenu({"--host", "--difficulty", std::string(1, key)});
         break;
     case NetworkMenuPage::Address:
         if (key == ESCAPE) {
@@ -79,7 +65,7 @@ bool networkMenuKey(char key) {
             if (!address.empty())
                 address.pop_back();
         } else if ((key == RETURN || key == KEYPAD_ENTER) && !address.empty()) {
-            startChosenGame({"--join", address});
+            startNetworkGameFromMenu({"--join", address});
         } else if (key > ' ' && key < DELETE && address.size() < longestAddress) {
             address += key;
         }

@@ -15,7 +15,6 @@ enum class NetworkMenuPage {
     Address,    // the host's name or address typed, Return joins
 };
 
-bool networkGamesOffered(); // false in a browser, which cannot speak UDP
 NetworkMenuPage networkMenuPage();
 const std::string& networkMenuAddress(); // what is typed so far
 // A key of the main menu: true when the network menu took it (its own key,

@@ -127,6 +127,10 @@ void recordPadRelease(char gameKey) {
     writeLine("q %ld %d\n", recording.ticks, static_cast<unsigned char>(gameKey));
     releaseHeldGameKey(gameKey);
 }
+void recordAim(int player, double x, double y) {
+    writeLine("a %ld %d %a %a\n", recording.ticks, player, x, y);
+    aimPlayer(player, x, y);
+}
 // Ticks between two flushes of the journal: a second of play, so that a
 // killed run loses at most that much of its recording.
 const long ticksPerFlush = 25;
@@ -248,12 +252,14 @@ struct EventHandlers {
     void (*mouseMoved)(double x, double y);
     void (*hold)(char gameKey);
     void (*release)(char gameKey);
+    void (*aim)(int player, double x, double y);
 };
-const EventHandlers gameHandlers = {keyDownFunction, keyUpFunction,    buttonDown,        buttonUp,
-                                    mouseMoved,      pressHeldGameKey, releaseHeldGameKey};
-const EventHandlers recordingHandlers = {recordKeyDown,   recordKeyUp,      recordButtonDown,
-                                         recordButtonUp,  recordMouseMoved, recordPadHold,
-                                         recordPadRelease};
+const EventHandlers gameHandlers = {keyDownFunction,    keyUpFunction, buttonDown,
+                                    buttonUp,           mouseMoved,    pressHeldGameKey,
+                                    releaseHeldGameKey, aimPlayer};
+const EventHandlers recordingHandlers = {recordKeyDown,    recordKeyUp,      recordButtonDown,
+                                         recordButtonUp,   recordMouseMoved, recordPadHold,
+                                         recordPadRelease, recordAim};
 
 void deliverThrough(const EventHandlers& to, const Journal& journal, long tick, size_t& next) {
     for (; !playback.runEnded && next < journal.events.size() && journal.events[next].tick <= tick;
@@ -277,6 +283,9 @@ void deliverThrough(const EventHandlers& to, const Journal& journal, long tick, 
             break;
         case 'q':
             to.release(static_cast<char>(e.code));
+            break;
+        case 'a':
+            to.aim(e.code, e.x, e.y);
             break;
         default:
             to.mouseMoved(e.x, e.y);
@@ -510,7 +519,7 @@ void installRecordingHandlers() {
     SetMouseMovedFunction(recordMouseMoved);
     SetMouseDraggedFunction(recordMouseMoved);
     SetRegularTimerFunction(recordUpdate, updatePeriod);
-    setPadInput({recordKeyDown, recordKeyUp, recordPadHold, recordPadRelease});
+    setPadInput({recordKeyDown, recordKeyUp, recordPadHold, recordPadRelease, recordAim});
 }
 
 void finishRecording() {
@@ -576,7 +585,8 @@ int recordInputSession(const char* gameVersion, const std::string& data, unsigne
                        const std::string& startKeys, const std::vector<TickInputs>& ticks) {
     startRecording(gameVersion, data, seed, false);
     seedDecoration(seed);
-    const PadInput recording = {recordKeyDown, recordKeyUp, recordPadHold, recordPadRelease};
+    const PadInput recording = {recordKeyDown, recordKeyUp, recordPadHold, recordPadRelease,
+                                recordAim};
     for (char key : startKeys) {
         recording.keyDown(key);
         recording.keyUp(key);

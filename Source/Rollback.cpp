@@ -38,7 +38,7 @@ TickInputs heldTickInputs() {
         for (int c = 0; c < 5; c++) {
             auto held = keyState.find(playerGameKeys[p][c]);
             if (held != keyState.end() && held->second)
-                inputs.player[p] |= controlBits[c];
+                inputs.player[p].held |= controlBits[c];
         }
     return inputs;
 }
@@ -46,20 +46,24 @@ TickInputs heldTickInputs() {
 void applyTickInputs(const TickInputs& inputs, const PadInput& to) {
     const char RETURN = 13;
     for (int p = 0; p < 2; p++)
-        if (inputs.player[p] & PressProceed) {
+        if (inputs.player[p].held & PressProceed) {
             to.keyDown(RETURN);
             to.keyUp(RETURN);
         }
-    for (int p = 0; p < 2; p++)
+    for (int p = 0; p < 2; p++) {
+        const PlayerInput& input = inputs.player[p];
+        if (input.held & AimAt)
+            to.aim(p, input.x, input.y);
         for (int c = 0; c < 5; c++) {
             const char key = playerGameKeys[p][c];
             auto state = keyState.find(key);
             const bool held = state != keyState.end() && state->second;
-            if ((inputs.player[p] & controlBits[c]) && !held)
+            if ((input.held & controlBits[c]) && !held)
                 to.hold(key);
-            else if (!(inputs.player[p] & controlBits[c]) && held)
+            else if (!(input.held & controlBits[c]) && held)
                 to.release(key);
         }
+    }
 }
 
 void runTick(const TickInputs& inputs, bool silent) {
@@ -97,7 +101,7 @@ uint32_t AutomaticPlayer::draw() {
     return uint32_t(state >> 33);
 }
 
-uint8_t AutomaticPlayer::next() {
+PlayerInput AutomaticPlayer::next() {
     if (ticksLeft-- <= 0) {
         static const uint8_t moves[] = {0,        HoldLeft,          HoldRight,           HoldUp,
                                         HoldDown, HoldLeft | HoldUp, HoldRight | HoldDown};
@@ -106,18 +110,24 @@ uint8_t AutomaticPlayer::next() {
             held |= HoldFire;
         ticksLeft = 5 + int(draw() % 20);
     }
-    // Now and then Return, which starts a level and moves on after one.
-    if (draw() % 50 == 0)
-        return held | PressProceed;
+    // Now and then Return, which starts a level and moves on after one,
+    // and now and then a point aimed at, as a mouse would.
+    const uint32_t now = draw();
+    if (now % 50 == 0)
+        return uint8_t(held | PressProceed);
+    if (now % 50 == 1)
+        return PlayerInput(uint8_t(held | AimAt), uint16_t(draw() % (aimWidth + 1)),
+                           uint16_t(draw() % (aimHeight + 1)));
     return held;
 }
 
 RollbackSession::RollbackSession(int localPlayer) : local(localPlayer & 1) {}
 
-void RollbackSession::setLocalInput(long t, uint8_t held) {
+void RollbackSession::setLocalInput(long t, PlayerInput input) {
     if (t < tick || t <= localKnown - rollbackWindow || t >= tick + rollbackWindow)
         return;
-    localHeld[t % rollbackWindow] = held & allPlayerControls;
+    input.held &= allPlayerControls;
+    localHeld[t % rollbackWindow] = input;
     if (t > localKnown)
         localKnown = t;
 }
@@ -126,16 +136,16 @@ bool RollbackSession::hasLocalInput(long t) const {
     return t <= localKnown && t > localKnown - rollbackWindow;
 }
 
-uint8_t RollbackSession::localInput(long t) const {
-    return hasLocalInput(t) ? localHeld[t % rollbackWindow] : 0;
+PlayerInput RollbackSession::localInput(long t) const {
+    return hasLocalInput(t) ? localHeld[t % rollbackWindow] : PlayerInput();
 }
 
-bool RollbackSession::setRemoteInput(long t, uint8_t held) {
+bool RollbackSession::setRemoteInput(long t, PlayerInput held) {
     // Only the next one in order, and never so far ahead of the ticks run
     // that it would overwrite an input still needed.
     if (partnerGone || t != confirmed + 1 || t >= tick + rollbackWindow)
         return false;
-    held &= allPlayerControls;
+    held.held &= allPlayerControls;
     remoteHeld[t % rollbackWindow] = held;
     confirmed = t;
     if (t < tick && remoteUsed[t % rollbackWindow] != held && firstWrong < 0)
@@ -150,7 +160,7 @@ bool RollbackSession::canRun() const {
 TickInputs RollbackSession::inputsOf(long t) const {
     TickInputs inputs;
     inputs.player[local] = localHeld[t % rollbackWindow];
-    uint8_t partner = 0;
+    PlayerInput partner;
     if (t <= confirmed)
         partner = remoteHeld[t % rollbackWindow];
     else if (confirmed >= 0)
@@ -190,7 +200,7 @@ int RollbackSession::rollBack() {
 int RollbackSession::runNext() {
     const int slots = maxPredictionTicks + 2;
     if (partnerGone && confirmed + 1 == tick) {
-        remoteHeld[tick % rollbackWindow] = 0;
+        remoteHeld[tick % rollbackWindow] = PlayerInput();
         confirmed = tick;
     }
     const int rolledBack = rollBack();

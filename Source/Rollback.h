@@ -1,9 +1,9 @@
 // Play driven by the inputs of two players, a tick at a time, so that any
 // tick can be run again from a saved world with the same inputs: what
 // online co-op rolls back by. A tick's input is what each player holds
-// (up, down, left, right, fire); runTick turns it into the held game keys
-// of that player and runs the world's part of the tick (worldStep), never
-// the outside's (the clock's quit signal, the music's real-time fades, the
+// (up, down, left, right, fire) and where a mouse aims; runTick turns it
+// into the held game keys and the destination of that player and runs the world's part of the tick
+// (worldStep), never the outside's (the clock's quit signal, the music's real-time fades, the
 // pads), which update() adds around it.
 //
 // Sound: a tick run again after a rollback was heard when it ran first, so
@@ -28,11 +28,28 @@ enum PlayerControl : uint8_t {
     // Return pressed (once, not held): it starts a level and moves on
     // after one, as at the keyboard.
     PressProceed = 32,
+    // The mouse moved: the craft heads for the input's point, as player
+    // one's does for the mouse at one keyboard.
+    AimAt = 64,
 };
-const uint8_t allPlayerControls = 63;
+const uint8_t allPlayerControls = 127;
+const int aimWidth = 1024, aimHeight = 768; // the field's units, the most an aim has
+
+// One player's input of a tick.
+struct PlayerInput {
+    uint8_t held = 0;      // PlayerControl bits
+    uint16_t x = 0, y = 0; // with AimAt, the point aimed at (0 to aimWidth, aimHeight)
+    PlayerInput(uint8_t controls = 0) : held(controls) {}
+    PlayerInput(uint8_t controls, uint16_t aimX, uint16_t aimY)
+        : held(controls), x(aimX), y(aimY) {}
+    bool operator==(const PlayerInput& other) const {
+        return held == other.held && (!(held & AimAt) || (x == other.x && y == other.y));
+    }
+    bool operator!=(const PlayerInput& other) const { return !(*this == other); }
+};
 
 struct TickInputs {
-    uint8_t player[2] = {0, 0}; // PlayerControl bits of player 1 and player 2
+    PlayerInput player[2]; // of player 1 and player 2
 };
 
 // The game key of a player's control (PLAYER_ONE_UP, ...), for player 0 or
@@ -46,7 +63,8 @@ TickInputs heldTickInputs();
 // The held game keys of both players set from inputs, through the pads'
 // handlers (the game's own, or a recording's): a control newly held is
 // held, one no longer held released (a released fire lets go of the
-// player's fire); a proceed is a Return pressed and released.
+// player's fire); a proceed is a Return pressed and released; an aim heads
+// the player for its point.
 struct PadInput;
 void applyTickInputs(const TickInputs& inputs, const PadInput& to);
 // One tick of the world with these inputs; silent for a tick run again.
@@ -69,7 +87,7 @@ long effectsPlayed();
 class AutomaticPlayer {
   public:
     explicit AutomaticPlayer(uint64_t seed) : state(seed * 2654435761u + 1) {}
-    uint8_t next(); // the input of the next tick
+    PlayerInput next(); // the input of the next tick
   private:
     uint32_t draw();
     uint64_t state;
@@ -97,13 +115,13 @@ class RollbackSession {
     long confirmedTicks() const { return confirmed + 1; } // the partner's inputs known
     // The local player's input of tick t (t >= ticksRun(); earlier ones
     // are ignored). Ticks need their local input before they run.
-    void setLocalInput(long t, uint8_t held);
+    void setLocalInput(long t, PlayerInput input);
     bool hasLocalInput(long t) const;
-    uint8_t localInput(long t) const;
+    PlayerInput localInput(long t) const;
     // The partner's input of tick t: taken when it is the next one to be
     // confirmed, ignored otherwise (an older one again, or one after a gap
     // that a later packet fills). False when it was not taken.
-    bool setRemoteInput(long t, uint8_t held);
+    bool setRemoteInput(long t, PlayerInput input);
     // Whether the next tick may run: its local input is known and it is at
     // most maxPredictionTicks past the partner's confirmed ones.
     bool canRun() const;
@@ -139,11 +157,11 @@ class RollbackSession {
     long firstWrong = -1;
     long localKnown = -1; // the last tick whose local input is set
     bool partnerGone = false;
-    uint8_t localHeld[rollbackWindow] = {};
-    uint8_t remoteHeld[rollbackWindow] = {};
-    uint8_t remoteUsed[rollbackWindow] = {};  // what the tick ran with
-    uint64_t digests[rollbackWindow] = {};    // worldDigest after its last run
-    SavedWorld saved[maxPredictionTicks + 2]; // the world before tick t at t % size
+    PlayerInput localHeld[rollbackWindow] = {};
+    PlayerInput remoteHeld[rollbackWindow] = {};
+    PlayerInput remoteUsed[rollbackWindow] = {}; // what the tick ran with
+    uint64_t digests[rollbackWindow] = {};       // worldDigest after its last run
+    SavedWorld saved[maxPredictionTicks + 2];    // the world before tick t at t % size
 };
 
 #endif

@@ -10,3 +10,9 @@ bool takeNetworkOptions(int&, char**, NetworkOptions&, bool& wanted) {
 int runNetworkGame(const NetworkOptions&, const char*, const char*, int, char**) {
     return 2;
 }
+
+bool networkGamesOffered() {
+    return false;
+}
+
+void startNetworkGameFromMenu(const std::vector<std::string>&) {}

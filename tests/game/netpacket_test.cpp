@@ -29,7 +29,9 @@ TEST(Packets, EveryKindReadsBackAsWritten) {
     inputs.count = packetInputTicks;
     inputs.confirmed = 69990;
     for (int i = 0; i < packetInputTicks; i++)
-        inputs.inputs[i] = uint8_t(i);
+        inputs.inputs[i] =
+            i % 4 ? PlayerInput(uint8_t(i))
+                  : PlayerInput(uint8_t(i | AimAt), uint16_t(64 * i), uint16_t(48 * i));
     Packet digest;
     digest.kind = PacketKind::Digest;
     digest.tick = 125;
@@ -45,6 +47,11 @@ TEST(Packets, EveryKindReadsBackAsWritten) {
         std::string error;
         ASSERT_TRUE(decodePacket(bytes.data(), bytes.size(), read, error)) << error;
         EXPECT_EQ(encodePacket(read), bytes);
+        if (sent.kind == PacketKind::Inputs) {
+            EXPECT_EQ(AimAt | 12, read.inputs[12].held);
+            EXPECT_EQ(768, read.inputs[12].x);
+            EXPECT_EQ(576, read.inputs[12].y);
+        }
     }
 }
 
@@ -76,8 +83,12 @@ TEST(Packets, HostileOnesAreRefusedWithTheirReason) {
         {"no inputs", {'I', 1, 0, 0, 0, 0, 0, 0, 0, 0}, "an inputs packet with 0 ticks"},
         {"too many inputs", {'I', 1, 0, 0, 0, 200, 0, 0, 0, 0}, "an inputs packet with 200 ticks"},
         {"unknown controls",
-         {'I', 1, 0, 0, 0, 1, 0, 0, 0, 0, 0x40},
+         {'I', 1, 0, 0, 0, 1, 0, 0, 0, 0, 0x80},
          "an input with unknown controls"},
+        {"an aim off the field",
+         {'I', 1, 0, 0, 0, 1, 0, 0, 0, 0, AimAt, 0x01, 0x04, 0, 0},
+         "an aim outside the field"},
+        {"an aim cut short", {'I', 1, 0, 0, 0, 1, 0, 0, 0, 0, AimAt, 5}, "a packet cut short"},
         {"past the last tick",
          {'I', 0xff, 0xff, 0xff, 0xff, 1, 0, 0, 0, 0, 1},
          "an inputs packet past the last tick"},
@@ -85,7 +96,9 @@ TEST(Packets, HostileOnesAreRefusedWithTheirReason) {
         {"an unknown end", {'E', 1, 0, 0, 0, 9}, "an end with an unknown reason"},
         {"digest cut short", {'D', 1, 0, 0, 0, 1, 2, 3}, "a packet cut short"},
         {"a text claiming 255 bytes", helloWith(2, {255}), "the hello's game version is too long"},
-        {"a text longer than the packet", {'H', 1, 30, 'a', 'b'}, "a packet cut short"},
+        {"a text longer than the packet",
+         {'H', netProtocolVersion, 30, 'a', 'b'},
+         "a packet cut short"},
         {"a control byte in a text", helloWith(3, {0x1b}),
          "the hello's game version is not printable text"},
         {"a difficulty of 9", helloWith(helloBytes.size() - 2, {9}),

@@ -13,6 +13,7 @@
 
 #include <cstdlib>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -136,5 +137,50 @@ INSTANTIATE_TEST_SUITE_P(Pages, NetworkMenu,
                          [](const ::testing::TestParamInfo<MenuCase>& param) {
                              return std::string(param.param.name);
                          });
+
+// The mouse over the network: moved over the window of the side that
+// joins, it aims player 2, and the host's journal of the session (its
+// partner's inputs as they came) holds the aims, and verifies.
+TEST(NetworkMouse, AimsThePartnersPlayerOnTheHost) {
+    if (!getenv("DISPLAY"))
+        GTEST_SKIP() << "needs an X display (scripts/test starts Xvfb)";
+    const std::string port = std::to_string(20000 + (getpid() + 7) % 20000);
+    wobtest::ProgramRun host, join;
+    const std::string journal = host.folder() + "/host.journal";
+    host.start(ZELVANE_BINARY, {"--data", SOURCE_ROOT, "--host", port, "--headless",
+                                "--automatic-player", "7", "--ticks", "250", "--record", journal});
+    join.start(ZELVANE_BINARY, {"--data", SOURCE_ROOT, "--join", "127.0.0.1:" + port}, "",
+               {"HOME=" + join.folder(), "LIBGL_ALWAYS_SOFTWARE=1", "ALSOFT_DRIVERS=null"});
+    ASSERT_TRUE(join.outputHas("Network game with the host", 20)) << join.output();
+    const unsigned long window = wobtest::windowTitled("Zelvane", 20);
+    ASSERT_NE(0u, window);
+    const std::string id = std::to_string(window);
+    (void)system(("xdotool windowmove " + id + " 700 450 2>/dev/null").c_str());
+    for (int i = 0; i < 20 && host.exitStatus(0.2) < 0; i++)
+        (void)system(("xdotool mousemove --window " + id + " " + std::to_string(100 + 15 * i) +
+                      " " + std::to_string(300 - 5 * i) + " 2>/dev/null")
+                         .c_str());
+    EXPECT_EQ(0, host.exitStatus(30)) << host.output();
+    EXPECT_EQ(0, join.exitStatus(30)) << join.output();
+    const std::string text = wobtest::fileText(journal);
+    // "a TICK PLAYER X Y": the host steers player 1 (0), the mouse player 2 (1).
+    std::istringstream lines(text);
+    std::string line;
+    int partnersAims = 0;
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        std::string kind;
+        long tick = 0;
+        int player = -1;
+        if (fields >> kind >> tick >> player && kind == "a" && player == 1)
+            partnersAims++;
+    }
+    EXPECT_GT(partnersAims, 0) << "no aim of player 2 in the host's journal";
+    int status = -1;
+    wobtest::commandOutput(std::string(ZELVANE_BINARY) + " --data " + SOURCE_ROOT + " --replay " +
+                               journal + " --verify >/dev/null 2>&1",
+                           &status);
+    EXPECT_EQ(0, status);
+}
 
 } // namespace

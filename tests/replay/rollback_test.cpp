@@ -80,7 +80,7 @@ class LateInputs : public ::testing::TestWithParam<LateCase> {
 TEST_P(LateInputs, EndInTheWorldOfTheStraightRun) {
     const LateCase& c = GetParam();
     const long ticks = 1500;
-    std::vector<uint8_t> held[2];
+    std::vector<PlayerInput> held[2];
     AutomaticPlayer one(c.seeds[0]), two(c.seeds[1]);
     for (long t = 0; t < ticks; t++) {
         held[0].push_back(one.next());
@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(Partners, LateInputs,
 TEST(PartnerGone, TheGameGoesOnAlone) {
     ASSERT_EQ(0, chdir(SOURCE_ROOT));
     const long heard = 300, gone = 305, ticks = 600; // his last input, and when he is given up
-    std::vector<uint8_t> held[2];
+    std::vector<PlayerInput> held[2];
     AutomaticPlayer one(41), two(42);
     for (long t = 0; t < ticks; t++) {
         held[0].push_back(one.next());
@@ -156,7 +156,7 @@ TEST(PartnerGone, TheGameGoesOnAlone) {
 
     start();
     RollbackSession session(0);
-    std::vector<uint8_t> final; // his final inputs, as the journal takes them
+    std::vector<PlayerInput> final; // his final inputs, as the journal takes them
     for (long t = 0; t < ticks; t++) {
         session.setLocalInput(t, held[0][size_t(t)]);
         if (t <= heard) {
@@ -180,12 +180,33 @@ TEST(PartnerGone, TheGameGoesOnAlone) {
     for (long t = 0; t < ticks; t++) {
         TickInputs inputs;
         inputs.player[0] = held[0][size_t(t)];
-        inputs.player[1] = t <= heard ? held[1][size_t(t)] : t < gone ? held[1][heard] : 0;
+        inputs.player[1] = t <= heard ? held[1][size_t(t)]
+                           : t < gone ? held[1][heard]
+                                      : PlayerInput();
         EXPECT_EQ(inputs.player[1], final[size_t(t)]) << "tick " << t;
         runTick(inputs, false);
     }
     EXPECT_EQ(hashWorld(), alone) << "the parts that differ: "
                                   << differingParts(hashWorld(), alone);
+    resetGameState();
+}
+
+// A mouse's aim in a tick's input heads that player, and only that one,
+// for its point, as the mouse does for player one at one keyboard.
+TEST(Aims, HeadTheirPlayerForThePoint) {
+    ASSERT_EQ(0, chdir(SOURCE_ROOT));
+    for (int p = 0; p < 2; p++) {
+        resetGameState();
+        returnToBaseDirectory();
+        ASSERT_TRUE(startUp(StartUpOptions()));
+        startTwoPlayerGame(1);
+        const TypePoint other = players[1 - p].destination;
+        TickInputs inputs;
+        inputs.player[p] = PlayerInput(AimAt, 500, 150);
+        runTick(inputs, false);
+        EXPECT_TRUE(players[p].destination == TypePoint(500, 150)) << "player " << p + 1;
+        EXPECT_TRUE(players[1 - p].destination == other) << "player " << 2 - p;
+    }
     resetGameState();
 }
 
