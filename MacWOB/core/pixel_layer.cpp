@@ -102,7 +102,7 @@ struct Layer {
     std::vector<Run> runs;
     int tilesAcross = 0, stride = 0;
     std::vector<float> windowXY;
-    std::vector<float> vertices; // s, t, x, y of each corner of the runs' quads
+    wobrender::TexturedQuads quads;
 };
 
 Layer layer;
@@ -349,29 +349,15 @@ void compose(int x0, int y0, int w, int h, int rows) {
     glPopClientAttrib();
     const float sUnit = 1.0f / float(layer.atlasWidth), tUnit = 1.0f / float(textureHeight);
     double covered = 0;
-    // As arrays: a call for each vertex would cost more than its quad.
-    std::vector<float>& vertices = layer.vertices;
-    vertices.clear();
     for (const Run& run : layer.runs) {
         const int xa = run.tx * tileSize, ya = run.ty * tileSize;
         const int xb = std::min(w, xa + run.length * tileSize), yb = std::min(h, ya + tileSize);
         covered += double(xb - xa) * double(yb - ya);
-        const float sa = float(run.ax) * sUnit, sb = float(run.ax + xb - xa) * sUnit;
-        const float ta = float(run.ay) * tUnit, tb = float(run.ay + yb - ya) * tUnit;
-        const float left = float(x0 + xa), right = float(x0 + xb);
-        const float bottom = float(y0 + ya), top = float(y0 + yb);
-        vertices.insert(vertices.end(), {sa, ta, left, bottom, sb, ta, right, bottom, sb, tb, right,
-                                         top, sa, tb, left, top});
+        layer.quads.add(float(run.ax) * sUnit, float(run.ay) * tUnit,
+                        float(run.ax + xb - xa) * sUnit, float(run.ay + yb - ya) * tUnit,
+                        float(x0 + xa), float(y0 + ya), float(x0 + xb), float(y0 + yb));
     }
-    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glDisableClientState(GL_COLOR_ARRAY);
-    glDisableClientState(GL_NORMAL_ARRAY);
-    glTexCoordPointer(2, GL_FLOAT, 4 * sizeof(float), vertices.data());
-    glVertexPointer(2, GL_FLOAT, 4 * sizeof(float), vertices.data() + 2);
-    glDrawArrays(GL_QUADS, 0, GLsizei(vertices.size() / 4));
-    glPopClientAttrib();
+    layer.quads.draw();
     wobrender::endWindowLayer();
     wobrender::fastDrawing(covered);
 }

@@ -34,6 +34,7 @@
 namespace {
 
 unsigned long laid = 0;
+wobrender::TexturedQuads quads; // the copies being laid, kept from call to call
 
 using wobrender::WindowTransform;
 
@@ -237,7 +238,7 @@ bool stampCopies(const TypePolyList& list, const TypePoint* centres, int count) 
             phaseOf[size_t(k)] >= 0 ? &phaseGroups[size_t(phaseOf[size_t(k)])] : nullptr;
         if (!phase || !phase->texture) {
             if (laying) {
-                glEnd();
+                quads.draw();
                 wobrender::endWindowLayer();
                 laying = false;
             }
@@ -250,28 +251,18 @@ bool stampCopies(const TypePolyList& list, const TypePoint* centres, int count) 
             bound = nullptr;
         }
         if (phase->texture != bound) {
-            if (bound)
-                glEnd();
+            quads.draw();
             glBindTexture(GL_TEXTURE_2D, phase->texture->texture);
-            glBegin(GL_QUADS);
             bound = phase->texture;
         }
         ++laid;
         const Corner& at = moves[size_t(k)];
         const Box& box = phase->box;
-        const float sEnd = float(box.w) / float(bound->width);
-        const float tEnd = float(box.h) / float(bound->height);
-        glTexCoord2f(0, 0);
-        glVertex2i(at.x0, at.y0);
-        glTexCoord2f(sEnd, 0);
-        glVertex2i(at.x0 + box.w, at.y0);
-        glTexCoord2f(sEnd, tEnd);
-        glVertex2i(at.x0 + box.w, at.y0 + box.h);
-        glTexCoord2f(0, tEnd);
-        glVertex2i(at.x0, at.y0 + box.h);
+        quads.add(0, 0, float(box.w) / float(bound->width), float(box.h) / float(bound->height),
+                  float(at.x0), float(at.y0), float(at.x0 + box.w), float(at.y0 + box.h));
     }
     if (laying) {
-        glEnd();
+        quads.draw();
         wobrender::endWindowLayer();
     }
     return true;
@@ -448,7 +439,7 @@ bool snapCopies(const TypePolyList& list, const TypePoint* centres, const double
     const wobrender::CachedTexture* bound = nullptr;
     auto stopLaying = [&bound] {
         if (bound) {
-            glEnd();
+            quads.draw();
             wobrender::endWindowLayer();
             bound = nullptr;
         }
@@ -476,23 +467,14 @@ bool snapCopies(const TypePolyList& list, const TypePoint* centres, const double
             stopLaying();
             wobrender::beginWindowLayer();
             glBindTexture(GL_TEXTURE_2D, sheet->texture);
-            glBegin(GL_QUADS);
             bound = sheet;
         }
         ++laid;
-        const float s0 = float(snap.px * sheet->w) / float(sheet->width);
-        const float s1 = float((snap.px + 1) * sheet->w) / float(sheet->width);
-        const float t0 = float(snap.py * sheet->h) / float(sheet->height);
-        const float t1 = float((snap.py + 1) * sheet->h) / float(sheet->height);
-        const GLint x = GLint(x0), y = GLint(y0);
-        glTexCoord2f(s0, t0);
-        glVertex2i(x, y);
-        glTexCoord2f(s1, t0);
-        glVertex2i(x + sheet->w, y);
-        glTexCoord2f(s1, t1);
-        glVertex2i(x + sheet->w, y + sheet->h);
-        glTexCoord2f(s0, t1);
-        glVertex2i(x, y + sheet->h);
+        quads.add(float(snap.px * sheet->w) / float(sheet->width),
+                  float(snap.py * sheet->h) / float(sheet->height),
+                  float((snap.px + 1) * sheet->w) / float(sheet->width),
+                  float((snap.py + 1) * sheet->h) / float(sheet->height), float(x0), float(y0),
+                  float(x0 + sheet->w), float(y0 + sheet->h));
     }
     stopLaying();
     return true;

@@ -131,6 +131,21 @@ void endWindowLayer() {
     glPopAttrib();
 }
 
+void TexturedQuads::draw() {
+    if (vertices_.empty())
+        return;
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glTexCoordPointer(2, GL_FLOAT, 4 * sizeof(float), vertices_.data());
+    glVertexPointer(2, GL_FLOAT, 4 * sizeof(float), vertices_.data() + 2);
+    glDrawArrays(GL_QUADS, 0, GLsizei(vertices_.size() / 4));
+    glPopClientAttrib();
+    vertices_.clear();
+}
+
 void allocateLayerTexture(int width, int height) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);

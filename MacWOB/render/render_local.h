@@ -175,6 +175,24 @@ struct WindowTransform {
 void beginWindowLayer();
 void endWindowLayer();
 
+// Textured quads of a window layer, gathered and handed over in one call:
+// a call for each vertex costs the renderer more than a small quad itself.
+// Each quad spans texture coordinates s0 .. s1, t0 .. t1 over window pixels
+// x0 .. x1, y0 .. y1; draw() draws those gathered (from the bound texture)
+// and empties the batch.
+class TexturedQuads {
+  public:
+    void add(float s0, float t0, float s1, float t1, float x0, float y0, float x1, float y1) {
+        vertices_.insert(vertices_.end(),
+                         {s0, t0, x0, y0, s1, t0, x1, y0, s1, t1, x1, y1, s0, t1, x0, y1});
+    }
+    void draw();
+    bool empty() const { return vertices_.empty(); }
+
+  private:
+    std::vector<float> vertices_; // s, t, x, y of each corner
+};
+
 // Gives the bound texture nearest filtering, clamped edges and
 // width x height texels of the library's byte order, undefined.
 void allocateLayerTexture(int width, int height);
