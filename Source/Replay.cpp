@@ -585,14 +585,14 @@ int recordInputSession(const char* gameVersion, const std::string& data, unsigne
                        const std::string& startKeys, const std::vector<TickInputs>& ticks) {
     startRecording(gameVersion, data, seed, false);
     seedDecoration(seed);
-    const PadInput recording = {recordKeyDown, recordKeyUp, recordPadHold, recordPadRelease,
-                                recordAim};
+    const PadInput recorder = {recordKeyDown, recordKeyUp, recordPadHold, recordPadRelease,
+                               recordAim};
     for (char key : startKeys) {
-        recording.keyDown(key);
-        recording.keyUp(key);
+        recorder.keyDown(key);
+        recorder.keyUp(key);
     }
     for (const TickInputs& inputs : ticks) {
-        applyTickInputs(inputs, recording);
+        applyTickInputs(inputs, recorder);
         recordUpdate();
     }
     finishRecording();
