@@ -27,8 +27,10 @@ add_compile_options(-pthread)
 add_link_options(-pthread)
 
 # The compatibility layer: the one source that calls emulation's GL itself,
-# and GLUT's stroke font, which emscripten's GLUT lacks.
-add_library(wob_web_compat STATIC ${_web}/compat.cpp ${_stroke_font})
+# GLUT's stroke font, which emscripten's GLUT lacks, and the desktop's
+# random numbers.
+add_library(wob_web_compat STATIC ${_web}/compat.cpp ${_stroke_font} ${_web}/desktop_random.cpp
+                                  ${_web}/desktop_random_libc.cpp)
 target_include_directories(wob_web_compat PRIVATE ${_web}/include ${_web}/freeglut
                                                   ${PROJECT_SOURCE_DIR})
 set_source_files_properties(${_stroke_font} PROPERTIES COMPILE_OPTIONS -w)
