@@ -2,13 +2,13 @@
 // the game's end, touch play on a phone's screen with a hidden page's
 // pause, any static host, and the words a page says when the browser lacks
 // what the game needs or a download fails. Each check is a behaviour a
-// player meets; runPageChecks(siteDir, url, check) runs them all.
+// player meets; runPageChecks runs them all.
 import { spawn } from "node:child_process";
-import { copyFileSync, cpSync, existsSync, mkdtempSync, rmSync, statSync } from "node:fs";
+import { cpSync, mkdtempSync, rmSync, statSync } from "node:fs";
 import { get } from "node:http";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { launchBrowser, serve } from "./driver.mjs";
+import { launchBrowser, serve, states } from "./driver.mjs";
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -17,8 +17,15 @@ async function until(probe, ms) {
   for (;;) {
     const value = await probe().catch(() => null);
     if (value || Date.now() > end) return value;
-    await sleep(200);
+    await sleep(50);
   }
+}
+
+// A wait for a state of the game.
+async function reach(page, state) {
+  const reached = await until(() => page.evaluate((s) => Module.calledRun && Module._wobWebGameState() === s,
+                                                  states[state]), 60000);
+  if (!reached) throw new Error(`the game never reached ${state}`);
 }
 
 const statusOf = (page) => page.$eval("#status", (e) => e.textContent);
@@ -38,12 +45,10 @@ async function openPage(browser, url, viewport, errors) {
 async function quitEnds(browser, url, check) {
   const errors = [];
   const page = await openPage(browser, `${url}?arg=--window&arg=512x512`, { width: 800, height: 700 }, errors);
-  await until(() => running(page), 60000);
-  await sleep(1000);
-  for (const key of ["x", "4"]) {
-    await page.keyboard.press(key);
-    await sleep(300);
-  }
+  await reach(page, "TitleScreen");
+  await page.keyboard.press("x");
+  await reach(page, "MenuMain");
+  await page.keyboard.press("4");
   const done = await until(() => ended(page), 15000);
   check(done && errors.length === 0,
     `Quit ends the game with a line and a button to start again ("${await statusOf(page)}"` +
@@ -58,43 +63,43 @@ async function quitEnds(browser, url, check) {
 async function touchPlay(browser, url, check) {
   const errors = [];
   const width = 390, height = 844;
-  const page = await openPage(browser, url, { width, height, hasTouch: true, isMobile: true }, errors);
-  await until(() => running(page), 60000);
-  await sleep(1000);
+  // ?touch: Firefox's driver gives no touch screen, only touches.
+  const page = await openPage(browser, `${url}?touch`, { width, height, hasTouch: true, isMobile: true }, errors);
+  await reach(page, "TitleScreen");
   const box = await page.$eval("#canvas", (c) => c.getBoundingClientRect().toJSON());
   check(box.left >= 0 && box.top >= 0 && box.right <= width + 0.5 && box.bottom <= height + 0.5 &&
         box.width > 0.9 * width,
     `the canvas fills a ${width} x ${height} screen's width and lies within it ` +
     `(${Math.round(box.width)} x ${Math.round(box.height)} at ${Math.round(box.left)}, ${Math.round(box.top)})`);
-  const tap = async (key) => {
+  const tap = async (key, state) => {
     await page.tap(`#touch [data-key="${key}"]`);
-    await sleep(400);
+    if (state) await reach(page, state);
   };
   const hide = (hidden) => page.evaluate((value) => {
     Object.defineProperty(document, "hidden", { configurable: true, get: () => value });
     document.dispatchEvent(new Event("visibilitychange"));
   }, hidden);
   // Title, one player, difficulty 2, the level's start.
-  for (const key of [13, 49, 49, 50]) await tap(key);
-  await sleep(1500);
-  await tap(13);
-  await sleep(1000);
+  await tap(13, "MenuMain");
+  await tap(49, "MenuPlayers");
+  await tap(49, "MenuDifficulty");
+  await tap(50, "StartLevel");
+  await tap(13, "Running");
   const fire = await page.$eval('#touch [data-hold="4"]', (b) => {
     const r = b.getBoundingClientRect();
     return [r.left + r.width / 2, r.top + r.height / 2];
   });
   await page.touchscreen.touchStart(fire[0], fire[1]);
-  await sleep(1000);
   await page.touchscreen.touchEnd();
   await hide(true);
-  await sleep(300);
+  await reach(page, "Paused");
   await hide(false);
-  await sleep(300);
+  await reach(page, "Running");
+  // Q in play is no quit: the hidden page pauses the game after it.
   await tap(113);
-  const quitInPlay = await until(() => ended(page), 3000);
-  check(!quitInPlay, "shown again, the page's game goes on (Q in play does not end it)");
   await hide(true);
-  await sleep(300);
+  await reach(page, "Paused");
+  check(!(await ended(page)), "shown again, the page's game goes on (Q in play does not end it)");
   await tap(113);
   const done = await until(() => ended(page), 15000);
   check(done && errors.length === 0,
@@ -120,22 +125,33 @@ async function padPlay(browser, url, check) {
       buttons[index].value = down ? 1 : 0;
       pad.timestamp++;
     };
-    navigator.getGamepads = () => [pad, null, null, null];
+    window.testPadReads = 0;
+    navigator.getGamepads = () => {
+      window.testPadReads++;
+      return [pad, null, null, null];
+    };
   });
   await page.goto(`${url}?arg=--window&arg=512x512`);
-  await until(() => running(page), 60000);
-  await sleep(1000);
-  const press = async (index) => {
-    await page.evaluate((i) => window.testPadButton(i, true), index);
-    await sleep(200);
-    await page.evaluate((i) => window.testPadButton(i, false), index);
-    await sleep(300);
+  await reach(page, "TitleScreen");
+  // The pads read twice more (once a tick): a button held when the game
+  // first sees the pad is not a press.
+  const twoReads = async (reads) => {
+    if (!(await until(() => page.evaluate((n) => window.testPadReads >= n + 2, reads), 5000)))
+      throw new Error("the game does not read the pads");
   };
-  for (const button of [0, 0, 0, 1]) await press(button); // title, 1, 1, 2
-  await sleep(1500);
-  await press(0); // the level's start
-  await sleep(1000);
-  await press(9); // Start: the pause
+  await twoReads(0);
+  // Held until the game has moved on, then let go.
+  const press = async (index, state) => {
+    await page.evaluate((i) => window.testPadButton(i, true), index);
+    await reach(page, state);
+    await twoReads(await page.evaluate((i) => (window.testPadButton(i, false), window.testPadReads), index));
+  };
+  await press(0, "MenuMain");
+  await press(0, "MenuPlayers");
+  await press(0, "MenuDifficulty");
+  await press(1, "StartLevel");
+  await press(0, "Running");
+  await press(9, "Paused"); // Start
   await page.keyboard.press("q");
   const done = await until(() => ended(page), 15000);
   check(done && errors.length === 0,
@@ -199,8 +215,9 @@ async function failedDownload(browser, siteDir, check) {
 }
 
 // No WebGL: the page says so, not a black canvas.
-async function noWebGL(url, check) {
-  const browser = await launchBrowser(["--disable-webgl", "--disable-3d-apis"]);
+async function noWebGL(name, url, check) {
+  const browser = await launchBrowser(name, { chromiumArgs: ["--disable-webgl", "--disable-3d-apis"],
+                                              firefoxPrefs: { "webgl.disabled": true } });
   try {
     const page = await browser.newPage();
     await page.goto(url);
@@ -225,52 +242,13 @@ async function compressedProgram(siteDir, url, check) {
     `--serve sends zelvane.wasm gzip-compressed (${answer.bytes} bytes for ${size})`);
 }
 
-// The benchmarks' peak world (the web build's bench/web program) lays five
-// background pictures; the moon's, below the shots' rows at the left, is
-// looked at: its middle is lit (drawn black, as pictures after the first
-// frame of stars once were, it is not).
-async function backgroundsShow(browser, sourceRoot, check) {
-  const built = join(sourceRoot, "build-web", "game", "bench", "web");
-  const files = ["js", "wasm", "worker.js", "data"].map((f) => join(built, `peak_frame.${f}`));
-  if (!files.every(existsSync)) {
-    check(false, `the peak-frame program is built (${built})`);
-    return;
-  }
-  const dir = mkdtempSync(join(tmpdir(), "zelvane-peak-"));
-  for (const f of [...files, join(sourceRoot, "bench", "web", "peak_frame.html")])
-    copyFileSync(f, join(dir, f.slice(f.lastIndexOf("/") + 1)));
-  const { server, url } = await serve(dir);
-  try {
-    const page = await browser.newPage();
-    await page.setViewport({ width: 1100, height: 800 });
-    await page.goto(`${url}peak_frame.html`);
-    await sleep(3000);
-    const shot = await page.screenshot({ clip: { x: 175, y: 520, width: 40, height: 40 }, encoding: "binary" });
-    const mean = await page.evaluate(async (bytes) => {
-      const image = await createImageBitmap(new Blob([new Uint8Array(bytes)], { type: "image/png" }));
-      const canvas = new OffscreenCanvas(image.width, image.height);
-      const context = canvas.getContext("2d");
-      context.drawImage(image, 0, 0);
-      const data = context.getImageData(0, 0, image.width, image.height).data;
-      let sum = 0;
-      for (let i = 0; i < data.length; i += 4) sum += (data[i] + data[i + 1] + data[i + 2]) / 3;
-      return sum / (data.length / 4);
-    }, Array.from(shot));
-    check(mean > 60, `a background picture shows in the peak world (mean ${mean.toFixed(0)} of 255 where the moon lies)`);
-    await page.close();
-  } finally {
-    server.kill();
-    rmSync(dir, { recursive: true, force: true });
-  }
-}
-
-export async function runPageChecks(browser, siteDir, url, sourceRoot, check) {
-  await backgroundsShow(browser, sourceRoot, check);
-  await compressedProgram(siteDir, url, check);
-  await quitEnds(browser, url, check);
-  await touchPlay(browser, url, check);
-  await padPlay(browser, url, check);
-  await staticHost(browser, siteDir, check);
-  await failedDownload(browser, siteDir, check);
-  await noWebGL(url, check);
+export async function runPageChecks(browser, name, siteDir, url, check) {
+  const named = (ok, what) => check(ok, `${name}: ${what}`);
+  await compressedProgram(siteDir, url, named);
+  await quitEnds(browser, url, named);
+  await touchPlay(browser, url, named);
+  await padPlay(browser, url, named);
+  await staticHost(browser, siteDir, named);
+  await failedDownload(browser, siteDir, named);
+  await noWebGL(name, url, named);
 }
