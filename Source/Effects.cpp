@@ -198,8 +198,18 @@ void particleTickStep(const FieldBounds& field) {
     points.erase(kept, points.end());
 }
 
+// lround, without its library call, for the share of life left: the whole
+// part and the rest are exact for any double below 2^52, so the rest decides
+// the rounding as lround does; halves go up.
+static inline long roundedShare(double v) {
+    if (!(v >= 0 && v < 4503599627370496.0))
+        return lround(v);
+    const long whole = static_cast<long>(v);
+    return whole + (v - static_cast<double>(whole) >= 0.5);
+}
+
 long particleColour(const FadingPoint& particle) {
-    long alpha = lround(255 * particle.life / particle.initialLife) & 0xFF;
+    long alpha = roundedShare(255 * particle.life / particle.initialLife) & 0xFF;
     return (particle.baseColour & ~0xFFL) | alpha;
 }
 
