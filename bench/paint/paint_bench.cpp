@@ -6,8 +6,8 @@
 // the time is the whole frame's drawing; the CPU column is the process's,
 // the renderer's threads included (as many as the game lets the software
 // renderer start). Targets on a software renderer: the peak frame (20,000
-// particles) in at most 10 ms, with 2,500 (one player's death) in at most
-// 5 ms. The scenery alone, the enemies and shots alone and
+// particles) in at most 1.5 ms, with 50,000 in at most 2.5 ms, with 2,500
+// (one player's death) in at most 5 ms. The scenery alone, the enemies and shots alone and
 // the particles alone are timed too, for the share of each. Needs an X
 // display and the generated pictures in Data/.
 
