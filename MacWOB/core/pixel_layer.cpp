@@ -206,13 +206,13 @@ void blendPoint(float wx, float wy, const PointColour& colour, float radius, con
                 int x0, int y0) {
     const float radius2 = radius * radius;
     const size_t stride = size_t(layer.stride);
-    uint32_t* row = layer.pixels.data() + size_t(f.py0 - y0) * stride - size_t(x0);
+    uint32_t* row = layer.pixels.data() + size_t(f.py0 - y0) * stride;
     for (int y = f.py0; y <= f.py1; ++y, row += stride) {
         const float dy = y + 0.5f - wy;
         // A pixel outside is stored as it was: no branch the processor would
         // mispredict.
         for (int x = f.px0; x <= f.px1; ++x)
-            row[x] = colour.over(row[x], covers(x + 0.5f - wx, dy, radius2));
+            row[x - x0] = colour.over(row[x - x0], covers(x + 0.5f - wx, dy, radius2));
     }
 }
 
