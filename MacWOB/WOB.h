@@ -194,7 +194,10 @@ void DefineUserCoordinates(double UCxmin, double UCymin, double UCxmax, double U
 // xMin() to yMax() stay the rectangle chosen; the pixel conversions, the
 // mouse and text sized in pixels follow the window's mapping. Each reshape
 // then sets the projection again (and resets the model-view matrix, as
-// DefineUserCoordinates does). false (the default) stretches the rectangle
+// DefineUserCoordinates does). While true, a rectangle chosen afterwards is
+// kept even when it is the window's own pixel rectangle, for a window
+// opened at the size of its user rectangle and resized later: there is no
+// pixel mode to return to. false (the default) stretches the rectangle
 // over the window.
 void KeepUserAspectRatio(bool keep);
 double xMin();                                     // the user rectangle's left edge (UserCoordXMin)
@@ -279,6 +282,10 @@ void RunWindowed();
 // title (null: "Window"). A size that is not positive both ways gives the
 // window system's default size, with a line on standard error.
 void InitGraphics(const char* title, int width, int height, int argc, char** argv);
+// Until RunGraphics runs the event loop, the window asks the window system
+// to keep its picture (backing store): a frame shown before the loop, the
+// first of a long start-up, survives the window being moved or uncovered
+// while nothing answers the window system's requests to repaint it.
 
 // Hands everything drawn so far to the renderer, without waiting for it. A
 // software renderer draws what it was handed a tile of the window at a

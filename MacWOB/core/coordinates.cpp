@@ -56,7 +56,7 @@ static void projectVisibleRectangle() {
 
 void DefineUserCoordinates(double UCxmin, double UCymin, double UCxmax, double UCymax) {
     useCustomCoordinates =
-        !(UCxmin == 0 && UCymin == 0 && UCxmax == HCxMax() && UCymax == HCyMax());
+        keepUserAspect || !(UCxmin == 0 && UCymin == 0 && UCxmax == HCxMax() && UCymax == HCyMax());
     UserCoordXMin = UCxmin;
     UserCoordYMin = UCymin;
     UserCoordXMax = UCxmax;

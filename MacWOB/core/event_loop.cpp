@@ -118,6 +118,8 @@ bool runEventLoopRound() {
 void RunGraphics() {
     leavingEventLoop = false;
     windowClosed = false;
+    // The loop repaints what is uncovered: the server need keep nothing.
+    keepWindowPicture(false);
     while (!leavingEventLoop && !windowClosed) {
         if (runEventLoopRound())
             waitForEvents(millisecondsToNextTimer());
@@ -137,6 +139,16 @@ void SetCloseFunction(void (*func)()) {
     glutCloseFunc(func ? closeEvent : nullptr);
     glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE,
                   func ? GLUT_ACTION_CONTINUE_EXECUTION : GLUT_ACTION_EXIT);
+}
+
+void keepWindowPicture(bool keep) {
+    Display* display = glXGetCurrentDisplay();
+    const GLXDrawable window = glXGetCurrentDrawable();
+    if (!display || !window)
+        return;
+    XSetWindowAttributes attributes = {};
+    attributes.backing_store = keep ? Always : NotUseful;
+    XChangeWindowAttributes(display, window, CWBackingStore, &attributes);
 }
 
 // freeglut on X types Backspace and Delete as the characters 8 and 127.

@@ -86,6 +86,9 @@ void armLoopTimer(unsigned int milliseconds, void (*callback)(int), int value);
 // at once (the loop is being left, an idle function, a repaint pending);
 // true when the loop may wait for the next event or timer.
 bool runEventLoopRound();
+// Asks the window system to keep the window's picture while covered or off
+// the screen, or no longer (event_loop.cpp; the browser's page keeps it).
+void keepWindowPicture(bool keep);
 // The character a window system types for a special key where another types
 // it as an ordinary key, 0 for none (the browser's GLUT sends Backspace and
 // Delete as special keys; freeglut on X types 8 and 127).

@@ -52,6 +52,7 @@ static void initGraphics(int argc, char** argv, const char* title, int width, in
     }
     glutReshapeFunc(windowReshaped);
     glutDisplayFunc(redisplayEvent);
+    keepWindowPicture(true);
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

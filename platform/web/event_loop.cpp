@@ -33,3 +33,6 @@ char typedSpecialKey(int key) {
         return '\x7f';
     return 0;
 }
+
+// The page keeps the canvas's picture.
+void keepWindowPicture(bool) {}

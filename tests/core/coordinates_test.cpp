@@ -113,6 +113,25 @@ TEST_F(Coordinates, PixelModeFollowsReshapes) {
     EXPECT_DOUBLE_EQ(HCToTypePoint(256, 128).y, 576);
 }
 
+// A window opened at the size of the user rectangle and resized later keeps
+// that rectangle when its proportions are kept: choosing it is no return to
+// pixel mode, which would have the rectangle follow the window's pixels.
+TEST_F(Coordinates, KeptRectangleOfTheWindowsOwnSizeSurvivesAReshape) {
+    KeepUserAspectRatio(true);
+    DefineUserCoordinates(0, 0, windowSize, windowSize);
+    glutReshapeWindow(640, 480);
+    ASSERT_TRUE(wobtest::waitForWindowSize(640, 480));
+    EXPECT_DOUBLE_EQ(xMax(), windowSize);
+    EXPECT_DOUBLE_EQ(yMax(), windowSize);
+    EXPECT_DOUBLE_EQ(TypePoint(windowSize / 2, windowSize / 2).HCx(), 320) << "centred";
+    EXPECT_DOUBLE_EQ(TypePoint(0, 0).HCx(), 80) << "scaled to fit, proportions kept";
+    KeepUserAspectRatio(false);
+    glutReshapeWindow(windowSize, windowSize);
+    ASSERT_TRUE(wobtest::waitForWindowSize(windowSize, windowSize));
+    DefineUserCoordinates(0, 0, windowSize, windowSize);
+    EXPECT_FALSE(useCustomCoordinates) << "pixel mode again";
+}
+
 TEST_F(Coordinates, GridSnapping) {
     TypePoint P = NearestGridPosition(TypePoint(29, 31));
     EXPECT_DOUBLE_EQ(P.x, 20);
