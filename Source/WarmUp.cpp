@@ -4,9 +4,11 @@
 // The software renderer compiles code of its own for each new way of
 // drawing the first time it meets one: 50-90 ms on the first frames of a
 // game, each a late tick. Drawn here once before the clock starts (and
-// erased before it shows), everything play draws has been met; the erased
-// frame is shown too, for what the first showing of a window costs (a
-// measurement's heads-up display of the renderer compiles its own then).
+// painted over before it shows), everything play draws has been met; the
+// frame of the state painted over it is shown too, for what the first
+// showing of a window costs (a measurement's heads-up display of the
+// renderer compiles its own then). That frame is the title, shown already:
+// the warm-up comes after it.
 void warmUpDrawing() {
     const double textSize = MyTextSize;
     const long textColour = TextColor, fillColour = FillColor, rectangleColour = RectangleColor;
@@ -42,10 +44,10 @@ void warmUpDrawing() {
     FillColor = RectangleColor = GREEN;
     FillRectangle(400, 400, 500, 410);
     DrawRectangle(400, 400, 500, 410);
-    EraseGraphics(BLACK);
-    ShowGraphics();
     MyTextSize = textSize;
     TextColor = textColour;
     FillColor = fillColour;
     RectangleColor = rectangleColour;
+    paint();
+    ShowGraphics();
 }

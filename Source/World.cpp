@@ -122,6 +122,9 @@ bool startUp(const StartUpOptions& options) {
     if (options.window) {
         changeToRelativeDirectory(graphicsDir);
         ShowBackdrop(titleScreenFileName);
+        // The title shows before the rest loads.
+        paint();
+        ShowGraphics();
     }
     if (!loadShotType(0)) {
         fprintf(stderr, "Unable to load shot 0.\n");

@@ -238,17 +238,15 @@ int main(int argc, char** argv) {
 
     int width, height;
     windowSizeFromCommandLine(argc, argv, width, height);
-    InitGraphics(argc, argv);
+    // The window opens at its size, named after the game, so that the
+    // title's first frame (startUp) is drawn at that size.
+    InitGraphics("Zelvane", width, height, argc, argv);
     // --demo plays demo games one after another from start-up (Escape
     // leaves them for the menus). The window system's initialisation may
     // have taken its own options out of argv, leaving null entries.
     for (int i = 1; i < argc; i++)
         if (argv[i] && strcmp(argv[i], "--demo") == 0)
             playDemoGamesEndlessly(true);
-    // The library leaves the window's size to the window system; the game
-    // asks for its own, and names the window after itself.
-    glutReshapeWindow(width, height);
-    glutSetWindowTitle("Zelvane");
 
     // The 4:3 field keeps its shape in every window, full screen too; the
     // rest of the window stays black (paint).
@@ -265,8 +263,9 @@ int main(int argc, char** argv) {
         doExit(-28);
     }
 
-    // The renderer's code is warmed up before the clock starts, so that the
-    // first frames of play are not late.
+    // After the title's first frame (startUp), the renderer's code is
+    // warmed up before the clock starts, so that the first frames of play
+    // are not late.
     warmUpDrawing();
 
     SetPaintFunction(paint);
