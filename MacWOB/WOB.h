@@ -252,7 +252,8 @@ TypePoint NearestGridPosition(const TypePoint& P); // snapped to GridXSpacing x 
 // function stops every chain at its next firing. A period of zero or less
 // is refused with a line on standard error (the catch-up would never end).
 // Key auto-repeat is ignored for the window: a held key gives one press and
-// one release.
+// one release, and a key let go and pressed again gives both presses however
+// late the program reads them.
 // ---------------------------------------------------------------------------
 
 extern bool WOBClosed; // set by CloseGraphics; the library never reads it

@@ -16,11 +16,19 @@
 
 #include <GL/freeglut.h>
 #include <GL/glx.h>
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <poll.h>
 
+#include <bitset>
 #include <cmath>
 #include <vector>
+
+// XESetWireToEvent, Xlib's hook for extension writers; its header defines
+// min and max.
+#include <X11/Xlibint.h>
+#undef min
+#undef max
 
 namespace {
 
@@ -82,6 +90,75 @@ void waitForEvents(double milliseconds) {
     poll(&connection, 1, static_cast<int>(std::ceil(milliseconds)));
 }
 
+// A held key gives one press and one release. freeglut's own way to drop
+// the server's repeats takes a release for a repeat when the key is down
+// by the time the release is read: a key let go and pressed again before
+// the program reads its release (a busy frame, a level loading) lost the
+// release and the second press. Instead the server is asked to send a
+// held key's repeats as presses alone (detectable auto-repeat), and those
+// are dropped as they come off the connection, in order, by key code: a
+// press of a key already down. The server's keyboard as the window finds
+// it when the pointer or the focus comes back (KeymapNotify) replaces what
+// was noted, so that a key let go elsewhere is not taken as down.
+using WireToEvent = Bool (*)(Display*, XEvent*, xEvent*);
+WireToEvent pressToEvent, releaseToEvent, keymapToEvent;
+std::bitset<256> keysDown;
+
+Bool keyPressArrived(Display* display, XEvent* event, xEvent* wire) {
+    if (!pressToEvent(display, event, wire))
+        return False;
+    const unsigned code = event->xkey.keycode & 255;
+    if (keysDown[code])
+        return False;
+    keysDown[code] = true;
+    return True;
+}
+
+Bool keyReleaseArrived(Display* display, XEvent* event, xEvent* wire) {
+    if (!releaseToEvent(display, event, wire))
+        return False;
+    keysDown[event->xkey.keycode & 255] = false;
+    return True;
+}
+
+Bool keymapArrived(Display* display, XEvent* event, xEvent* wire) {
+    if (keymapToEvent(display, event, wire)) {
+        for (unsigned code = 8; code < 256; code++)
+            keysDown[code] = (event->xkeymap.key_vector[code / 8] >> (code % 8)) & 1;
+    }
+    return False; // freeglut has no use for it
+}
+
+// Once for each window the loop serves; where the server cannot send
+// repeats as presses alone, freeglut's own dropping stays.
+void dropKeyRepeats() {
+    static Display* watchedDisplay = nullptr;
+    static GLXDrawable watchedWindow = 0;
+    Display* display = glXGetCurrentDisplay();
+    const GLXDrawable window = glXGetCurrentDrawable();
+    if (!display || (display == watchedDisplay && window == watchedWindow))
+        return;
+    watchedDisplay = display;
+    watchedWindow = window;
+    Bool detectable = False;
+    if (!XkbSetDetectableAutoRepeat(display, True, &detectable) || !detectable)
+        return;
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes))
+        return;
+    // The same display again (a window made after another): its hooks are
+    // this file's already.
+    WireToEvent previous = XESetWireToEvent(display, KeyPress, keyPressArrived);
+    if (previous != keyPressArrived) {
+        pressToEvent = previous;
+        releaseToEvent = XESetWireToEvent(display, KeyRelease, keyReleaseArrived);
+        keymapToEvent = XESetWireToEvent(display, KeymapNotify, keymapArrived);
+    }
+    keysDown.reset();
+    XSelectInput(display, window, attributes.your_event_mask | KeymapStateMask);
+    glutIgnoreKeyRepeat(0);
+}
+
 // freeglut calls this while it destroys the window, with its context still
 // current: the user closed it, or the loop ended and released it.
 void closeEvent() {
@@ -105,6 +182,7 @@ bool runEventLoopRound() {
     if (leavingEventLoop)
         return false;
     const unsigned long paintsBefore = paintsMade;
+    dropKeyRepeats();
     glutMainLoopEvent();
     if (leavingEventLoop || windowClosed)
         return false;

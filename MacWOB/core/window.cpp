@@ -61,7 +61,8 @@ static void initGraphics(int argc, char** argv, const char* title, int width, in
 
     // Holding a key gives one press and one release. Repeats are ignored for
     // this window only: switching the X server's auto-repeat off would
-    // outlast the program for every other one.
+    // outlast the program for every other one. (The X event loop drops
+    // them its own way where the server allows: event_loop.cpp.)
     glutIgnoreKeyRepeat(1);
 
     setAttributeDefaults();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/Xlib.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -150,6 +151,76 @@ TEST(InputEndToEnd, KeysAndClicksReachTheHandlers) {
     run("xdotool key --window " + window + " Escape");
     EXPECT_EQ(probe.nextLine(), "key 27");
     EXPECT_EQ(probe.waitForExit(10), 0);
+}
+
+// Keys through XTEST, as a keyboard types them, with the server's own
+// repeats of a held key: the probe's window is moved clear of the other
+// tests' windows (which open at the top left) and the pointer put over it,
+// where the keys go.
+class TypedKeys : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_NE(getenv("DISPLAY"), nullptr) << "needs an X display (scripts/test starts Xvfb)";
+        ASSERT_GT(probe.pid(), 0);
+        ASSERT_EQ(probe.nextLine(30), "ready");
+        id = wobtest::windowTitled("input probe " + std::to_string(probe.pid()));
+        ASSERT_NE(id, 0u) << "no window of the probe found";
+        window = std::to_string(id);
+        int width = 0, height = 0;
+        ASSERT_EQ(2, sscanf(run("xdotool getdisplaygeometry").c_str(), "%d %d", &width, &height));
+        run("xdotool windowmove --sync " + window + " " + std::to_string(width - 512) + " " +
+            std::to_string(height - 512) + " mousemove --window " + window + " 256 256");
+    }
+
+    // Escape ends the probe: nothing else reached it in between.
+    void TearDown() override {
+        run("xdotool key Escape");
+        EXPECT_EQ(probe.nextLine(), "key 27");
+        EXPECT_EQ(probe.waitForExit(10), 0);
+    }
+
+    Probe probe;
+    unsigned long id = 0;
+    std::string window;
+};
+
+// A key let go and pressed again before the program reads the release (it
+// is busy: here it is stopped) is two presses. The release was taken for
+// one of the server's repeats, since the key was down again by the time it
+// was read, and it and the second press were lost.
+TEST_F(TypedKeys, APressAfterAReleaseNotYetReadIsAPressOfItsOwn) {
+    ASSERT_EQ(0, kill(probe.pid(), SIGSTOP));
+    run("xdotool keydown d keyup d keydown d");
+    ASSERT_EQ(0, kill(probe.pid(), SIGCONT));
+    EXPECT_EQ(probe.nextLine(), "key 100");
+    EXPECT_EQ(probe.nextLine(), "release 100");
+    EXPECT_EQ(probe.nextLine(), "key 100");
+    run("xdotool keyup d");
+    EXPECT_EQ(probe.nextLine(), "release 100");
+}
+
+// A key held while the server repeats it is one press and one release. The
+// test's own connection sees the repeats (the server's auto-repeat is on
+// unless someone turned it off: xset r on).
+TEST_F(TypedKeys, AKeyHeldWhileTheServerRepeatsItIsOnePress) {
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    XSelectInput(display, id, KeyPressMask);
+    XSync(display, False);
+    const KeyCode d = XKeysymToKeycode(display, 'd');
+    run("xdotool keydown d");
+    int presses = 0;
+    pollfd connection = {ConnectionNumber(display), POLLIN, 0};
+    while (presses < 3 && (XPending(display) > 0 || poll(&connection, 1, 10000) > 0)) {
+        XEvent event;
+        XNextEvent(display, &event);
+        presses += event.type == KeyPress && event.xkey.keycode == d;
+    }
+    run("xdotool keyup d");
+    XCloseDisplay(display);
+    EXPECT_EQ(presses, 3) << "the server repeated the held key fewer times";
+    EXPECT_EQ(probe.nextLine(), "key 100");
+    EXPECT_EQ(probe.nextLine(), "release 100");
 }
 
 } // namespace
