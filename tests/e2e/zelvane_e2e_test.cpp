@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -29,7 +28,6 @@
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -99,9 +97,15 @@ bool warm(const RGB& c) {
 
 using wobtest::eventually;
 
-void sleepMs(int ms) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+// "(Press Any Key)" once every player has been asked: the name prompt's
+// line is gone and the line where "Enter your name, player 1:" stood shows
+// the new text. That line alone is shown by the prompt too, which still
+// takes keys until the tick after its Return.
+bool everyPlayerAsked(const Screen& s) {
+    return s.count(0, 320, 1024, 336, whiteInk) == 0 && // the name and its cursor are gone
+           s.count(400, 350, 624, 368, whiteInk) > 30;  // "(Press Any Key)"
 }
+
 using wobtest::fileText;
 
 std::string output(const std::string& command) {
@@ -198,22 +202,13 @@ class Game {
         return "exited with status " + std::to_string(WEXITSTATUS(status));
     }
 
-    // A pause after each key: without it, keys sent in quick succession
-    // under load lost the first key on the "(Press Any Key)" screen now and
-    // then (2 to 6 runs in 14), which the screen checks cannot make up for.
-    void key(const std::string& name) {
-        run("xdotool key --window " + window + " " + name);
-        sleepMs(150);
-    }
-
-    void press(const std::string& name) {
-        run("xdotool keydown --window " + window + " " + name);
-        sleepMs(150);
-    }
-    void release(const std::string& name) {
-        run("xdotool keyup --window " + window + " " + name);
-        sleepMs(150);
-    }
+    // Keys go to the window's queue in order and the game takes each when
+    // it reads it: what a key must wait for (a screen the tick brings) is
+    // waited for by the screen checks, which tell each screen from the one
+    // before it.
+    void key(const std::string& name) { run("xdotool key --window " + window + " " + name); }
+    void press(const std::string& name) { run("xdotool keydown --window " + window + " " + name); }
+    void release(const std::string& name) { run("xdotool keyup --window " + window + " " + name); }
 
     // A key that ends the game on its press: there is no window left to
     // take its release.
@@ -376,10 +371,7 @@ class EndToEnd : public ::testing::Test {
         for (const std::string& letter : letters)
             game.key(letter);
         game.key("Return");
-        ASSERT_TRUE(game.shows([](const Screen& s) {
-            return s.count(0, 320, 1024, 336, whiteInk) == 0 && // the name is gone
-                   s.count(400, 350, 624, 368, whiteInk) > 30;  // "(Press Any Key)"
-        })) << "every player asked";
+        ASSERT_TRUE(game.shows(everyPlayerAsked)) << "every player asked";
     }
 
     // From "(Press Any Key)" through the high-score table and the main menu
@@ -698,9 +690,7 @@ TEST_F(EndToEnd, NamePromptTakesOnlyKeysPressedAfterItAppears) {
     game.release("d");
     for (const char* key : {"A", "C", "E", "Return"})
         game.key(key);
-    ASSERT_TRUE(game.shows([](const Screen& s) {
-        return s.count(400, 350, 624, 368, whiteInk) > 30; // "(Press Any Key)"
-    })) << "every player asked";
+    ASSERT_TRUE(game.shows(everyPlayerAsked)) << "every player asked";
     quitThroughTheTable(game);
     EXPECT_EQ(record("ACE", 10, 4), fileText(game.home + "/.zelvane"));
 }
@@ -811,18 +801,22 @@ TEST_F(EndToEnd, TheFieldKeepsItsShapeInEveryWindow) {
         ASSERT_TRUE(game.findWindow(width, height));
         Screen s;
         Box title{0, 0, -1, -1};
+        double w = 0, h = 0;
+        // The window keeps the last frame painted before it took its size
+        // (it opens at freeglut's 300 x 300) until the first frame at
+        // that size: the one that fills it, across or down, up to the edge
+        // pixel, which the picture's last texels may blend.
         ASSERT_TRUE(eventually([&] {
             if (!game.dump(s) || s.width != width || s.height != height)
                 return false;
             title = boxOf(s, purple);
-            return title.right > title.left;
-        })) << "the title picture: window "
+            w = title.right - title.left + 1;
+            h = title.bottom - title.top + 1;
+            return title.right > title.left && (w >= width - 1 || h >= height - 1);
+        })) << "the title picture does not fill the window: window "
             << s.width << " x " << s.height << ", box " << title.left << " " << title.top << " "
             << title.right << " " << title.bottom;
-        const double w = title.right - title.left + 1, h = title.bottom - title.top + 1;
         EXPECT_NEAR(4.0 / 3.0, w / h, 0.02) << w << " x " << h;
-        // Up to the edge pixel, which the picture's last texels may blend.
-        EXPECT_TRUE(w >= width - 1 || h >= height - 1) << w << " x " << h << " fills the window";
         EXPECT_NEAR(width - 1 - title.right, title.left, 1) << "centred across";
         EXPECT_NEAR(height - 1 - title.bottom, title.top, 1) << "centred down";
         Box anything = boxOf(s, notBlack);
