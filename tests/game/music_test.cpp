@@ -1,14 +1,17 @@
 // The music between the levels, heard through OpenAL Soft's wave-file
 // writer: the title track sounds in the menus, fades when a level's music
 // starts, and the level's music fades to silence when the game is over. The
-// fades run on the audio thread in real time, so the tick is driven at its
-// real rate. The writer is chosen through the environment before the first
+// fades and the music's own times run on the clocks, which stand in here and
+// move on by a tick's length at each tick, so the game is driven a tick at a
+// time; what reaches the file is measured between the points the file had
+// grown to. The writer is chosen through the environment before the first
 // OpenAL call and closed to complete its file, which is why that case is a
 // program of its own; the same source builds the cases of the pause's quit
 // and the demo's end, on the null device.
 
 #include "tests/game/game_fixture.h"
 
+#include "MacWOB/audio/audio_internal.h"
 #include "MacWOB/core/internal.h"
 
 #include "platform/media/al_device.h"
@@ -21,19 +24,33 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <thread>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
+// Both clocks, the time of day's (the fades') and the monotonic one (the
+// music's own times, the quit's deadline), stood in by one that moves only
+// when a test moves it.
+std::atomic<double> clockMilliseconds{0};
+double standInClock() {
+    return clockMilliseconds.load();
+}
+
+// Polls until the condition holds; false after 20 s. For what the audio
+// thread or the wave writer does in their own time.
+bool waitUntil(const std::function<bool()>& condition) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!condition() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    return condition();
+}
+
 class MusicFlow : public GameTest {
   protected:
     std::string dir;
-    // When the wave file starts: the device opens at the first sound loaded,
-    // that of shot type 0 at start-up. Its times are those of this clock, less
-    // a moment.
-    std::chrono::steady_clock::time_point start;
 
     void SetUp() override {
         dir = soundfiles::MakeTempDir();
@@ -45,20 +62,23 @@ class MusicFlow : public GameTest {
         setenv("ALSOFT_DRIVERS", "wave", 1);
         setenv("ALSOFT_CONF", (dir + "/alsoft.conf").c_str(), 1);
 #endif
-        start = std::chrono::steady_clock::now();
+        clockMilliseconds = 1.0e12;
+        SetClockSource(standInClock);
+        SetTimerClockSource(standInClock);
         GameTest::SetUp();
     }
     void TearDown() override {
         GameTest::TearDown();
+        SetClockSource(nullptr);
+        SetTimerClockSource(nullptr);
         soundfiles::RemoveTree(dir);
     }
 
-    // Ticks at the game's rate for `seconds` of real time.
+    // The ticks of `seconds` of play, the clocks moving on with each.
     static void play(double seconds) {
-        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < end) {
+        for (int tick = 0; tick < std::lround(seconds / updatePeriod); tick++) {
+            clockMilliseconds = clockMilliseconds + updatePeriod * 1000;
             update();
-            std::this_thread::sleep_for(std::chrono::milliseconds(40));
         }
     }
 
@@ -97,25 +117,56 @@ double levelBetween(const std::vector<float>& samples, int channels, int rate, d
     return count ? std::sqrt(energy / count) : -1;
 }
 
+// How far the writer's file has grown, in seconds of the mix after its
+// header (the byte rate is the header's own).
+double secondsWritten(const std::string& wavePath) {
+    std::ifstream in(wavePath, std::ios::binary);
+    unsigned char header[44] = {};
+    in.read(reinterpret_cast<char*>(header), sizeof header);
+    const uint32_t byteRate =
+        header[28] | header[29] << 8 | header[30] << 16 | uint32_t(header[31]) << 24;
+    struct stat info;
+    if (in.gcount() != sizeof header || byteRate == 0 || stat(wavePath.c_str(), &info) != 0)
+        return 0;
+    return double(info.st_size - sizeof header) / byteRate;
+}
+
 TEST_F(MusicFlow, MenusSoundAndGameOverPlaysTheTitleTrack) {
     std::string output = dir + "/out.wav";
-    auto since = [&] {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // A second of the mix that follows, from where the file has grown to
+    // once what was asked of the audio thread is done; the first fifth is
+    // left out, which the writer may have mixed before.
+    struct Stretch {
+        double from, to;
+    };
+    auto nextSecond = [&](const std::function<bool()>& done, const char* what) {
+        EXPECT_TRUE(waitUntil(done)) << what;
+        const double from = secondsWritten(output);
+        EXPECT_TRUE(waitUntil([&] { return secondsWritten(output) >= from + 1; }))
+            << "the writer stopped";
+        return Stretch{from + 0.2, from + 1};
     };
     prepare(1);
+    // The one sound that loops once the fades are over: the title track or
+    // the level's music.
+    auto oneLoopsAlone = [] {
+        const AudioListSizes lists = audioListSizes();
+        return lists.looped == 1 && lists.fading == 0;
+    };
     GameState = MenuMain;
-    double menusStart = since();
-    play(1.5);
-    double levelStarts = since();
+    play(updatePeriod);
+    const Stretch menus = nextSecond(oneLoopsAlone, "the title track plays");
     GameState = StartLevel;
     proceedToNextState = true;
     play(4.5); // the title track fades out under the level's music
     ASSERT_EQ(Running, GameState);
-    double gameEnds = since();
+    const Stretch levelAlone =
+        nextSecond(oneLoopsAlone, "the title track has faded under the level's music");
     players[0].lives = 0;
     play(4.0);
     ASSERT_EQ(GameOver, GameState);
-    double recordingEnds = since();
+    const Stretch afterFade =
+        nextSecond(oneLoopsAlone, "the level's music has faded and the title track plays");
     resetGameState(); // closes the title track and the level's
     cleanUpMovies();
     wobplatform::ReleaseSharedALContext(); // completes the wave file
@@ -126,49 +177,29 @@ TEST_F(MusicFlow, MenusSoundAndGameOverPlaysTheTitleTrack) {
     std::vector<float> samples(static_cast<size_t>(info.frames * info.channels));
     sf_readf_float(file, samples.data(), info.frames);
     sf_close(file);
-    auto level = [&](double from, double to) {
-        return levelBetween(samples, info.channels, info.samplerate, from, to);
+    auto level = [&](const Stretch& stretch) {
+        return levelBetween(samples, info.channels, info.samplerate, stretch.from, stretch.to);
     };
-    double menus = level(menusStart + 0.3, levelStarts - 0.2);
-    double levelAlone = level(levelStarts + 3.5, gameEnds - 0.2);
-    double afterFade = level(gameEnds + 3.5, recordingEnds - 0.3);
-    EXPECT_GT(menus, 0.05) << "the menus are not silent";
-    EXPECT_NEAR(levelAmplitude / menuAmplitude, levelAlone / menus, 0.3)
+    EXPECT_GT(level(menus), 0.05) << "the menus are not silent";
+    EXPECT_NEAR(levelAmplitude / menuAmplitude, level(levelAlone) / level(menus), 0.3)
         << "the level's music alone once the title track has faded";
-    EXPECT_NEAR(1, afterFade / menus, 0.3)
+    EXPECT_NEAR(1, level(afterFade) / level(menus), 0.3)
         << "game over plays the title track once the level's music has faded";
 }
 
 #else
-// The fades' clock, stood in so that a fade is read at an exact instant.
-std::atomic<double> fadeMilliseconds{0};
-double fadeClock() {
-    return fadeMilliseconds.load();
-}
-struct StandInFadeClock {
-    StandInFadeClock() {
-        fadeMilliseconds = 1.0e12;
-        SetClockSource(fadeClock);
-    }
-    ~StandInFadeClock() { SetClockSource(nullptr); }
-};
-
 TEST_F(MusicFlow, LeavingTheDemoFadesTheLevelsMusic) {
     prepare(1);
     demoMode = true;
     GameState = Running;
-    StandInFadeClock clock;
     ASSERT_TRUE(playSound(currentLevel.backgroundMusic, true));
     keyDownFunction(27);
     EXPECT_EQ(MenuMain, GameState);
     // A fifth of the way through the three seconds' fade, as soon as the
     // audio thread has read the clock again.
-    fadeMilliseconds = 1.0e12 + 600;
+    clockMilliseconds = clockMilliseconds + 600;
     const double expected = std::trunc(0.8 * 256) / 256;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (getSoundVolume(currentLevel.backgroundMusic) != expected &&
-           std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    waitUntil([&] { return getSoundVolume(currentLevel.backgroundMusic) == expected; });
     EXPECT_EQ(expected, getSoundVolume(currentLevel.backgroundMusic));
 }
 
@@ -212,12 +243,9 @@ TEST_F(MusicFlow, PauseQuitEndsTheProgramOnceTheMusicHasFaded) {
 }
 
 // The deadline is the monotonic clock's: the time of day stepping back an
-// hour after the Q (a stand-in for it here) neither holds the quit up...
+// hour after the Q neither holds the quit up...
 double anHourAgo() {
-    return std::chrono::duration<double, std::milli>(
-               std::chrono::system_clock::now().time_since_epoch())
-               .count() -
-           3600e3;
+    return standInClock() - 3600e3;
 }
 
 TEST_F(MusicFlow, PauseQuitIsNotHeldUpByAStepOfTheTimeOfDay) {
@@ -228,7 +256,6 @@ TEST_F(MusicFlow, PauseQuitIsNotHeldUpByAStepOfTheTimeOfDay) {
     keyDownFunction('q');
     SetClockSource(anHourAgo);
     EXPECT_EXIT(play(5), ::testing::ExitedWithCode(0), "");
-    SetClockSource(nullptr);
 }
 
 TEST_F(MusicFlow, PauseQuitWithoutMusicEndsAtOnce) {
