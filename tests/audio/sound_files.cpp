@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
 #include <vector>
 
 namespace soundfiles {
@@ -55,6 +57,39 @@ bool Write(const std::string& path, const Sound& sound) {
         }
     }
     return sf_close(file) == 0;
+}
+
+void UseWaveWriter(const std::string& dir, const std::string& wavePath) {
+    const std::string config = dir + "/alsoft.conf";
+    std::ofstream(config) << "[general]\noutput-limiter = false\ndither = false\nhrtf = false\n"
+                          << "[wave]\nfile = " << wavePath << "\n";
+    setenv("ALSOFT_DRIVERS", "wave", 1);
+    setenv("ALSOFT_CONF", config.c_str(), 1);
+}
+
+double SecondsWritten(const std::string& wavePath) {
+    std::ifstream in(wavePath, std::ios::binary);
+    unsigned char header[256] = {};
+    in.read(reinterpret_cast<char*>(header), sizeof header);
+    const std::streamsize length = in.gcount();
+    auto word = [&](std::streamsize at) {
+        return header[at] | header[at + 1] << 8 | header[at + 2] << 16 |
+               uint32_t(header[at + 3]) << 24;
+    };
+    // The chunks after "RIFF", its size and "WAVE": the format's byte rate,
+    // then where the samples begin.
+    uint32_t byteRate = 0;
+    for (std::streamsize at = 12; at + 8 <= length; at += 8 + word(at + 4)) {
+        if (std::memcmp(header + at, "fmt ", 4) == 0 && at + 20 <= length)
+            byteRate = word(at + 16);
+        if (std::memcmp(header + at, "data", 4) == 0) {
+            struct stat info;
+            if (byteRate == 0 || stat(wavePath.c_str(), &info) != 0)
+                return 0;
+            return double(info.st_size - (at + 8)) / byteRate;
+        }
+    }
+    return 0;
 }
 
 std::string MakeTempDir() {

@@ -11,12 +11,10 @@
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
-#include <sys/stat.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <thread>
 #include <vector>
@@ -35,25 +33,15 @@ void waitForEnd(SoundPtr sound) {
     waitUntil([&] { return isPlaying(sound); }); // true once it is done
 }
 
-// The writer's output as it grows: waits until `seconds` more of the mix
-// have reached the file, whatever the machine's pace (the byte rate comes
-// from the file's own format header).
+// Waits until `seconds` more of the mix have reached the writer's file,
+// whatever the machine's pace.
 void waitForOutput(const std::string& wavePath, double seconds) {
-    auto bytes = [&] {
-        struct stat info;
-        return stat(wavePath.c_str(), &info) == 0 ? static_cast<double>(info.st_size) : 0.0;
-    };
-    uint32_t byteRate = 0;
-    ASSERT_TRUE(waitUntil([&] {
-        std::ifstream in(wavePath, std::ios::binary);
-        unsigned char header[32] = {};
-        in.read(reinterpret_cast<char*>(header), sizeof header);
-        byteRate = header[28] | header[29] << 8 | header[30] << 16 | uint32_t(header[31]) << 24;
-        return in.gcount() == sizeof header && byteRate > 0;
-    })) << "no format header in "
-        << wavePath;
-    const double target = bytes() + seconds * byteRate;
-    ASSERT_TRUE(waitUntil([&] { return bytes() >= target; })) << "the writer stopped";
+    double target = 0;
+    ASSERT_TRUE(waitUntil([&] { return (target = soundfiles::SecondsWritten(wavePath)) > 0; }))
+        << "no header in " << wavePath;
+    target += seconds;
+    ASSERT_TRUE(waitUntil([&] { return soundfiles::SecondsWritten(wavePath) >= target; }))
+        << "the writer stopped";
 }
 
 // Waits until the looped sound has started again `count` times.
@@ -127,11 +115,8 @@ std::vector<Burst> bursts(const std::string& wavePath) {
 TEST(WaveOutput, VolumeScalesTheWrittenSamples) {
     std::string dir = soundfiles::MakeTempDir();
     ASSERT_FALSE(dir.empty());
-    std::string config = dir + "/alsoft.conf", output = dir + "/out.wav";
-    std::ofstream(config) << "[general]\noutput-limiter = false\ndither = false\nhrtf = false\n"
-                          << "[wave]\nfile = " << output << "\n";
-    setenv("ALSOFT_DRIVERS", "wave", 1);
-    setenv("ALSOFT_CONF", config.c_str(), 1);
+    const std::string output = dir + "/out.wav";
+    soundfiles::UseWaveWriter(dir, output);
 
     ASSERT_TRUE(soundfiles::Write(dir + "/tone.wav", {soundfiles::Kind::Tone, 0.4, 44100, 1, 0.5}));
     SoundPtr tone = loadSoundFile(dir + "/tone.wav");

@@ -16,16 +16,14 @@
 
 #include "platform/media/al_device.h"
 #include "tests/audio/sound_files.h"
+#include "tests/support/commands.h"
 
 #include <sndfile.h>
 
 #include <atomic>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
-#include <thread>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,15 +37,6 @@ double standInClock() {
     return clockMilliseconds.load();
 }
 
-// Polls until the condition holds; false after 20 s. For what the audio
-// thread or the wave writer does in their own time.
-bool waitUntil(const std::function<bool()>& condition) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!condition() && std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    return condition();
-}
-
 class MusicFlow : public GameTest {
   protected:
     std::string dir;
@@ -56,11 +45,7 @@ class MusicFlow : public GameTest {
         dir = soundfiles::MakeTempDir();
         ASSERT_FALSE(dir.empty());
 #ifdef MUSIC_THROUGH_WAVE_WRITER
-        std::ofstream(dir + "/alsoft.conf")
-            << "[general]\noutput-limiter = false\ndither = false\nhrtf = false\n"
-            << "[wave]\nfile = " << dir << "/out.wav\n";
-        setenv("ALSOFT_DRIVERS", "wave", 1);
-        setenv("ALSOFT_CONF", (dir + "/alsoft.conf").c_str(), 1);
+        soundfiles::UseWaveWriter(dir, dir + "/out.wav");
 #endif
         clockMilliseconds = 1.0e12;
         SetClockSource(standInClock);
@@ -117,20 +102,6 @@ double levelBetween(const std::vector<float>& samples, int channels, int rate, d
     return count ? std::sqrt(energy / count) : -1;
 }
 
-// How far the writer's file has grown, in seconds of the mix after its
-// header (the byte rate is the header's own).
-double secondsWritten(const std::string& wavePath) {
-    std::ifstream in(wavePath, std::ios::binary);
-    unsigned char header[44] = {};
-    in.read(reinterpret_cast<char*>(header), sizeof header);
-    const uint32_t byteRate =
-        header[28] | header[29] << 8 | header[30] << 16 | uint32_t(header[31]) << 24;
-    struct stat info;
-    if (in.gcount() != sizeof header || byteRate == 0 || stat(wavePath.c_str(), &info) != 0)
-        return 0;
-    return double(info.st_size - sizeof header) / byteRate;
-}
-
 TEST_F(MusicFlow, MenusSoundAndGameOverPlaysTheTitleTrack) {
     std::string output = dir + "/out.wav";
     // A second of the mix that follows, from where the file has grown to
@@ -140,10 +111,11 @@ TEST_F(MusicFlow, MenusSoundAndGameOverPlaysTheTitleTrack) {
         double from, to;
     };
     auto nextSecond = [&](const std::function<bool()>& done, const char* what) {
-        EXPECT_TRUE(waitUntil(done)) << what;
-        const double from = secondsWritten(output);
-        EXPECT_TRUE(waitUntil([&] { return secondsWritten(output) >= from + 1; }))
-            << "the writer stopped";
+        EXPECT_TRUE(wobtest::eventually(done)) << what;
+        const double from = soundfiles::SecondsWritten(output);
+        EXPECT_TRUE(wobtest::eventually([&] {
+            return soundfiles::SecondsWritten(output) >= from + 1;
+        })) << "the writer stopped";
         return Stretch{from + 0.2, from + 1};
     };
     prepare(1);
@@ -199,7 +171,7 @@ TEST_F(MusicFlow, LeavingTheDemoFadesTheLevelsMusic) {
     // audio thread has read the clock again.
     clockMilliseconds = clockMilliseconds + 600;
     const double expected = std::trunc(0.8 * 256) / 256;
-    waitUntil([&] { return getSoundVolume(currentLevel.backgroundMusic) == expected; });
+    wobtest::eventually([&] { return getSoundVolume(currentLevel.backgroundMusic) == expected; });
     EXPECT_EQ(expected, getSoundVolume(currentLevel.backgroundMusic));
 }
 
