@@ -802,10 +802,10 @@ TEST_F(EndToEnd, TheFieldKeepsItsShapeInEveryWindow) {
         Screen s;
         Box title{0, 0, -1, -1};
         double w = 0, h = 0;
-        // The window keeps the last frame painted before it took its size
-        // (it opens at freeglut's 300 x 300) until the first frame at
-        // that size: the one that fills it, across or down, up to the edge
-        // pixel, which the picture's last texels may blend.
+        // The first frame that fills the window, across or down, up to the
+        // edge pixel, which the picture's last texels may blend: a frame
+        // painted before the window took its size would stay shown until
+        // the next.
         ASSERT_TRUE(eventually([&] {
             if (!game.dump(s) || s.width != width || s.height != height)
                 return false;
