@@ -46,7 +46,17 @@ TEST_P(ClockStep, TimersGoOn) {
     EXPECT_LE(regular, 40);
     EXPECT_GE(onceOff, 25);
     EXPECT_LE(onceOff, 40);
-    EXPECT_EQ(out.find("Warning"), std::string::npos) << out;
+    // A loaded machine may hold a timer back a period or two, and the loop
+    // then says how many updates it ran at once; a step taken for lateness
+    // would run the catch-up to its limit (12) and skip, saying so otherwise.
+    for (size_t at = out.find("Warning: "); at != std::string::npos;
+         at = out.find("Warning: ", at + 1)) {
+        int atOnce = 0;
+        ASSERT_EQ(std::sscanf(out.c_str() + at, "Warning: %d updates performed at once", &atOnce),
+                  1)
+            << out;
+        EXPECT_LE(atOnce, 5) << out;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(, ClockStep,
