@@ -14,6 +14,7 @@
 // that firing (its sound, its draw of the random sequence) is as it was.
 
 #include "Source/GameInternal.h"
+#include "Source/PowerUps.h"
 
 #include <cstdio>
 
@@ -167,7 +168,7 @@ static void testEnemy(EnemyInstance& enemy, Enemy& type, const TypePoint& positi
     Box box = boxes.at(type.graphic, position);
     for (int i = 0; i < playerCount; i++) {
         Player& player = players[i];
-        if (player.lives > 0 && player.invulnerabilityTime <= 0 &&
+        if (player.lives > 0 && vulnerable(player) &&
             overlap(box, boxes.at(player.graphic, player.position))) {
             enemy.hitPoints = 0;
             enemyDeath(type, position);
@@ -187,6 +188,7 @@ static void testEnemy(EnemyInstance& enemy, Enemy& type, const TypePoint& positi
             if (killed) {
                 player.score += type.value;
                 enemyDeath(type, position);
+                enemyShotDown(position);
             } else {
                 playEffect(type.hitSound);
             }
@@ -255,10 +257,10 @@ void enemyShotPhase(const FieldBounds& field) {
             Player& player = players[i];
             if (player.lives <= 0 || !overlap(box, boxes.at(player.graphic, player.position)))
                 continue;
-            // An invulnerable player absorbs the shot unharmed.
+            // An invulnerable or shielded player absorbs the shot unharmed.
             impactBurst(*shot, flying.first.first);
             removed = true;
-            if (player.invulnerabilityTime <= 0)
+            if (vulnerable(player))
                 playerDeath(player);
         }
         if (removed)

@@ -1,14 +1,17 @@
 // The heads-up display: one status line per player along the top edge, on
 // a dark backing that keeps it readable over whatever flies under it: the
 // score at the left ("Player 1" and "Player 2" before it with two players),
-// the spare lives as half-size copies of the ship, and at the right a bar
-// of the shot charge. The bar stands for the whole capacity (hudPowerWidth
-// units); its red part grows until one shot of the current type is paid
-// for, and the green part beyond it shows the charge to spare. The lines'
-// text is large enough to read in a 512 x 512 window, and the grid starts
-// below the band the lines take (hudBandHeight).
+// the spare lives as half-size copies of the ship, at the right a bar of
+// the shot charge, and left of the bar the power-ups the player has, each
+// with a bar of the time it has left (PowerUps.cpp). The charge bar stands
+// for the whole capacity (hudPowerWidth units); its red part grows until
+// one shot of the current type is paid for, and the green part beyond it
+// shows the charge to spare. The lines' text is large enough to read in a
+// 512 x 512 window, and the grid starts below the band the lines take
+// (hudBandHeight).
 
 #include "Source/GameInternal.h"
+#include "Source/PowerUps.h"
 
 #include <GL/glut.h>
 
@@ -98,5 +101,6 @@ void drawHUD() {
         }
         if (const Shot* shot = shotRecord(player.currentShotType))
             drawChargeBar(player, shot->cost, xmax, yTop);
+        drawPowerUpStatus(player, xmax - 215, yTop);
     }
 }

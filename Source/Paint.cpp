@@ -7,6 +7,8 @@
 #include "Source/GameInternal.h"
 #include "Source/Network.h"
 #include "Source/NetworkMenu.h"
+#include "Source/PowerUps.h"
+#include "Source/TimeLimit.h"
 
 #include <GL/glut.h>
 
@@ -200,11 +202,14 @@ void drawPlay(double xmax, double ymax) {
     drawFlyingShots(alienShots);
     // A grid with no live enemy left ends the level in the tick, not here.
     bool enemyDrawn = enemies && currentLevel.types && drawEnemyGrid();
+    drawPickUps();
     drawAndAdvanceParticles();
     if (enemyDrawn) {
         drawPlayers();
+        drawShields();
         drawHUD();
         drawBossBars(xmax, ymax);
+        drawTimeLeft(xmax, ymax);
     }
     // Last, over the field, so that the enemies passing under it leave it
     // readable (the heads-up display is drawn after them too).

@@ -4,7 +4,9 @@
 // reload wait. In demo mode the game picks destinations and fires.
 
 #include "Source/GameInternal.h"
+#include "Source/PowerUps.h"
 
+#include <cmath>
 #include <cstdio>
 
 struct PlayerKeys {
@@ -100,14 +102,22 @@ static void fire(Player& player, const Shot& shot) {
     }
     player.shots.push_back(
         FlyingShot(std::make_pair(player.position, velocity), player.currentShotType));
+    // The spread shot: two more, turned either side, for the cost of one.
+    if (firesSpread(player))
+        for (double turn : {spreadAngle, -spreadAngle})
+            player.shots.push_back(FlyingShot(
+                std::make_pair(player.position, RotatePointAbout(velocity, TypePoint(0, 0),
+                                                                 std::cos(turn), std::sin(turn))),
+                player.currentShotType));
     player.currentCharge -= shot.cost;
-    player.waitCount = shot.reloadTime;
+    player.waitCount = reloadAfterShot(player, shot.reloadTime);
     player.didFire = true;
 }
 
 void playerStep(Player& player, const FieldBounds& field) {
     player.invulnerabilityTime -= 1;
-    player.currentCharge = Min(player.currentCapacity, player.currentCharge + player.rechargeRate);
+    player.currentCharge =
+        Min(player.currentCapacity, player.currentCharge + rechargeInTick(player));
     player.waitCount -= 1;
 
     // A quick click (pressed and released between ticks) still fires once:

@@ -5,6 +5,8 @@
 #include "Source/SavedWorld.h"
 
 #include "Source/GameInternal.h"
+#include "Source/PowerUps.h"
+#include "Source/TimeLimit.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -180,6 +182,8 @@ void savePlayer(WorldWriter& w, int index) {
     w.put(int32_t(p.difficulty));
     w.shots(p.shots);
     w.placement(p.graphic);
+    if (currentLevel.bonusModified)
+        savePlayerPowerUps(w, index);
 }
 
 bool restorePlayer(WorldReader& r, int index) {
@@ -204,6 +208,10 @@ bool restorePlayer(WorldReader& r, int index) {
     p.difficulty = r.get<int32_t>();
     r.shots(p.shots);
     r.placement(p.graphic);
+    if (currentLevel.bonusModified)
+        restorePlayerPowerUps(r, index);
+    else
+        endPowerUps(p);
     return r.ok;
 }
 
@@ -228,6 +236,10 @@ void saveEnemies(WorldWriter& w) {
     if (levelHasManoeuvres()) {
         saveDives(w);
         saveBosses(w);
+    }
+    if (currentLevel.bonusModified || currentLevel.timeLimited) {
+        saveLevelClock(w);
+        saveFallingPickUps(w);
     }
 }
 
@@ -255,6 +267,12 @@ bool restoreEnemies(WorldReader& r) {
     } else {
         resetDives();
         resetBosses();
+    }
+    if (currentLevel.bonusModified || currentLevel.timeLimited) {
+        restoreLevelClock(r);
+        restoreFallingPickUps(r);
+    } else {
+        clearPickUps();
     }
     return r.ok;
 }

@@ -3,6 +3,8 @@
 // enemy grid and the box of its live enemies.
 
 #include "Source/GameInternal.h"
+#include "Source/PowerUps.h"
+#include "Source/TimeLimit.h"
 
 #include <cmath>
 #include <cstdio>
@@ -70,6 +72,11 @@ static bool loadLevelAndShots() {
             }
         }
     }
+    // A level starts from nothing of the one before: neither its clock nor
+    // its pick-ups, whether or not this one saves them.
+    resetLevelClock();
+    clearPickUps();
+    preparePickUps();
     applyVolumes();
     return true;
 }
@@ -172,6 +179,7 @@ void resetPlayer(Player& player) {
     player.speed = difficultyModifier * 10.0;
     player.currentCapacity = difficultyModifier * 5.0;
     player.invulnerabilityTime = static_cast<int>(lround((5 - player.difficulty) * 25.0));
+    endPowerUps(player);
 }
 
 TypePoint gridPosition(int row, int column) {
@@ -202,6 +210,8 @@ void layoutGrid() {
 
     gridMovingRight = true;
     gridMovingDown = false;
+    resetLevelClock();
+    clearPickUps();
     GameState = StartLevel;
     proceedToNextState = false;
 }

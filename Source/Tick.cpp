@@ -3,6 +3,8 @@
 // edge, steps down one row height at the same speed, then sweeps back.
 
 #include "Source/GameInternal.h"
+#include "Source/PowerUps.h"
+#include "Source/TimeLimit.h"
 #include "Source/Rollback.h"
 
 bool update() {
@@ -61,6 +63,7 @@ void worldStep() {
 }
 
 void playOneTick(const FieldBounds& field) {
+    levelClockStep();
     updateAnimations();
     if (playerCount > 0 && !demoMode)
         keyboardStep();
@@ -81,6 +84,7 @@ void playOneTick(const FieldBounds& field) {
             atLeastOnePlayerIsAlive = true;
         }
     }
+    pickUpPhase(field);
     if (!atLeastOnePlayerIsAlive) {
         GameState = GameOver;
         fadeLevelMusic();
@@ -100,7 +104,7 @@ void gridStep(const FieldBounds& field) {
             GameState = FinishLevel;
         return;
     }
-    double speed = currentLevel.speed;
+    double speed = gridSpeed();
     double vs = currentLevel.verticalSpacing;
 
     if (gridMovingDown) {

@@ -4,6 +4,8 @@
 
 #include "Source/GameInternal.h"
 #include "Source/NetworkMenu.h"
+#include "Source/PowerUps.h"
+#include "Source/TimeLimit.h"
 
 #include <csignal>
 #include <cstdio>
@@ -88,6 +90,8 @@ void resetGameState() {
     // The game's own record: what it holds let go, then all of it afresh.
     resetMusic();
     resetVolumes();
+    resetPowerUps();
+    resetLevelClock();
     releaseMenuBackdrop();
     closeGamepads();
     resetHighScoreFile();

@@ -3,6 +3,8 @@
 
 #include "tests/game/game_fixture.h"
 
+#include "Source/TimeLimit.h"
+
 #include <cmath>
 #include <csignal>
 #include <fcntl.h>
@@ -233,6 +235,46 @@ TEST_F(TickTest, GridSweepsRightLandsOnTheEdgeStepsDownAndTurns) {
     EXPECT_TRUE(gridMovingRight);
     EXPECT_TRUE(gridMovingDown);
     EXPECT_DOUBLE_EQ(top - 60, desiredTop);
+}
+
+// A level's time limit, on the level's clock of ticks of play: the time
+// left counts down; when it is up the grid starts a step of one row down
+// from where it stands and moves at twice the level's speed from then on.
+// A level without a limit keeps its speed for ever.
+TEST_F(TickTest, WhenTheTimeIsUpTheGridDropsARowAndSpeedsUp) {
+    makePlayers(1);
+    struct Case {
+        bool limited;
+        int limit;
+    } cases[] = {{true, 40}, {false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.limited);
+        makeLevel(1, 1, "tank", 40, 30, 2);
+        currentLevel.timeLimited = c.limited;
+        currentLevel.timeLimit = c.limit;
+        gridTopLeft.x = 300;
+        players[0].position = players[0].destination = TypePoint(900, 50);
+        const FieldBounds field = currentFieldBounds();
+        const double top = gridTopLeft.y;
+        for (int t = 1; t <= 60; t++) {
+            SCOPED_TRACE(t);
+            const TypePoint before = gridTopLeft;
+            playOneTick(field);
+            EXPECT_EQ(c.limited ? std::max(0, c.limit - t) : -1, timeLeft());
+            const int sinceUp = c.limited ? t - c.limit : -1;
+            if (sinceUp < 0) {
+                EXPECT_DOUBLE_EQ(before.x + 2, gridTopLeft.x);
+            } else if (sinceUp < 7) { // 30 units down at 4 a tick
+                EXPECT_TRUE(gridMovingDown);
+                EXPECT_DOUBLE_EQ(before.y - 4, gridTopLeft.y);
+            } else if (sinceUp == 7) {
+                EXPECT_DOUBLE_EQ(top - 30, gridTopLeft.y);
+                EXPECT_FALSE(gridMovingDown);
+            } else {
+                EXPECT_DOUBLE_EQ(before.x + 4, gridTopLeft.x);
+            }
+        }
+    }
 }
 
 TEST_F(TickTest, AnOuterColumnDestroyedLetsTheGridTravelFurther) {

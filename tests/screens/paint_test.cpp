@@ -10,6 +10,9 @@
 #include "tests/game/game_fixture.h"
 #include "tests/support/gl_harness.h"
 
+#include "Source/PowerUps.h"
+#include "Source/TimeLimit.h"
+
 #include <GL/gl.h>
 #include <GL/glut.h>
 
@@ -41,10 +44,13 @@ std::vector<unsigned char> readWindow() {
     return pixels;
 }
 
-int differingPixels(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
+// Pixels whose colours differ by more than tolerance in a channel.
+int differingPixels(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b,
+                    int tolerance = 0) {
     int count = 0;
     for (size_t i = 0; i < a.size(); i += 4)
-        count += a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2];
+        count += std::abs(a[i] - b[i]) > tolerance || std::abs(a[i + 1] - b[i + 1]) > tolerance ||
+                 std::abs(a[i + 2] - b[i + 2]) > tolerance;
     return count;
 }
 
@@ -773,6 +779,94 @@ TEST_F(HUD, LinesShowTheirTextsAndWhoseTheyAre) {
         EraseGraphics(BLACK);
         drawHUD();
         EXPECT_EQ(0, differingPixels(expected, readWindow()));
+    }
+}
+
+// The power-ups a player has stand in three places of 50 units left of the
+// charge bar (fast fire, spread shot, shield), each a bar of the time it
+// has left in its frame, on the bar's middle; one he lacks leaves its place
+// empty. Nothing reaches the score or the lives.
+TEST_F(HUD, PowerUpsShowWhatIsActiveAndForHowLong) {
+    const FieldBounds field = {0, 0, 1024, 768};
+    players[0].lives = 2;
+    players[0].position = TypePoint(512, 50);
+    dropPickUp(players[0].position, FastFire);
+    dropPickUp(players[0].position, ShieldPickUp);
+    for (int t = 0; t < shieldTicks / 2; t++)
+        pickUpPhase(field);
+    ASSERT_EQ(fastFireTicks - shieldTicks / 2, activePowerUps(players[0]).fastFire);
+    EraseGraphics(BLACK);
+    drawHUD();
+    const long TIME_BAR = 0xC8FFC8FF;
+    struct Place {
+        double left;  // of the place
+        double share; // of the bar filled, 0 for none shown
+    } places[] = {{659, double(fastFireTicks - shieldTicks / 2) / fastFireTicks},
+                  {709, 0},
+                  {759, double(shieldTicks - shieldTicks / 2) / shieldTicks}};
+    for (const Place& place : places) {
+        SCOPED_TRACE(place.left);
+        const double barLeft = place.left + 18, barRight = place.left + 44;
+        const double end = barLeft + (barRight - barLeft) * place.share;
+        if (place.share == 0) {
+            EXPECT_EQ(0, pixelsIn(place.left, LINE - 28, place.left + 50, LINE,
+                                  [](const wobtest::RGBA& c) { return c.r || c.g || c.b; }));
+            continue;
+        }
+        for (double x = barLeft + 3; x < barRight - 2; x += 2) {
+            if (std::abs(x - end) < 1.5)
+                continue;
+            EXPECT_TRUE(PixelIs(x, BAR_MIDDLE, x < end ? TIME_BAR : BLACK)) << "x " << x;
+        }
+        EXPECT_TRUE(PixelIs(barLeft, BAR_MIDDLE, BAR_FRAME));
+        EXPECT_TRUE(PixelIs(barRight, BAR_MIDDLE, BAR_FRAME));
+    }
+    const double first = livesX(false);
+    EXPECT_EQ(0, pixelsIn(first + 40, LINE - 28, 655, LINE,
+                          [](const wobtest::RGBA& c) { return c.r || c.g || c.b; }));
+}
+
+// A level with a time limit shows the time left under the band's right
+// end, in whole seconds rounded up, red in the last ten and when it is up;
+// a level without one shows nothing there.
+TEST_F(HUD, TheTimeLeftShowsUnderTheBand) {
+    struct Case {
+        bool limited;
+        int played;       // ticks of the level's 1000
+        const char* text; // expected, null for nothing
+        long colour;
+    } cases[] = {{true, 0, "Time 0:40", 0xC8FFC8FF},
+                 {true, 249, "Time 0:31", 0xC8FFC8FF},
+                 {true, 750, "Time 0:10", 0xFF5050FF},
+                 {true, 1200, "Time up", 0xFF5050FF},
+                 {false, 10, nullptr, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.played);
+        currentLevel.timeLimited = c.limited;
+        currentLevel.timeLimit = c.limited ? 1000 : 0;
+        resetLevelClock();
+        for (int t = 0; t < c.played; t++)
+            levelClockStep();
+        EraseGraphics(BLACK);
+        if (c.text) {
+            MyTextSize = 16;
+            const double width = widthOfText(GLUT_STROKE_ROMAN, c.text);
+            const double top = 768 - hudBandHeight();
+            FillColor = RectangleColor = 0x000000C8;
+            FillRectangle(1024 - width - 15, top, 1024, top - 24);
+            TextColor = c.colour;
+            DrawTextLineAt(TypePoint(1019, top - 19), c.text, 1.0);
+        }
+        std::vector<unsigned char> expected = readWindow();
+        EraseGraphics(BLACK);
+        drawTimeLeft(1024, 768);
+        std::vector<unsigned char> drawn = readWindow();
+        // The text's blended edges may round one step apart.
+        EXPECT_EQ(0, differingPixels(expected, drawn, 2));
+        if (c.text)
+            EXPECT_GT(inkedPixels(drawn), 100);
+        else
+            EXPECT_EQ(0, inkedPixels(drawn));
     }
 }
 

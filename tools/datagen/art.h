@@ -90,6 +90,7 @@ bool writeAnimation(std::ostream& out, const Animation& a, const std::string& na
 // --- the catalogue ---
 std::vector<Picture> playerAndShotPictures();
 std::vector<Picture> enemyPictures();
+std::vector<Picture> pickUpPictures();
 
 } // namespace art
 

@@ -1,6 +1,6 @@
-// The sound effects, synthesised: shots, hits, explosions, the player's
-// death and (through the soundfont) the fanfare for the hardest difficulty.
-// All mono, 44.1 kHz, written as constant-bitrate MP3.
+// The sound effects, synthesised: shots, hits, explosions, a pick-up caught,
+// the player's death and (through the soundfont) the fanfare for the hardest
+// difficulty. All mono, 44.1 kHz, written as constant-bitrate MP3.
 
 #include "tools/datagen/generators.h"
 #include "tools/datagen/noise.h"
@@ -256,6 +256,22 @@ std::vector<float> playerDie() {
     return fall;
 }
 
+// A pick-up caught: a bright rising arpeggio of three bell-like tones.
+std::vector<float> pickUpSound() {
+    Osc a, b;
+    return synth(
+        0.36,
+        [&](double t) {
+            const double notes[3] = {880, 1108.7, 1318.5};
+            int n = std::min(2, int(t / 0.08));
+            double since = t - n * 0.08;
+            double f = notes[n];
+            double bell = a(f) + 0.35 * b(f * 2.01);
+            return bell * std::exp(-since * 14) * attack(since, 0.002);
+        },
+        0.5f);
+}
+
 // A brass fanfare: a triplet pick-up and a held chord, with timpani.
 bool fanfare(const std::string& soundFont, std::vector<float>& mono) {
     Score s;
@@ -315,6 +331,7 @@ std::vector<Job> effectJobs(const std::string& soundFont) {
         effect("Thud.mp3", thud),
         effect("Crackle.mp3", crackleSound),
         effect("Splat.mp3", splat),
+        effect("PickUp.mp3", pickUpSound),
     };
 }
 
