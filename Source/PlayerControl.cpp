@@ -66,6 +66,8 @@ static bool demoManoeuvre(Player& player, const FieldBounds& field) {
 void demoSteering(Player& player, const FieldBounds& field) {
     if (demoMode && levelHasManoeuvres() && demoManoeuvre(player, field))
         return;
+    if (demoMode && demoSeeksPickUp(player))
+        return;
     if (demoMode && player.destination == player.position) {
         player.destination.x = Random(field.xmin, field.xmax);
         player.destination.y = Random(field.ymin, field.ymax * 0.5);

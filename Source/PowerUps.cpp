@@ -186,6 +186,28 @@ void pickUpPhase(const FieldBounds& field) {
     }
 }
 
+bool demoSeeksPickUp(Player& player) {
+    if (indexOf(player) < 0 || player.speed <= 0)
+        return false;
+    double soonest = 0;
+    const FallingPickUp* target = nullptr;
+    for (const FallingPickUp& pickUp : state.falling) {
+        // Ticks until it falls to the craft's height, and to fly under it.
+        double falling = (pickUp.position.y - player.position.y) / pickUpFallSpeed;
+        double flying = std::fabs(pickUp.position.x - player.position.x) / player.speed;
+        if (falling < 0 || flying > falling)
+            continue;
+        if (!target || falling < soonest) {
+            target = &pickUp;
+            soonest = falling;
+        }
+    }
+    if (!target)
+        return false;
+    player.destination = TypePoint(target->position.x, player.position.y);
+    return true;
+}
+
 int reloadAfterShot(const Player& player, int reloadTime) {
     return heldBy(player).fastFire > 0 ? reloadTime / 2 : reloadTime;
 }

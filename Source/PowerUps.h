@@ -51,6 +51,9 @@ void preparePickUps();
 // pick-up phase (after the players' phase) moves the falling ones, lets the
 // crafts catch them and counts the timed power-ups down.
 void enemyShotDown(const TypePoint& position);
+// The demo's player heads for the falling pick-up he can reach first, along
+// his own height; false when there is none he can reach in time.
+bool demoSeeksPickUp(Player& player);
 void dropPickUp(const TypePoint& position, int kind); // starts falling from position
 void pickUpPhase(const FieldBounds& field);
 

@@ -8,6 +8,7 @@
 #include "Source/PowerUps.h"
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -197,6 +198,35 @@ TEST_F(PowerUpsTest, PowerUpsArePerPlayerAndEndWithALife) {
     players[1].invulnerabilityTime = 0;
     playerDeath(players[1]);
     EXPECT_EQ(0, activePowerUps(players[1]).spreadShot);
+}
+
+// The demo's player goes for a falling pick-up he can reach before it falls
+// past him, the soonest first, keeping his height; one out of reach, or
+// below him, he leaves.
+TEST_F(PowerUpsTest, TheDemoPlayerGoesForThePickUpsHeCanReach) {
+    const double speed = players[0].speed; // units a tick
+    struct Case {
+        std::vector<TypePoint> falling;
+        bool seeks;
+        double x; // where he heads
+    } cases[] = {
+        {{TypePoint(600, 350)}, true, 600},
+        // 100 ticks to fall, but farther away than 100 ticks of flight.
+        {{TypePoint(500 + speed * 101, 350)}, false, 0},
+        {{TypePoint(600, 40)}, false, 0}, // already past him
+        {{TypePoint(700, 650), TypePoint(300, 200)}, true, 300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        clearPickUps();
+        for (const TypePoint& p : c.falling)
+            dropPickUp(p, PointsPickUp);
+        players[0].destination = players[0].position;
+        EXPECT_EQ(c.seeks, demoSeeksPickUp(players[0]));
+        if (c.seeks) {
+            EXPECT_EQ(TypePoint(c.x, 50), players[0].destination);
+        }
+    }
 }
 
 } // namespace
