@@ -47,14 +47,20 @@ async function soundServer() {
     env: { ...process.env, HOME: dir, XDG_RUNTIME_DIR: dir },
     stdio: "ignore",
   });
-  const stop = () => {
+  // Its folder goes once it has ended: ending, it writes there.
+  const ended = new Promise((resolve) => {
+    server.once("exit", resolve);
+    server.once("error", resolve); // not started at all
+  });
+  const stop = async () => {
     server.kill();
+    await ended;
     rmSync(dir, { recursive: true, force: true });
   };
   const end = Date.now() + 10000;
   while (!existsSync(socket)) {
     if (Date.now() > end || server.exitCode !== null) {
-      stop();
+      await stop();
       throw new Error("PulseAudio did not start (the pulseaudio package is needed)");
     }
     await new Promise((resolve) => setTimeout(resolve, 20));
@@ -77,10 +83,17 @@ export async function launchBrowser(kind = "chromium", { chromiumArgs = [], fire
         env: { ...process.env, PULSE_SERVER: sound.address },
         extraPrefsFirefox: { "media.autoplay.default": 1, "media.autoplay.block-webaudio": true, ...firefoxPrefs },
       });
-      browser.once("disconnected", sound.stop);
+      const close = browser.close.bind(browser);
+      browser.close = async () => {
+        try {
+          await close();
+        } finally {
+          await sound.stop();
+        }
+      };
       return browser;
     } catch (error) {
-      sound.stop();
+      await sound.stop();
       throw error;
     }
   }
