@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -125,9 +126,11 @@ const wobrender::CachedTexture* textureFor(const Box& box) {
 // Draws the copies on `centres` (turned by `angles`, when not null) into
 // the texture, the window box's corner on its first texel: the projection
 // is moved and scaled so that the clip volume is the box, and no part of a
-// copy outside the window is lost. False when the renderer cannot.
+// copy outside the window is lost. False when the renderer cannot. With
+// `texels`, the box's texels are read back into it, rows from the bottom.
 bool drawStamps(const TypePolyList& list, const TypePoint* centres, const double* angles, int count,
-                const WindowTransform& map, const Box& box, GLuint texture) {
+                const WindowTransform& map, const Box& box, GLuint texture,
+                std::vector<uint32_t>* texels = nullptr) {
     const bool complete = wobrender::beginTextureDrawing(texture);
     if (complete) {
         glViewport(0, 0, box.w, box.h);
@@ -151,6 +154,16 @@ bool drawStamps(const TypePolyList& list, const TypePoint* centres, const double
         list.DisplayCopies(centres, angles, count);
         glMatrixMode(GL_PROJECTION);
         glPopMatrix();
+        if (texels) {
+            texels->resize(size_t(box.w) * size_t(box.h));
+            glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+            glPixelStorei(GL_PACK_ALIGNMENT, 4);
+            glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+            glPixelStorei(GL_PACK_SKIP_ROWS, 0);
+            glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
+            glReadPixels(0, 0, box.w, box.h, GL_RGBA, GL_UNSIGNED_BYTE, texels->data());
+            glPopClientAttrib();
+        }
     }
     wobrender::endTextureDrawing();
     return complete;
@@ -343,6 +356,25 @@ struct Snap {
     }
 };
 
+// The part of the cells that holds anything, in every phase (the sheet's
+// texels as read back, cells of box.w x box.h): a copy is laid from that
+// part only, sparing the renderer the blending of the transparent rest,
+// which leaves the frame as it is. All of the cell when nothing is drawn.
+void inkOf(const std::vector<uint32_t>& texels, const Box& box, wobrender::CachedTexture& sheet) {
+    int x0 = box.w, y0 = box.h, x1 = -1, y1 = -1;
+    const int across = phases * box.w;
+    for (int y = 0; y < phases * box.h; ++y)
+        for (int x = 0; x < across; ++x)
+            if (texels[size_t(y) * size_t(across) + size_t(x)] != 0) {
+                const int cx = x % box.w, cy = y % box.h;
+                x0 = std::min(x0, cx), x1 = std::max(x1, cx);
+                y0 = std::min(y0, cy), y1 = std::max(y1, cy);
+            }
+    if (x1 < 0)
+        x0 = 0, y0 = 0, x1 = box.w - 1, y1 = box.h - 1;
+    sheet.inkX = x0, sheet.inkY = y0, sheet.inkW = x1 - x0 + 1, sheet.inkH = y1 - y0 + 1;
+}
+
 // The sheet of the picture (its content as contentOf gives it) turned by
 // `angle`, drawn now when the cache has none and `draw` asks for it; null
 // when there is none or the renderer cannot draw it.
@@ -384,13 +416,15 @@ const wobrender::CachedTexture* sheetFor(const TypePolyList& list, const std::st
             angles[j * phases + i] = angle;
         }
     const Box all{0, 0, phases * box.w, phases * box.h};
+    static std::vector<uint32_t> texels; // kept from call to call
     const bool complete =
-        drawStamps(list, centres, angles, phases * phases, map, all, sheet->texture);
+        drawStamps(list, centres, angles, phases * phases, map, all, sheet->texture, &texels);
     glPopAttrib();
     if (!complete) {
         cache.drop(*sheet);
         return nullptr;
     }
+    inkOf(texels, box, *sheet);
     return sheet;
 }
 
@@ -470,11 +504,12 @@ bool snapCopies(const TypePolyList& list, const TypePoint* centres, const double
             bound = sheet;
         }
         ++laid;
-        quads.add(float(snap.px * sheet->w) / float(sheet->width),
-                  float(snap.py * sheet->h) / float(sheet->height),
-                  float((snap.px + 1) * sheet->w) / float(sheet->width),
-                  float((snap.py + 1) * sheet->h) / float(sheet->height), float(x0), float(y0),
-                  float(x0 + sheet->w), float(y0 + sheet->h));
+        const int s = snap.px * sheet->w + sheet->inkX, t = snap.py * sheet->h + sheet->inkY;
+        const long x = x0 + sheet->inkX, y = y0 + sheet->inkY;
+        quads.add(float(s) / float(sheet->width), float(t) / float(sheet->height),
+                  float(s + sheet->inkW) / float(sheet->width),
+                  float(t + sheet->inkH) / float(sheet->height), float(x), float(y),
+                  float(x + sheet->inkW), float(y + sheet->inkH));
     }
     stopLaying();
     return true;

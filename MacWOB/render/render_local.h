@@ -241,6 +241,8 @@ struct CachedTexture {
     unsigned int texture = 0;         // 0 until allocated
     int width = 0, height = 0;        // texels
     int x0 = 0, y0 = 0, w = 0, h = 0; // the caller's box
+    int inkX = 0, inkY = 0;           // the caller's: the part of the box that
+    int inkW = 0, inkH = 0;           // holds anything, from its corner
     bool direct = false;              // the caller's: it could not be drawn here
     unsigned long used = 0;           // the cache's clock at the last find or add
 };
