@@ -121,6 +121,8 @@ struct Attributes {
     GLint textureMode = GL_MODULATE; // the texture environment's, with GL_TEXTURE_BIT
 };
 Attributes current; // as last set through the layer
+// Neither is among what WOB pushes and pops; both as last set.
+GLenum blendEquation = GL_FUNC_ADD, activeTexture = GL_TEXTURE0; // OpenGL's defaults
 std::vector<Attributes> attributeStack;
 std::vector<GLint> unpackAlignmentStack;
 GLint unpackAlignment = 4; // OpenGL's default, then as last set
@@ -224,11 +226,54 @@ void wobWebViewport(GLint x, GLint y, GLsizei width, GLsizei height) {
     glViewport(x, y, width, height);
 }
 
+// The state the layer keeps is answered from it: asked of WebGL, each
+// query is a round trip to the browser's GPU process, and the library asks
+// for the blend state at every picture it draws.
 void wobWebGetIntegerv(GLenum name, GLint* values) {
-    if (name == GL_VIEWPORT && viewport[2] != 0)
+    switch (name) {
+    case GL_VIEWPORT:
+        if (viewport[2] == 0)
+            break;
         std::copy(viewport, viewport + 4, values);
-    else
-        glGetIntegerv(name, values);
+        return;
+    case GL_BLEND_SRC_RGB:
+    case GL_BLEND_SRC_ALPHA:
+        *values = GLint(current.blendSource);
+        return;
+    case GL_BLEND_DST_RGB:
+    case GL_BLEND_DST_ALPHA:
+        *values = GLint(current.blendDestination);
+        return;
+    case GL_BLEND_EQUATION_RGB:
+    case GL_BLEND_EQUATION_ALPHA:
+        *values = GLint(blendEquation);
+        return;
+    case GL_ACTIVE_TEXTURE:
+        *values = GLint(activeTexture);
+        return;
+    case GL_TEXTURE_BINDING_2D:
+        *values = GLint(current.boundTexture);
+        return;
+    }
+    glGetIntegerv(name, values);
+}
+
+GLboolean wobWebIsEnabled(GLenum capability) {
+    if (capability == GL_BLEND)
+        return current.blend;
+    if (capability == GL_TEXTURE_2D)
+        return current.texture2D;
+    return glIsEnabled(capability);
+}
+
+void wobWebBlendEquation(GLenum equation) {
+    blendEquation = equation;
+    glBlendEquation(equation);
+}
+
+void wobWebActiveTexture(GLenum unit) {
+    activeTexture = unit;
+    glActiveTexture(unit);
 }
 
 void wobWebPixelStorei(GLenum name, GLint value) {

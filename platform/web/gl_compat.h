@@ -27,6 +27,9 @@
 #define glTexImage2D wobWebTexImage2D
 #define glViewport wobWebViewport
 #define glGetIntegerv wobWebGetIntegerv
+#define glIsEnabled wobWebIsEnabled
+#define glBlendEquation wobWebBlendEquation
+#define glActiveTexture wobWebActiveTexture
 // What glPushAttrib saves, kept as it is set rather than asked for.
 #define glEnable wobWebEnable
 #define glDisable wobWebDisable
