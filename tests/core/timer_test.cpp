@@ -8,6 +8,7 @@
 
 #include <GL/freeglut.h>
 
+#include <chrono>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -378,13 +379,17 @@ TEST_F(RegularTimer, FrameSecondsIsTheTimeBetweenTheLastTwoPaints) {
     EXPECT_NEAR(FrameSeconds(), (40 + 90 - 16.5) / 1000.0, 1e-9);
 }
 
+// Between two readings of the time of day, whatever the machine's pace.
 TEST(Clock, ReadMillisecondsIsTheTimeOfDay) {
-    double before = ReadMilliseconds();
-    Delay(20);
-    double after = ReadMilliseconds();
-    EXPECT_GE(after - before, 19.0);
-    EXPECT_LT(after - before, 2000.0);
-    EXPECT_GT(before, 1.6e12); // milliseconds since the epoch, after 2020
+    auto timeOfDay = [] {
+        return std::chrono::duration<double, std::milli>(
+                   std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    };
+    const double before = timeOfDay(), read = ReadMilliseconds(), after = timeOfDay();
+    EXPECT_GE(read, before - 1);
+    EXPECT_LE(read, after + 1);
+    EXPECT_GT(read, 1.6e12); // milliseconds since the epoch, after 2020
 }
 
 TEST(Clock, TheTimerRunsOnTheMonotonicClock) {

@@ -286,11 +286,10 @@ TEST_F(Window, RepaintRequestsRepaintFromTheEventLoop) {
     RequestRepaint();
     RequestRepaint();
     EXPECT_EQ(repaints, 0); // not from inside the request
-    for (int i = 0; i < 300 && repaints == 0; ++i) {
+    EXPECT_TRUE(wobtest::pumpUntil([] {
         glutPopWindow();
-        wobtest::pumpEvents(10);
-    }
-    EXPECT_GE(repaints, 1);
+        return repaints >= 1;
+    }));
     SetPaintFunction(nullptr);
 }
 
@@ -302,8 +301,7 @@ TEST_F(Window, FullScreenAndBack) {
     RunFullScreen();
     EXPECT_EQ(windowedX, 512);
     EXPECT_EQ(windowedY, 512);
-    wobtest::pumpEvents(300);
-    EXPECT_GT(glutGet(GLUT_WINDOW_WIDTH), 512);
+    EXPECT_TRUE(wobtest::pumpUntil([] { return glutGet(GLUT_WINDOW_WIDTH) > 512; }));
     EXPECT_EQ(glutGet(GLUT_WINDOW_CURSOR), GLUT_CURSOR_NONE);
 
     RunWindowed();

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <ostream>
 #include <vector>
 
@@ -147,28 +148,40 @@ static bool drawableCoversWindow() {
     return corner == RGBA{51, 102, 153, 255};
 }
 
-static bool settleDrawable() {
-    for (int i = 0; i < 300; ++i) {
-        if (drawableCoversWindow()) {
-            return true;
-        }
-        glutSwapBuffers();
-        glutMainLoopEvent();
-        Delay(10);
+// Until the condition holds, each try after `step`; false when 20 s pass
+// first.
+static bool stepUntil(const std::function<bool()>& condition, void (*step)()) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        step();
+        Delay(2);
     }
-    return false;
+    return true;
 }
 
-bool waitForWindowSize(int width, int height) {
-    for (int i = 0; i < 300; ++i) {
+bool pumpUntil(const std::function<bool()>& condition) {
+    return stepUntil(condition, [] { runEventLoopRound(); });
+}
+
+static bool settleDrawable() {
+    return stepUntil(drawableCoversWindow, [] {
+        glutSwapBuffers();
         glutMainLoopEvent();
-        if (glutGet(GLUT_WINDOW_WIDTH) == width && glutGet(GLUT_WINDOW_HEIGHT) == height) {
-            pumpEvents(50);
-            return settleDrawable();
-        }
-        Delay(10);
-    }
-    return false;
+    });
+}
+
+// The window system's events only, none of the library's timers.
+bool waitForWindowSize(int width, int height) {
+    if (!stepUntil(
+            [&] {
+                return glutGet(GLUT_WINDOW_WIDTH) == width && glutGet(GLUT_WINDOW_HEIGHT) == height;
+            },
+            glutMainLoopEvent))
+        return false;
+    pumpEvents(50);
+    return settleDrawable();
 }
 
 void GLFixture::SetUp() {

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace wobtest {
@@ -63,7 +64,11 @@ InkBox inkBox(long background = 0x000000FF, unsigned int buffer = 0x0405);
 // Runs rounds of the event loop (the window system's pending events and the
 // library's timers due) for about `milliseconds`.
 void pumpEvents(int milliseconds);
-// Pumps events until the window is width x height (or a few seconds pass).
+// Runs rounds of the event loop until the condition holds, however busy the
+// machine; false when 20 s pass first.
+bool pumpUntil(const std::function<bool()>& condition);
+// Pumps events until the window is width x height and its drawable covers
+// it (false when 20 s pass first).
 bool waitForWindowSize(int width, int height);
 
 // Each test starts from InitGraphics' attribute defaults, pixel-mode user
