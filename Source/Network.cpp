@@ -101,6 +101,7 @@ struct NetworkGame {
     double startedAt = 0;
     double stallSince = -1, longestStall = 0; // seconds
     double longestRollbackTime = 0;           // seconds of the longest tick with a rollback
+    double lastRanAt = -1, longestHeld = 0;   // seconds between two ticks run
     long stalls = 0;
 };
 
@@ -381,6 +382,9 @@ bool networkFrame() {
             if (net->session.runNext() > 0 && nowSeconds() - before > net->longestRollbackTime)
                 net->longestRollbackTime = nowSeconds() - before;
             ran = true;
+            if (net->lastRanAt >= 0 && now - net->lastRanAt > net->longestHeld)
+                net->longestHeld = now - net->lastRanAt;
+            net->lastRanAt = now;
             if (net->stallSince >= 0 && now - net->stallSince > net->longestStall)
                 net->longestStall = now - net->stallSince;
             net->stallSince = -1;
@@ -656,6 +660,10 @@ bool startPlay() {
         sendEnd(EndReason::Quit);
         return false;
     }
+    // As in a local game: the renderer's code warmed up, so that the first
+    // frames of play are not late.
+    if (start.window)
+        warmUpDrawing();
     // The player's keys steer the local player; the world keeps the game's
     // own bindings, as the journal of the session does.
     net->bindings = keyTranslation;
@@ -681,11 +689,13 @@ bool startPlay() {
 void report() {
     const double seconds = nowSeconds() - net->startedAt;
     printf("Network game: %ld ticks in %.1f s, %ld rollbacks (%.2f a second), the longest %d "
-           "ticks (%.2f ms); %ld stalls, the longest %.0f ms; %ld digests compared%s.\n",
+           "ticks (%.2f ms); %ld stalls, the longest %.0f ms; the longest frame held %.0f ms; "
+           "%ld digests compared%s.\n",
            net->session.finalTicks(), seconds, net->session.rollbacks,
            seconds > 0 ? double(net->session.rollbacks) / seconds : 0.0,
            net->session.longestRollback, net->longestRollbackTime * 1000, net->stalls,
-           net->longestStall * 1000, net->digestsCompared, net->status == 1 ? "" : ", all equal");
+           net->longestStall * 1000, net->longestHeld * 1000, net->digestsCompared,
+           net->status == 1 ? "" : ", all equal");
     if (net->goneAt >= 0)
         printf("Played alone from tick %ld.\n", net->goneAt);
     fflush(stdout);

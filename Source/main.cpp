@@ -57,12 +57,15 @@ const wobplatform::ProgramInfo program = {
     "Other window-system options: -display NAME, -direct, -indirect, -iconic,\n"
     "-gldebug, -sync.\n"
     "--host [PORT] waits for a partner on UDP port PORT (7447 unless given) and\n"
-    "--join HOST[:PORT] joins one (IPv4): a game of two players, one on each\n"
-    "machine, at the host's --difficulty N (0 to 4, default 1); --input-delay N\n"
-    "(0 to 2 ticks, default 1) holds the local input back to save rollbacks.\n"
-    "Escape leaves a network game. --headless with --automatic-player SEED plays\n"
-    "it without a window, steered by the computer (for tests), --ticks N ends it\n"
-    "after N ticks.\n"
+    "--join HOST[:PORT] joins one (IPv4 only: Debian 12's network library has no\n"
+    "IPv6): a game of two players, one on each machine, each steering with his\n"
+    "keys, pad or mouse, at the host's --difficulty N (0 to 4, default 1), as\n"
+    "the main menu's 5) Network Game does; --input-delay N (0 to 2 ticks,\n"
+    "default 1) holds the local input back to save rollbacks. Escape leaves a\n"
+    "network game; a partner silent for 5 seconds ends it, and the local player\n"
+    "plays on alone. --headless with --automatic-player SEED plays it without a\n"
+    "window, steered by the computer (for tests), --ticks N ends it after N\n"
+    "ticks.\n"
     "See zelvane(6) for the menus, the files and the exit statuses.\n"};
 
 // The options the game knows, its own and the window system's, and whether

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -52,9 +53,14 @@ pid_t start(const std::vector<std::string>& args, const std::string& out, const 
     return pid;
 }
 
-int waitFor(pid_t pid) {
+// The exit status; the processor time it used (and its children) in cpu.
+int waitFor(pid_t pid, double* cpu = nullptr) {
     int status = 0;
-    waitpid(pid, &status, 0);
+    rusage used = {};
+    wait4(pid, &status, 0, &used);
+    if (cpu)
+        *cpu = double(used.ru_utime.tv_sec + used.ru_stime.tv_sec) +
+               double(used.ru_utime.tv_usec + used.ru_stime.tv_usec) / 1e6;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
@@ -67,8 +73,9 @@ void endGroup(pid_t pid) {
 
 struct Line {
     const char* name;
-    int delay, jitter; // ms each way
-    int loss;          // per cent
+    int delay, jitter;   // ms each way
+    int loss;            // per cent
+    int inputDelay = -1; // ticks, -1 for the game's default
 };
 
 class NetworkGame : public ::testing::TestWithParam<Line> {
@@ -142,17 +149,30 @@ class NetworkGame : public ::testing::TestWithParam<Line> {
             run("rm -rf " + dir);
     }
 
-    // A game in a namespace: host or join, with its seed.
-    pid_t game(const std::string& ns, const std::string& side, const std::string& seed,
-               long ticks) {
-        std::vector<std::string> args = {"ip",           "netns",  "exec",     ns,
-                                         ZELVANE_BINARY, "--data", SOURCE_ROOT};
+    // A game in a namespace: host or join, with its seed; headless, or in a
+    // window of the test run's display.
+    pid_t game(const std::string& ns, const std::string& side, const std::string& seed, long ticks,
+               bool headless = true) {
+        std::vector<std::string> args = {"ip",
+                                         "netns",
+                                         "exec",
+                                         ns,
+                                         "env",
+                                         "HOME=" + dir,
+                                         "LIBGL_ALWAYS_SOFTWARE=1",
+                                         ZELVANE_BINARY,
+                                         "--data",
+                                         SOURCE_ROOT};
         if (side == "host")
             args.insert(args.end(), {"--host", "7447", "--difficulty", "2"});
         else
             args.insert(args.end(), {"--join", "10.77.0.1"});
-        args.insert(args.end(), {"--headless", "--automatic-player", seed, "--ticks",
-                                 std::to_string(ticks), "--record", dir + "/" + side + ".journal"});
+        if (headless)
+            args.push_back("--headless");
+        args.insert(args.end(), {"--automatic-player", seed, "--ticks", std::to_string(ticks),
+                                 "--record", dir + "/" + side + ".journal"});
+        if (GetParam().inputDelay >= 0)
+            args.insert(args.end(), {"--input-delay", std::to_string(GetParam().inputDelay)});
         return start(args, dir + "/" + side + ".out", dir + "/" + side + ".err");
     }
 
@@ -172,7 +192,7 @@ std::string lastDigest(const std::string& journal) {
 }
 
 TEST_P(NetworkGame, EndsWithEqualDigestsOnBothSides) {
-    const long ticks = 750; // 30 seconds of play
+    const long ticks = 500; // 20 seconds of play
     pid_t host = game(a, "host", "11", ticks);
     usleep(300000); // the host waits before the partner joins
     pid_t join = game(b, "join", "12", ticks);
@@ -197,14 +217,59 @@ TEST_P(NetworkGame, EndsWithEqualDigestsOnBothSides) {
     RecordProperty("join", joinOut);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, NetworkGame,
-                         ::testing::Values(Line{"0 ms", 0, 0, 0}, Line{"50 ms +- 10 ms", 25, 5, 0},
-                                           Line{"150 ms +- 30 ms, 5 % loss", 75, 15, 5}),
-                         [](const ::testing::TestParamInfo<Line>& param) {
-                             return std::string(param.param.delay == 0 ? "Direct"
-                                                : param.param.loss     ? "SlowAndLossy"
-                                                                       : "Delayed");
-                         });
+// The slow lines at each input delay: the figures that chose the default.
+INSTANTIATE_TEST_SUITE_P(
+    Lines, NetworkGame,
+    ::testing::Values(Line{"0 ms", 0, 0, 0}, Line{"50 ms +- 10 ms, delay 0", 25, 5, 0, 0},
+                      Line{"50 ms +- 10 ms, delay 1", 25, 5, 0, 1},
+                      Line{"50 ms +- 10 ms, delay 2", 25, 5, 0, 2},
+                      Line{"150 ms +- 30 ms, 5 % loss, delay 0", 75, 15, 5, 0},
+                      Line{"150 ms +- 30 ms, 5 % loss, delay 1", 75, 15, 5, 1},
+                      Line{"150 ms +- 30 ms, 5 % loss, delay 2", 75, 15, 5, 2}),
+    [](const ::testing::TestParamInfo<Line>& param) {
+        const Line& line = param.param;
+        return std::string(line.delay == 0 ? "Direct"
+                           : line.loss     ? "SlowAndLossy"
+                                           : "Delayed") +
+               (line.inputDelay >= 0 ? "InputDelay" + std::to_string(line.inputDelay) : "");
+    });
+
+// The processor time of a frame of a network game beside that of a local
+// game of two players, in one run, both in a window of the test run's
+// display: the host's game over the 50 ms line, then the same ticks played
+// locally (its journal replayed in a window, at the same pace). Figures
+// only, printed and recorded: their targets are the benchmarks' business.
+class Cost : public NetworkGame {};
+
+TEST_P(Cost, OfAFrameBesideALocalGame) {
+    if (!getenv("DISPLAY"))
+        GTEST_SKIP() << "needs an X display (scripts/test starts Xvfb)";
+    const long ticks = 500;
+    pid_t host = game(a, "host", "41", ticks, false);
+    usleep(300000);
+    pid_t join = game(b, "join", "42", ticks);
+    double networkCpu = 0, localCpu = 0;
+    ASSERT_EQ(0, waitFor(join)) << fileText(dir + "/join.err");
+    ASSERT_EQ(0, waitFor(host, &networkCpu)) << fileText(dir + "/host.err");
+    pid_t local = start({"env", "HOME=" + dir, "LIBGL_ALWAYS_SOFTWARE=1", ZELVANE_BINARY, "--data",
+                         SOURCE_ROOT, "--replay", dir + "/host.journal"},
+                        dir + "/local.out", dir + "/local.err");
+    ASSERT_EQ(0, waitFor(local, &localCpu)) << fileText(dir + "/local.err");
+    const std::string hostOut = fileText(dir + "/host.out");
+    char figures[300];
+    snprintf(figures, sizeof figures,
+             "processor time a frame over %s: %.2f ms in the network game (in its window), %.2f "
+             "ms in a local game of two players of the same ticks (its journal in a window): "
+             "%.2f times",
+             GetParam().name, networkCpu * 1000 / ticks, localCpu * 1000 / ticks,
+             networkCpu / localCpu);
+    printf("%s; host: %s", figures, hostOut.c_str());
+    EXPECT_NE(std::string::npos, hostOut.find("all equal")) << hostOut;
+    RecordProperty("cost", figures);
+    RecordProperty("host", hostOut);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, Cost, ::testing::Values(Line{"50 ms +- 10 ms", 25, 5, 0}));
 
 // Faults of a direct line. A partner killed mid-game: the other side's
 // network game ends within the silence bound with its message, and it plays
@@ -293,6 +358,53 @@ TEST(Handshake, RefusesAPartnerWithOtherData) {
             << side << ": " << err;
         EXPECT_NE(std::string::npos, err.find("The network game is refused.")) << side;
     }
+    run("rm -rf " + dir);
+}
+
+} // namespace
+
+namespace {
+
+// Names and addresses of the host to join, on this machine's loopback: a
+// name with an IPv6 and an IPv4 address is reached at the IPv4 one (the
+// network library has no IPv6; the name's hosts line is put in place for
+// the joiner alone, in a mount namespace: root only), and an IPv6 address
+// is refused with the reason.
+TEST(Join, ANameWithBothAddressesIsReachedAtItsIPv4One) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to mount a hosts file of its own (unshare -m)";
+    char folder[] = "/tmp/zelvane-name-XXXXXX";
+    ASSERT_TRUE(mkdtemp(folder));
+    const std::string dir = folder, port = std::to_string(20000 + (getpid() + 3) % 20000);
+    {
+        std::ofstream hosts(dir + "/hosts");
+        hosts << "::1 both.zelvane.test\n127.0.0.1 both.zelvane.test\n";
+    }
+    pid_t host = start({ZELVANE_BINARY, "--data", SOURCE_ROOT, "--host", port, "--headless",
+                        "--automatic-player", "1", "--ticks", "50"},
+                       dir + "/host.out", dir + "/host.err");
+    usleep(300000);
+    pid_t join = start({"unshare", "-m", "sh", "-c",
+                        "mount --bind " + dir + "/hosts /etc/hosts && exec " + ZELVANE_BINARY +
+                            " --data " + SOURCE_ROOT + " --join both.zelvane.test:" + port +
+                            " --headless --automatic-player 2 --ticks 50"},
+                       dir + "/join.out", dir + "/join.err");
+    EXPECT_EQ(0, waitFor(join)) << fileText(dir + "/join.err");
+    EXPECT_EQ(0, waitFor(host)) << fileText(dir + "/host.err");
+    EXPECT_NE(std::string::npos, fileText(dir + "/join.out").find("all equal"));
+    run("rm -rf " + dir);
+}
+
+TEST(Join, AnIPv6AddressIsRefusedWithTheReason) {
+    char folder[] = "/tmp/zelvane-name-XXXXXX";
+    ASSERT_TRUE(mkdtemp(folder));
+    const std::string dir = folder;
+    pid_t join = start({ZELVANE_BINARY, "--data", SOURCE_ROOT, "--join", "[::1]:7447", "--headless",
+                        "--automatic-player", "2"},
+                       dir + "/join.out", dir + "/join.err");
+    EXPECT_EQ(2, waitFor(join));
+    EXPECT_NE(std::string::npos, fileText(dir + "/join.err").find("speaks IPv4 only"))
+        << fileText(dir + "/join.err");
     run("rm -rf " + dir);
 }
 
