@@ -35,15 +35,21 @@ int greenInk(unsigned long window) {
     return n;
 }
 
-// A key typed into the window, and the window seen to show another page:
-// the menus' ink changes. A key that the window did not take (one typed
-// before the game reads keys) is typed again.
+// A key typed into the window, whatever xdotool says: the key that starts
+// the game ends this process's window, often before xdotool has sent its
+// release, which then fails.
+void type(unsigned long window, const std::string& key) {
+    (void)system(
+        ("xdotool key --window " + std::to_string(window) + " " + key + " 2>/dev/null").c_str());
+}
+
+// A key typed, and the window seen to show another page: the menus' ink
+// changes, or the window goes. A key that the window did not take (one
+// typed before the game reads keys) is typed again.
 bool keyTurnsThePage(unsigned long window, const std::string& key) {
     const int before = greenInk(window);
     for (int attempt = 0; attempt < 3; attempt++) {
-        if (system(("xdotool key --window " + std::to_string(window) + " " + key + " 2>/dev/null")
-                       .c_str()) != 0)
-            return false;
+        type(window, key);
         if (wobtest::eventually([&] { return greenInk(window) != before; }, 3000))
             return true;
     }
@@ -117,9 +123,7 @@ TEST_P(NetworkMenu, ItsKeysStartAGameWithThePartner) {
         start(partner, {"--data", SOURCE_ROOT, "--join", "127.0.0.1", "--headless",
                         "--automatic-player", "6", "--ticks", "150"});
     } else {
-        ASSERT_EQ(0,
-                  system(("xdotool key --window " + std::to_string(window) + " Return 2>/dev/null")
-                             .c_str()));
+        type(window, "Return");
     }
     EXPECT_EQ(0, partner.exitStatus(60)) << partner.output();
     EXPECT_EQ(0, menu.exitStatus(30)) << menu.output();
