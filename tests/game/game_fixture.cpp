@@ -62,7 +62,11 @@ void GameTest::keepOnlyEnemy(int row, int column) {
     for (int r = 0; r < currentLevel.rowCount; r++)
         for (int c = 0; c < currentLevel.columnCount; c++)
             if (r != row || c != column)
-                enemies[c + r * currentLevel.columnCount].hitPoints = 0;
+                killEnemy(r, c);
+}
+
+void GameTest::killEnemy(int row, int column) {
+    enemies[column + row * currentLevel.columnCount].hitPoints = 0;
 }
 
 void GameTest::startLevel(int count, int difficulty) {
@@ -74,9 +78,16 @@ void GameTest::startLevel(int count, int difficulty) {
     enterState(Running);
 }
 
-void enterState(GameStateValue state) {
+void enterState(GameStateValue state, bool askedToMoveOn) {
     GameState = state;
-    proceedToNextState = false;
+    proceedToNextState = askedToMoveOn;
+}
+
+void typeKeys(const std::string& keys) {
+    for (char key : keys) {
+        keyDownFunction(key);
+        keyUpFunction(key);
+    }
 }
 
 void setDemoMode(bool on) {
@@ -97,10 +108,7 @@ void promptForName(int player, const std::string& typed) {
     enterState(GameOver);
     highScorePlayer = player;
     startNamePrompt();
-    for (char key : typed) {
-        keyDownFunction(key);
-        keyUpFunction(key);
-    }
+    typeKeys(typed);
 }
 
 void showScores(int difficulty, int ticks) {
@@ -132,4 +140,14 @@ void onlyEnemyShot(const TypePoint& at, const TypePoint& velocity) {
 
 void moveGridTop(double y) {
     gridTopLeft.y = y;
+}
+
+void moveGridLeft(double x) {
+    gridTopLeft.x = x;
+}
+
+void stepGridDown(double y, double until) {
+    moveGridTop(y);
+    gridMovingDown = true;
+    desiredTop = until;
 }

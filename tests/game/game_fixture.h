@@ -23,6 +23,8 @@ class GameTest : public ::testing::Test {
     void makePlayers(int count, int difficulty = 2);
     // Kills every enemy of the grid but (row, column).
     void keepOnlyEnemy(int row, int column);
+    // Kills the grid's enemy at (row, column).
+    void killEnemy(int row, int column);
     // The fixture tree's first level loaded, laid out and Running, with
     // count players at difficulty (makePlayers).
     void startLevel(int count = 1, int difficulty = 2);
@@ -31,8 +33,11 @@ class GameTest : public ::testing::Test {
 // The states the tests draw and press keys in, built through the game's
 // own calls where it has them.
 //
-// The game in state, nothing asked of it yet (proceedToNextState clear).
-void enterState(GameStateValue state);
+// The game in state, nothing asked of it yet (proceedToNextState clear),
+// or with an ask to move on left over from before (a key or a click).
+void enterState(GameStateValue state, bool askedToMoveOn = false);
+// Keys pressed and released one after another, through the key handlers.
+void typeKeys(const std::string& keys);
 // Demo mode on or off, and the options' choice of full screen (the window
 // left as it is), the state left as it is.
 void setDemoMode(bool on);
@@ -55,8 +60,11 @@ void placeStar(int index, const TypePoint& place);
 void showBackground(TypeBMPPointer picture, const TypePoint& corner);
 // The one enemy shot in flight: shot type 0 at at, moving by velocity.
 void onlyEnemyShot(const TypePoint& at, const TypePoint& velocity);
-// The grid's top edge at y, its cells with it.
+// The grid's top edge at y, or its left edge at x, its cells with it.
 void moveGridTop(double y);
+void moveGridLeft(double x);
+// The grid on a step down, its top edge at y, the step ending at until.
+void stepGridDown(double y, double until);
 
 // A new empty directory under /tmp ("" when none can be made), and the
 // removal of a directory with everything in it.

@@ -95,10 +95,7 @@ TEST_F(TickTest, PlayerTwoFliesItsOwnCraftWhenTheDataHasOne) {
     ASSERT_TRUE(alien.LoadFrom("alien.pla"));
     ASSERT_NE(craft, widthOf(alien)) << "a picture unlike the craft";
     // Fresh records, as the players menu makes them for every game.
-    delete[] players;
-    players = new Player[2];
-    for (int i = 0; i < 2; i++)
-        setupPlayer(players[i], 2);
+    makePlayers(2);
     EXPECT_EQ(craft, widthOf(players[0].graphic));
     EXPECT_EQ(widthOf(alien), widthOf(players[1].graphic));
     ASSERT_EQ(0, chdir(GAME_FIXTURES));
@@ -109,7 +106,7 @@ TEST_F(TickTest, PerformLoadLevelLoadsEachShotTypeOnceAndLowersThePlayers) {
     makePlayers(2);
     players[0].position = TypePoint(100, 300);
     players[1].destination = TypePoint(700, 600);
-    currentLevelIndex = 1; // one row of gunners: shot types 1 and 2
+    setLevelNumber(1); // one row of gunners: shot types 1 and 2
     ASSERT_TRUE(performLoadLevel());
     EXPECT_EQ(TypePoint(100, 50), players[0].position);
     EXPECT_EQ(TypePoint(700, 600), players[1].destination);
@@ -125,7 +122,7 @@ TEST_F(TickTest, PerformLoadLevelLoadsEachShotTypeOnceAndLowersThePlayers) {
 }
 
 TEST_F(TickTest, PerformLoadLevelFailsOnAMissingShotType) {
-    currentLevelIndex = 1;
+    setLevelNumber(1);
     // A level whose enemies fire a type without a file.
     std::string root = makeTemporaryDirectory("zelvane-level");
     ASSERT_NE("", root);
@@ -164,12 +161,11 @@ TEST_F(TickTest, LayoutPlacesTheGridAtTheTopLeftAndResetsTheLevelState) {
     EXPECT_FALSE(gridMovingDown);
 
     makeLevel(2, 3, "tank", 40, 30);
-    highScorePlayer = 1;
-    askingForHighScore = true;
-    cheatState = 2;
-    inputOffset = 4;
-    proceedToNextState = true;
-    GameState = Initialising;
+    // What the game before left: a cheat code begun, a name half typed and
+    // an ask to move on.
+    typeKeys(std::string(cheatCode, 2));
+    promptForName(1, "abcd");
+    enterState(Initialising, true);
     update();
     EXPECT_EQ(StartLevel, GameState);
     EXPECT_EQ(-1, highScorePlayer);
@@ -189,7 +185,7 @@ TEST_F(TickTest, GridBoxCoversTheLiveEnemiesCells) {
     EXPECT_EQ(TypePoint(p.x - 20, p.y + 15), UL);
     EXPECT_EQ(TypePoint(p.x + 20, p.y - 15), LR);
 
-    enemies[1 * 3 + 1].hitPoints = 0;
+    killEnemy(1, 1);
     gridBoundingBox(UL, LR);
     EXPECT_FALSE(UL.valid());
     EXPECT_FALSE(LR.valid());
@@ -203,14 +199,14 @@ TEST_F(TickTest, GridSweepsRightLandsOnTheEdgeStepsDownAndTurns) {
     makeLevel(1, 1, "tank", 40, 30, 7);
     FieldBounds field = currentFieldBounds();
     const double top = 768 - hudBandHeight();
-    gridTopLeft.x = 1024 - 40 - 14; // two whole steps to the edge
+    moveGridLeft(1024 - 40 - 14); // two whole steps to the edge
     gridStep(field);
     gridStep(field);
     EXPECT_DOUBLE_EQ(1024 - 40, gridTopLeft.x); // touching exactly: moves on next tick
     EXPECT_TRUE(gridMovingRight);
     EXPECT_FALSE(gridMovingDown);
 
-    gridTopLeft.x = 1024 - 40 - 3; // 3 units short of the edge
+    moveGridLeft(1024 - 40 - 3); // 3 units short of the edge
     gridStep(field);
     EXPECT_DOUBLE_EQ(1024 - 40, gridTopLeft.x);
     EXPECT_FALSE(gridMovingRight);
@@ -229,7 +225,7 @@ TEST_F(TickTest, GridSweepsRightLandsOnTheEdgeStepsDownAndTurns) {
     gridStep(field);
     EXPECT_DOUBLE_EQ(1024 - 40 - 7, gridTopLeft.x); // sweeping left now
 
-    gridTopLeft.x = 2; // reaches the left edge
+    moveGridLeft(2); // reaches the left edge
     gridStep(field);
     EXPECT_DOUBLE_EQ(0, gridTopLeft.x);
     EXPECT_TRUE(gridMovingRight);
@@ -279,8 +275,8 @@ TEST_F(TickTest, WhenTheTimeIsUpTheGridDropsARowAndSpeedsUp) {
 
 TEST_F(TickTest, AnOuterColumnDestroyedLetsTheGridTravelFurther) {
     makeLevel(1, 3, "tank", 40, 30, 5);
-    enemies[2].hitPoints = 0; // right column gone: the box ends at 80
-    gridTopLeft.x = 1024 - 80 - 5;
+    killEnemy(0, 2); // right column gone: the box ends at 80
+    moveGridLeft(1024 - 80 - 5);
     gridStep(currentFieldBounds());
     EXPECT_DOUBLE_EQ(1024 - 80, gridTopLeft.x);
     EXPECT_TRUE(gridMovingRight);
@@ -288,9 +284,7 @@ TEST_F(TickTest, AnOuterColumnDestroyedLetsTheGridTravelFurther) {
 
 TEST_F(TickTest, AGridSunkBelowTheFieldComesDownAgainFromAboveTheTop) {
     makeLevel(1, 1, "tank", 40, 30, 10);
-    gridMovingDown = true;
-    gridTopLeft.y = 5;
-    desiredTop = -25;
+    stepGridDown(5, -25);
     gridStep(currentFieldBounds());
     EXPECT_DOUBLE_EQ(-5 + 768 + 30, gridTopLeft.y);
     EXPECT_TRUE(gridMovingDown);
@@ -314,40 +308,40 @@ TEST_F(TickTest, TheTickThatLeavesNoLiveEnemyEndsTheLevel) {
     keepOnlyEnemy(0, 0);
     playOneTick(currentFieldBounds());
     EXPECT_EQ(Running, GameState);
-    enemies[0].hitPoints = 0;
+    killEnemy(0, 0);
     playOneTick(currentFieldBounds());
     EXPECT_EQ(FinishLevel, GameState);
 }
 
 TEST_F(TickTest, LevelFlowFromStartToTheEndOfTheLastLevel) {
     makePlayers(1);
-    currentLevelIndex = 0;
+    setLevelNumber(0);
     ASSERT_TRUE(performLoadLevel());
-    GameState = Initialising;
+    enterState(Initialising);
     update();
     ASSERT_EQ(StartLevel, GameState);
     update();
     EXPECT_EQ(StartLevel, GameState); // waits for a key or click
-    proceedToNextState = true;
+    typeKeys(" ");
     update();
     EXPECT_EQ(Running, GameState);
     EXPECT_FALSE(proceedToNextState);
 
-    GameState = FinishLevel;
+    enterState(FinishLevel);
     update();
     EXPECT_EQ(FinishLevel, GameState);
-    proceedToNextState = true;
+    typeKeys(" ");
     update();
     EXPECT_EQ(Initialising, GameState);
     EXPECT_EQ(1, currentLevelIndex);
     EXPECT_STREQ("Second Wave", currentLevel.name);
     update();
-    proceedToNextState = true;
+    typeKeys(" ");
     update();
     ASSERT_EQ(Running, GameState);
 
-    GameState = FinishLevel;
-    demoMode = true; // demo mode does not wait
+    enterState(FinishLevel);
+    setDemoMode(true); // demo mode does not wait
     EXPECT_EQ("Unable to find/open level 2. No such file or directory.\n",
               stderrOf([] { update(); }));
     EXPECT_EQ(GameOver, GameState);
@@ -386,7 +380,7 @@ TEST_F(TickTest, TheGameEndsOnlyWhenEveryPlayerIsOut) {
     makeLevel(1, 1, "tank");
     makePlayers(2);
     players[0].lives = 0;
-    GameState = Running;
+    enterState(Running);
     update();
     EXPECT_EQ(Running, GameState);
     players[1].lives = 0;
@@ -403,14 +397,14 @@ TEST_F(TickTest, GameOverAsksEachQualifyingPlayerInTurn) {
         addHighScore("x", 1, 100);
     players[0].score = 50;  // does not qualify
     players[1].score = 150; // does
-    GameState = GameOver;
+    enterState(GameOver);
     update();
     EXPECT_EQ(1, highScorePlayer);
     EXPECT_TRUE(askingForHighScore);
     EXPECT_EQ(1, scoreDifficultyDisplay);
     update(); // nothing while the name is typed
     EXPECT_EQ(1, highScorePlayer);
-    askingForHighScore = false; // the name was entered
+    typeKeys("x\r"); // the name is entered
     update();
     EXPECT_EQ(-2, highScorePlayer);
     update();
@@ -419,7 +413,7 @@ TEST_F(TickTest, GameOverAsksEachQualifyingPlayerInTurn) {
 }
 
 TEST_F(TickTest, TheScoreTableShowsEachDifficultyFor126Ticks) {
-    GameState = MenuScores;
+    enterState(MenuScores);
     update();
     EXPECT_EQ(0, scoreDifficultyDisplay); // the count starts at 0
     for (int t = 0; t < 125; t++)
@@ -434,7 +428,7 @@ TEST_F(TickTest, PausedMovesOnlyTheScenery) {
     makePlayers(1);
     update(); // lays the stars out
     spawnPoints(5, TypePoint(500, 500), 1, 1, 0, 1, 1);
-    GameState = Paused;
+    enterState(Paused);
     TypePoint star = stars[99], grid = gridTopLeft;
     TypePoint particle = points.front().position;
     update();
