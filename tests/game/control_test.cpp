@@ -27,7 +27,7 @@ class ControlTest : public GameTest {
 };
 
 TEST_F(ControlTest, HeldKeysMoveTheDestinationAndTheCraftFollowsToTheEdge) {
-    keyState[PLAYER_ONE_RIGHT] = true;
+    pressHeldGameKey(PLAYER_ONE_RIGHT);
     tick();
     EXPECT_EQ(TypePoint(522, 50), players[0].destination);
     EXPECT_EQ(TypePoint(522, 50), players[0].position);
@@ -35,19 +35,19 @@ TEST_F(ControlTest, HeldKeysMoveTheDestinationAndTheCraftFollowsToTheEdge) {
     EXPECT_DOUBLE_EQ(1024 - 20, players[0].destination.x); // the 40-wide box touches xmax
     EXPECT_DOUBLE_EQ(1024 - 20, players[0].position.x);
 
-    keyState[PLAYER_ONE_RIGHT] = false;
-    keyState[PLAYER_ONE_UP] = true;
+    releaseHeldGameKey(PLAYER_ONE_RIGHT);
+    pressHeldGameKey(PLAYER_ONE_UP);
     tick(100);
     EXPECT_DOUBLE_EQ(768 - 10, players[0].position.y); // not confined to the bottom
 
-    keyState[PLAYER_ONE_DOWN] = true; // opposite keys cancel out
+    pressHeldGameKey(PLAYER_ONE_DOWN); // opposite keys cancel out
     TypePoint before = players[0].destination;
     tick();
     EXPECT_EQ(before, players[0].destination);
 }
 
 TEST_F(ControlTest, TheCraftMovesAtMostItsSpeedAndLandsOnItsDestination) {
-    players[0].destination = TypePoint(512 + 30, 50 + 40);
+    aimPlayer(0, 512 + 30, 50 + 40);
     playerStep(players[0], field);
     EXPECT_EQ(TypePoint(518, 58), players[0].position); // 10 along (30, 40)
     playerStep(players[0], field);
@@ -62,7 +62,7 @@ TEST_F(ControlTest, TheCraftMovesAtMostItsSpeedAndLandsOnItsDestination) {
 
 TEST_F(ControlTest, HeldFireKeepsTheReloadCadence) {
     shotRecord(0)->cost = 0; // reload time 2
-    keyState[PLAYER_ONE_SHOOT] = true;
+    pressHeldGameKey(PLAYER_ONE_SHOOT);
     std::vector<size_t> counts;
     for (int t = 0; t < 6; t++) {
         tick();
@@ -76,7 +76,7 @@ TEST_F(ControlTest, HeldFireKeepsTheReloadCadence) {
 TEST_F(ControlTest, ChargeLimitsFiringAndNeverExceedsTheCapacity) {
     shotRecord(0)->cost = 1.5;
     shotRecord(0)->reloadTime = 0;
-    keyState[PLAYER_ONE_SHOOT] = true;
+    pressHeldGameKey(PLAYER_ONE_SHOOT);
     int firstShot = 0;
     for (int t = 1; t <= 20 && !firstShot; t++) {
         tick();
@@ -84,8 +84,7 @@ TEST_F(ControlTest, ChargeLimitsFiringAndNeverExceedsTheCapacity) {
             firstShot = t;
     }
     EXPECT_EQ(13, firstShot); // 1.0 + 13 x 0.04 reaches 1.5
-    keyState[PLAYER_ONE_SHOOT] = false;
-    players[0].firing = false;
+    releaseHeldGameKey(PLAYER_ONE_SHOOT);
     tick(200);
     EXPECT_DOUBLE_EQ(5.0, players[0].currentCharge);
     EXPECT_EQ(1u, players[0].shots.size());
@@ -95,15 +94,14 @@ TEST_F(ControlTest, AClickBetweenTicksFiresExactlyOneShot) {
     tick(3);
     EXPECT_TRUE(players[0].shots.empty()); // nothing before the control is used
     shotRecord(0)->cost = 1.2;
-    players[0].firing = true; // button down ...
-    players[0].didFire = false;
-    players[0].firing = false; // ... and up before the next tick
+    buttonDown(0, 0, 0); // button down ...
+    buttonUp(0, 0, 0);   // ... and up before the next tick
     tick(30);
     EXPECT_EQ(1u, players[0].shots.size());
 }
 
 TEST_F(ControlTest, DemoPlayersWanderTheLowerHalfAndFireWheneverAllowed) {
-    demoMode = true;
+    setDemoMode(true);
     shotRecord(0)->cost = 0;
     for (int t = 0; t < 300; t++) {
         TypePoint before = players[0].destination;
@@ -129,7 +127,7 @@ TEST_F(ControlTest, InvulnerabilityCountsDownPastZero) {
 }
 
 TEST_F(ControlTest, PlayerTwoKeysActOnlyWithTwoPlayers) {
-    keyState[PLAYER_TWO_LEFT] = true;
+    pressHeldGameKey(PLAYER_TWO_LEFT);
     keyboardStep(); // one player: no effect, and nothing to crash on
     makePlayers(2);
     keyboardStep();
@@ -151,23 +149,22 @@ TEST_F(ControlTest, KeyBindingsMarkGameKeysHeldUntilReleased) {
     EXPECT_EQ(PLAYER_ONE_DOWN, keyTranslation[WOBKeyDown]);
     EXPECT_EQ(PLAYER_ONE_RIGHT, keyTranslation[WOBKeyRight]);
 
-    keyState.clear();
     pressGameKey('x');
     EXPECT_TRUE(keyState.empty());
-    GameState = MenuMain;
+    enterState(MenuMain);
     pressGameKey('w');
     EXPECT_TRUE(keyState[PLAYER_ONE_UP]);
-    GameState = Running;
+    enterState(Running);
     EXPECT_TRUE(keyState[PLAYER_ONE_UP]);
 
-    demoMode = true; // releases are not recorded in demo mode
+    setDemoMode(true); // releases are not recorded in demo mode
     releaseGameKey('w');
     EXPECT_TRUE(keyState[PLAYER_ONE_UP]);
-    demoMode = false;
+    setDemoMode(false);
     releaseGameKey('w');
     EXPECT_FALSE(keyState[PLAYER_ONE_UP]);
 
-    players[0].firing = true;
+    buttonDown(0, 0, 0); // player one fires
     pressGameKey(' ');
     releaseGameKey(' '); // player two's fire key in a one-player game
     EXPECT_FALSE(keyState[PLAYER_TWO_SHOOT]);
@@ -176,7 +173,9 @@ TEST_F(ControlTest, KeyBindingsMarkGameKeysHeldUntilReleased) {
     EXPECT_FALSE(players[0].firing);
 
     makePlayers(2);
-    players[1].firing = true;
+    pressGameKey(' ');
+    keyboardStep();
+    ASSERT_TRUE(players[1].firing);
     releaseGameKey(' ');
     EXPECT_FALSE(players[1].firing);
 }
