@@ -79,7 +79,7 @@ TEST_F(Gamepads, FireIsHeldLikeTheKeyAndStartPausesAndResumes) {
 TEST_F(Gamepads, DemoModeIgnoresThemAsItIgnoresKeys) {
     makePlayers(1);
     makeLevel(1, 1, "tank");
-    demoMode = true;
+    setDemoMode(true);
     VirtualPad pad;
     gamepadStep();
     pad.button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
@@ -93,7 +93,7 @@ TEST_F(Gamepads, DemoModeIgnoresThemAsItIgnoresKeys) {
 TEST_F(Gamepads, AGameStartsFromTheTitleWithAPadAlone) {
     VirtualPad pad;
     gamepadStep();
-    GameState = TitleScreen;
+    enterState(TitleScreen);
     pad.tap(SDL_CONTROLLER_BUTTON_A);
     EXPECT_EQ(MenuMain, GameState);
     pad.tap(SDL_CONTROLLER_BUTTON_A); // 1) New Game
