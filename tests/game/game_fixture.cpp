@@ -138,6 +138,12 @@ void onlyEnemyShot(const TypePoint& at, const TypePoint& velocity) {
     alienShots.assign(1, FlyingShot(std::make_pair(at, velocity), 0));
 }
 
+void setLevelMusic(const std::string& file) {
+    if (currentLevel.backgroundMusic)
+        closeSoundFile(currentLevel.backgroundMusic);
+    currentLevel.backgroundMusic = file.empty() ? nullptr : loadSoundFile(file);
+}
+
 void moveGridTop(double y) {
     gridTopLeft.y = y;
 }

@@ -60,6 +60,8 @@ void placeStar(int index, const TypePoint& place);
 void showBackground(TypeBMPPointer picture, const TypePoint& corner);
 // The one enemy shot in flight: shot type 0 at at, moving by velocity.
 void onlyEnemyShot(const TypePoint& at, const TypePoint& velocity);
+// The level's music from file (none for ""), the music it had closed.
+void setLevelMusic(const std::string& file);
 // The grid's top edge at y, or its left edge at x, its cells with it.
 void moveGridTop(double y);
 void moveGridLeft(double x);

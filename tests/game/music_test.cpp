@@ -82,7 +82,7 @@ class MusicFlow : public GameTest {
         initDirectoryServices();
         loadMenuMusic();
         ASSERT_NE(nullptr, menuMusicSound());
-        currentLevel.backgroundMusic = loadSoundFile(dir + "/level.mp3");
+        setLevelMusic(dir + "/level.mp3");
         ASSERT_NE(nullptr, currentLevel.backgroundMusic);
     }
 };
@@ -125,11 +125,11 @@ TEST_F(MusicFlow, MenusSoundAndGameOverPlaysTheTitleTrack) {
         const AudioListSizes lists = audioListSizes();
         return lists.looped == 1 && lists.fading == 0;
     };
-    GameState = MenuMain;
+    enterState(MenuMain);
     play(updatePeriod);
     const Stretch menus = nextSecond(oneLoopsAlone, "the title track plays");
-    GameState = StartLevel;
-    proceedToNextState = true;
+    enterState(StartLevel);
+    typeKeys(" ");
     play(4.5); // the title track fades out under the level's music
     ASSERT_EQ(Running, GameState);
     const Stretch levelAlone =
@@ -162,8 +162,8 @@ TEST_F(MusicFlow, MenusSoundAndGameOverPlaysTheTitleTrack) {
 #else
 TEST_F(MusicFlow, LeavingTheDemoFadesTheLevelsMusic) {
     prepare(1);
-    demoMode = true;
-    GameState = Running;
+    setDemoMode(true);
+    enterState(Running);
     ASSERT_TRUE(playSound(currentLevel.backgroundMusic, true));
     keyDownFunction(27);
     EXPECT_EQ(MenuMain, GameState);
@@ -204,7 +204,7 @@ class QuitChildren {
 TEST_F(MusicFlow, PauseQuitEndsTheProgramOnceTheMusicHasFaded) {
     QuitChildren children;
     prepare(1);
-    GameState = Paused;
+    enterState(Paused);
     ASSERT_TRUE(playSound(currentLevel.backgroundMusic, true));
     keyDownFunction('q');
     EXPECT_TRUE(quitPending());
@@ -223,7 +223,7 @@ double anHourAgo() {
 TEST_F(MusicFlow, PauseQuitIsNotHeldUpByAStepOfTheTimeOfDay) {
     QuitChildren children;
     prepare(1);
-    GameState = Paused;
+    enterState(Paused);
     ASSERT_TRUE(playSound(currentLevel.backgroundMusic, true));
     keyDownFunction('q');
     SetClockSource(anHourAgo);
@@ -233,9 +233,8 @@ TEST_F(MusicFlow, PauseQuitIsNotHeldUpByAStepOfTheTimeOfDay) {
 TEST_F(MusicFlow, PauseQuitWithoutMusicEndsAtOnce) {
     QuitChildren children;
     prepare(1);
-    closeSoundFile(currentLevel.backgroundMusic);
-    currentLevel.backgroundMusic = nullptr;
-    GameState = Paused;
+    setLevelMusic("");
+    enterState(Paused);
     EXPECT_EXIT(keyDownFunction('q'), ::testing::ExitedWithCode(0), "");
 }
 #endif
