@@ -119,12 +119,12 @@ TEST_F(Settings, VolumesGoToTheLoadedSounds) {
     EXPECT_DOUBLE_EQ(0.25, getSoundVolume(players[0].dieSound));
     EXPECT_DOUBLE_EQ(0.25, getSoundVolume(players[1].dieSound));
     EXPECT_DOUBLE_EQ(0.25, getSoundVolume(shotRecord(0)->sound));
-    currentLevelIndex = 1; // gunners, with their shot types 1 and 2
+    setLevelNumber(1); // gunners, with their shot types 1 and 2
     ASSERT_TRUE(performLoadLevel());
     EXPECT_DOUBLE_EQ(0.25, getSoundVolume(shotRecord(1)->sound));
     EXPECT_DOUBLE_EQ(0.25, getSoundVolume(currentLevel.types[0].dieSound));
     changeToRelativeDirectory(musicDir);
-    currentLevel.backgroundMusic = loadSoundFile("loop.mp3");
+    setLevelMusic("loop.mp3");
     ASSERT_NE(nullptr, currentLevel.backgroundMusic);
     applyVolumes();
     EXPECT_DOUBLE_EQ(0.5, getSoundVolume(currentLevel.backgroundMusic));
