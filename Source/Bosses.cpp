@@ -127,12 +127,28 @@ void bossStep(const FieldBounds& field) {
     }
 }
 
-bool livingBoss(TypePoint& where) {
-    for (const Boss& boss : bosses)
-        if (enemies[boss.cell].hitPoints > 0) {
-            where = enemies[boss.cell].position;
+bool bossAim(const TypePoint& from, double shotSpeed, const FieldBounds& field, TypePoint& aim) {
+    for (const Boss& boss : bosses) {
+        const EnemyInstance& enemy = enemies[boss.cell];
+        if (enemy.hitPoints <= 0)
+            continue;
+        aim = enemy.position;
+        if (isFlying(boss.cell) || !(shotSpeed > 0))
             return true;
-        }
+        // Where its sweep takes it while the shot climbs, turned back at the
+        // sweep's ends as the sweep turns.
+        const Enemy& type = typeOf(boss);
+        const double ticks = std::max(0.0, (enemy.position.y - from.y) / shotSpeed);
+        const double margin = halfWidth(type) + 8;
+        const double lo = field.xmin + margin, hi = field.xmax - margin;
+        double x = boss.home.x + boss.direction * type.bossPhases[size_t(boss.phase)].speed * ticks;
+        if (x > hi)
+            x = std::max(lo, 2 * hi - x);
+        else if (x < lo)
+            x = std::min(hi, 2 * lo - x);
+        aim.x = x;
+        return true;
+    }
     return false;
 }
 

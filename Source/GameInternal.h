@@ -103,7 +103,9 @@ void resetBosses();
 void layoutBosses();
 void bossStep(const FieldBounds& field);
 double bossFireFactor(int cell);
-bool livingBoss(TypePoint& where);
+// Where a shot fired upward from `from` at shotSpeed would meet a living
+// boss (false when none lives).
+bool bossAim(const TypePoint& from, double shotSpeed, const FieldBounds& field, TypePoint& aim);
 void drawBossBars(double xmax, double ymax);
 void saveBosses(WorldWriter& w);
 void restoreBosses(WorldReader& r);

@@ -45,7 +45,7 @@ void keyboardStep() {
 
 // Where the demo steers in a level with manoeuvres: away from a diver
 // coming close, sideways by two craft widths, and else under a living
-// boss (its shots go up where it stands). False where it steers as ever.
+// boss, where its shots will meet it. False where it steers as ever.
 static bool demoManoeuvre(Player& player, const FieldBounds& field) {
     TypePoint threat;
     if (diverHeadingAt(player.position, 260, threat)) {
@@ -56,10 +56,11 @@ static bool demoManoeuvre(Player& player, const FieldBounds& field) {
         player.destination = TypePoint(player.position.x + away * 120, player.position.y);
         return true;
     }
-    TypePoint boss;
-    if (!livingBoss(boss))
+    const Shot* shot = shotRecord(player.currentShotType);
+    TypePoint aim;
+    if (!shot || !bossAim(player.position, shot->speed, field, aim))
         return false;
-    player.destination.x = boss.x;
+    player.destination.x = aim.x;
     return true;
 }
 
