@@ -57,6 +57,10 @@ int loadedLevelNumber() {
 }
 
 static bool loadLevelAndShots() {
+    // The flights and bosses are those of the grid laid out for the level
+    // before: gone with it, until this one's layout.
+    resetDives();
+    resetBosses();
     if (!loadLevel(currentLevelIndex, currentLevel))
         return false;
     loadedLevel = currentLevelIndex;
