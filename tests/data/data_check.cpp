@@ -75,6 +75,10 @@ TEST_F(DataCheck, LevelsLoadInPlayOrderAndFitTheField) {
         for (int r = 0; r < currentLevel.rowCount; ++r) {
             Enemy& e = currentLevel.types[r];
             FrameBox b = largestFrame(e.graphic);
+            if (e.isBoss()) { // flies out of its cell, sweeping the field
+                EXPECT_LE(b.width + 2 * cellMargin, xMax() / 2) << e.name << " in row " << r;
+                continue;
+            }
             EXPECT_LE(b.width + 2 * cellMargin, currentLevel.horizontalSpacing)
                 << e.name << " in row " << r;
             EXPECT_LE(b.height + 2 * cellMargin, currentLevel.verticalSpacing)

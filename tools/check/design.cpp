@@ -80,6 +80,16 @@ void enemyInCell(Report& report, MessagePlacer& placer, const std::string& level
                  Enemy& enemy, double cellWidth, double cellHeight) {
     double w, h;
     largestFrame(enemy.graphic, w, h);
+    // A boss flies on its own, out of its cell: it needs room to sweep.
+    if (enemy.isBoss()) {
+        if (w + 2 * cellMargin > fieldWidth / 2)
+            report.problem(levelFile,
+                           placer.layoutOf(levelFile).lineOf("row " + std::to_string(row)),
+                           "the boss " + wobplatform::QuotedText(enemy.name) + " (" + units(w) +
+                               " units wide) leaves itself no room to sweep: at most " +
+                               units(fieldWidth / 2 - 2 * cellMargin) + " units");
+        return;
+    }
     if (w + 2 * cellMargin <= cellWidth && h + 2 * cellMargin <= cellHeight)
         return;
     report.problem(levelFile, placer.layoutOf(levelFile).lineOf("row " + std::to_string(row)),

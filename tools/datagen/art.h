@@ -91,6 +91,7 @@ bool writeAnimation(std::ostream& out, const Animation& a, const std::string& na
 std::vector<Picture> playerAndShotPictures();
 std::vector<Picture> enemyPictures();
 std::vector<Picture> pickUpPictures();
+std::vector<Picture> bossPictures();
 
 } // namespace art
 

@@ -239,6 +239,37 @@ std::vector<float> splat() {
         0.55f);
 }
 
+// A dive: a falling whistle with a slow warble, growing louder as it comes.
+std::vector<float> diveSound() {
+    Osc a, b, warble;
+    return synth(
+        0.7,
+        [&](double t) {
+            double f = sweep(1800, 420, t, 0.7) * (1 + 0.03 * warble(11));
+            double swell = attack(t, 0.45) * std::exp(-std::max(0.0, t - 0.55) * 18);
+            return (0.7 * a(f) + 0.3 * b.square(f * 0.5, 2)) * swell;
+        },
+        0.5f);
+}
+
+// A boss hit: a heavy plate struck, low partials ringing under a short bang.
+std::vector<float> bossHit() {
+    const double partials[][2] = {{196, 7}, {311, 9}, {467, 12}, {742, 16}, {1130, 22}};
+    Osc o[5];
+    Rng rng(16);
+    LowPass lp;
+    return synth(
+        0.6,
+        [&](double t) {
+            double s = 0;
+            for (int i = 0; i < 5; ++i)
+                s += o[i](partials[i][0]) * std::exp(-t * partials[i][1]) / (1 + i * 0.3);
+            s += lp(rng.range(-1, 1), 2500) * 3 * std::exp(-t * 60);
+            return std::tanh(1.4 * s) * attack(t, 0.001);
+        },
+        0.6f);
+}
+
 std::vector<float> playerDie() {
     Osc a, b, trem;
     std::vector<float> fall = synth(
@@ -332,6 +363,8 @@ std::vector<Job> effectJobs(const std::string& soundFont) {
         effect("Crackle.mp3", crackleSound),
         effect("Splat.mp3", splat),
         effect("PickUp.mp3", pickUpSound),
+        effect("Dive.mp3", diveSound),
+        effect("Boss Hit.mp3", bossHit),
     };
 }
 

@@ -14,6 +14,8 @@ std::vector<Job> pictureJobs() {
         all.push_back(std::move(p));
     for (art::Picture& p : art::pickUpPictures())
         all.push_back(std::move(p));
+    for (art::Picture& p : art::bossPictures())
+        all.push_back(std::move(p));
     for (const art::Picture& p : all)
         jobs.push_back({"Graphics/" + p.file, [p](const std::string& file) {
                             std::ofstream out(file);
