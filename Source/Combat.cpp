@@ -93,17 +93,8 @@ TypePoint enemyShotVelocity(const Shot& shot, const TypePoint& position) {
         return down;
     // Aimed: straight at the nearest living player, straight down when none
     // lives.
-    int choice = -1;
     double bestDistance = 0;
-    for (int i = 0; i < playerCount; i++) {
-        if (players[i].lives <= 0)
-            continue;
-        double distance = Distance(players[i].position, position);
-        if (choice < 0 || distance < bestDistance) {
-            choice = i;
-            bestDistance = distance;
-        }
-    }
+    int choice = nearestLivingPlayer(position, bestDistance);
     if (choice < 0 || bestDistance <= EPS)
         return down;
     return Normalize(players[choice].position - position) * shot.speed;
@@ -135,6 +126,20 @@ void steer(FlyingShot& flying, const Shot& shot) {
 }
 
 } // namespace
+
+int nearestLivingPlayer(const TypePoint& from, double& distance) {
+    int choice = -1;
+    for (int i = 0; i < playerCount; i++) {
+        if (players[i].lives <= 0)
+            continue;
+        double d = Distance(players[i].position, from);
+        if (choice < 0 || d < distance) {
+            choice = i;
+            distance = d;
+        }
+    }
+    return choice;
+}
 
 void playerDeath(Player& player) {
     playEffect(player.dieSound);

@@ -102,28 +102,13 @@ double diveFireFactor(int cell) {
     return currentLevel.types[cell / currentLevel.columnCount].dive.fireFactor;
 }
 
-bool nearestLivingPlayer(const TypePoint& from, TypePoint& place) {
-    int choice = -1;
-    double best = 0;
-    for (int i = 0; i < playerCount; i++) {
-        if (players[i].lives <= 0)
-            continue;
-        double distance = Distance(players[i].position, from);
-        if (choice < 0 || distance < best) {
-            choice = i;
-            best = distance;
-        }
-    }
-    if (choice >= 0)
-        place = players[choice].position;
-    return choice >= 0;
-}
-
 bool startDive(int cell, const TypePoint& from, double speed, bool leaves,
                const FieldBounds& field) {
-    TypePoint target;
-    if (size_t(cell) >= flights.size() || !nearestLivingPlayer(from, target))
+    double distance = 0;
+    int player = nearestLivingPlayer(from, distance);
+    if (size_t(cell) >= flights.size() || player < 0)
         return false;
+    const TypePoint target = players[player].position;
     Flight& f = flights[size_t(cell)];
     f.speed = speed;
     f.leaves = leaves;

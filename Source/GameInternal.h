@@ -78,6 +78,9 @@ void enemyPhase();
 void enemyShotPhase(const FieldBounds& field);
 void playerShotFlight(Player& player, const FieldBounds& field);
 void playerDeath(Player& player);
+// The index of the living player nearest to from (the lower index of two as
+// near) and his distance; -1 when none lives.
+int nearestLivingPlayer(const TypePoint& from, double& distance);
 
 // Enemies out of the grid: dives (Dives.cpp) and bosses (Bosses.cpp). A
 // level has manoeuvres when one of its rows dives or is a boss; without
