@@ -132,11 +132,13 @@ TEST_F(Playback, PlaysOnceToTheEndAndAgain) {
         EXPECT_FALSE(isPlaying(sound));
         EXPECT_EQ(0u, audioListSizes().looped);
         ASSERT_TRUE(waitUntil([&] { return isPlaying(sound); }));
+        // Never done before its length has passed; how much later is the
+        // machine's load (the length it sounds is counted in samples by the
+        // wave writer's test).
         double took = secondsSince(start);
         double duration =
             wobmedia::GetMovieDuration(sound) / double(wobmedia::GetMovieTimeScale(sound));
         EXPECT_GT(took, duration - 0.05);
-        EXPECT_LT(took, duration + 0.5);
         // Played again it starts from the beginning.
         ASSERT_TRUE(playSound(sound, false));
         EXPECT_FALSE(isPlaying(sound));

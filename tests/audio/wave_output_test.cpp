@@ -148,6 +148,8 @@ TEST(WaveOutput, VolumeScalesTheWrittenSamples) {
 
     std::vector<Burst> found = bursts(output);
     ASSERT_EQ(4u, found.size());
+    for (int once : {0, 1})
+        EXPECT_NEAR(0.4, found[once].seconds, 0.03) << "played once, the tone sounds its length";
     EXPECT_GT(found[0].level, 0.1);
     EXPECT_NEAR(0.25, found[1].level / found[0].level, 0.01);
     for (int looped : {2, 3}) {
