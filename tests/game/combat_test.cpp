@@ -19,8 +19,8 @@ class CombatTest : public GameTest {
     }
     // Places the grid's only enemy at p.
     void placeEnemy(const TypePoint& p) {
-        gridTopLeft = TypePoint(p.x - currentLevel.horizontalSpacing * 0.5,
-                                p.y + currentLevel.verticalSpacing * 0.5);
+        moveGridLeft(p.x - currentLevel.horizontalSpacing * 0.5);
+        moveGridTop(p.y + currentLevel.verticalSpacing * 0.5);
     }
 };
 
@@ -34,7 +34,7 @@ TEST_F(CombatTest, FiringRateIsShotsPerSecond) {
         currentLevel.types[0].shotProbabilities[0] = c.rate;
         int fired = 0;
         for (int t = 0; t < 2500; t++) {
-            alienShots.clear();
+            clearEnemyShots();
             enemyPhase();
             fired += int(alienShots.size());
         }
@@ -78,7 +78,7 @@ TEST_F(CombatTest, EnemyShotsStartDownwardOrAimedAtTheNearestPlayer) {
     for (const Case& c : cases) {
         loadFixtureShot(c.type);
         currentLevel.types[0].shotTypes[0] = c.type;
-        alienShots.clear();
+        clearEnemyShots();
         enemyPhase();
         ASSERT_EQ(1u, alienShots.size());
         EXPECT_EQ(TypePoint(500, 600), alienShots[0].first.first);
@@ -86,7 +86,7 @@ TEST_F(CombatTest, EnemyShotsStartDownwardOrAimedAtTheNearestPlayer) {
         EXPECT_EQ(c.type, alienShots[0].second);
     }
     players[0].lives = 0; // an aimed shot with nobody to aim at falls
-    alienShots.clear();
+    clearEnemyShots();
     enemyPhase();
     EXPECT_EQ(TypePoint(0, -5), alienShots[0].first.second);
 }
@@ -115,7 +115,7 @@ TEST_F(CombatTest, HitsDamageThenKillAndScoreForTheShooter) {
     bolt.damage = 2;
     players[0].shots.push_back(flying(q.x + 10, q.y, 0, 10, 0));
     players[0].shots.push_back(flying(q.x - 10, q.y, 0, 10, 0));
-    points.clear();
+    clearParticles();
     enemyPhase();
     EXPECT_EQ(0, enemies[0].hitPoints);
     EXPECT_EQ(50, players[0].score);
@@ -147,7 +147,7 @@ TEST_F(CombatTest, EnemyShotsAreAbsorbedByInvulnerablePlayersAndKillTheOthers) {
     makeLevel(1, 1, "tank");
     loadFixtureShot(1);
     FieldBounds field = currentFieldBounds();
-    alienShots.push_back(flying(512, 68, 0, -5, 1));
+    addEnemyShot(flying(512, 68, 0, -5, 1));
     players[0].invulnerabilityTime = 10;
     enemyShotPhase(field);
     EXPECT_TRUE(alienShots.empty());
@@ -155,7 +155,7 @@ TEST_F(CombatTest, EnemyShotsAreAbsorbedByInvulnerablePlayersAndKillTheOthers) {
     EXPECT_EQ(250u, points.size());
 
     players[0].invulnerabilityTime = 0;
-    alienShots.push_back(flying(512, 68, 0, -5, 1));
+    addEnemyShot(flying(512, 68, 0, -5, 1));
     enemyShotPhase(field);
     EXPECT_TRUE(alienShots.empty());
     EXPECT_EQ(2, players[0].lives);
@@ -179,7 +179,7 @@ TEST_F(CombatTest, HomingShotsChaseTheNearerPlayerInTheirCone) {
         players[0].position = c.p1;
         players[1].position = c.p2;
         players[0].invulnerabilityTime = players[1].invulnerabilityTime = 100;
-        alienShots.assign(1, flying(500, 400, 0, -5, 2));
+        onlyEnemyShot(TypePoint(500, 400), TypePoint(0, -5), 2);
         enemyShotPhase(field);
         ASSERT_EQ(1u, alienShots.size());
         TypePoint v = alienShots[0].first.second;
@@ -192,7 +192,7 @@ TEST_F(CombatTest, HomingShotsChaseTheNearerPlayerInTheirCone) {
     // The turn is halfway: the new heading bisects the old one and the target.
     players[0].position = TypePoint(500 - 300 * tan(PI / 16), 100);
     players[1].lives = 0;
-    alienShots.assign(1, flying(500, 400, 0, -5, 2));
+    onlyEnemyShot(TypePoint(500, 400), TypePoint(0, -5), 2);
     enemyShotPhase(field);
     TypePoint v = alienShots[0].first.second;
     EXPECT_NEAR(PI / 32, RadianAngleBetween(v, TypePoint(0, -1)), 1e-9);
@@ -201,9 +201,9 @@ TEST_F(CombatTest, HomingShotsChaseTheNearerPlayerInTheirCone) {
 TEST_F(CombatTest, RemovingAShotDoesNotSkipTheNext) {
     makeLevel(1, 1, "tank");
     loadFixtureShot(1);
-    alienShots.push_back(flying(100, -1, 0, -5, 1)); // already below the field
-    alienShots.push_back(flying(200, 400, 0, -5, 1));
-    alienShots.push_back(flying(300, 400, 0, -5, 1));
+    addEnemyShot(flying(100, -1, 0, -5, 1)); // already below the field
+    addEnemyShot(flying(200, 400, 0, -5, 1));
+    addEnemyShot(flying(300, 400, 0, -5, 1));
     enemyShotPhase(currentFieldBounds());
     ASSERT_EQ(2u, alienShots.size());
     EXPECT_DOUBLE_EQ(395, alienShots[0].first.first.y);
@@ -221,11 +221,11 @@ TEST_F(CombatTest, RemovingAShotDoesNotSkipTheNext) {
 
 TEST_F(CombatTest, AShotWithoutFramesIsAPointThatLeavesTheField) {
     makeLevel(1, 1, "tank");
-    shots[9] = new Shot; // an animation file of no frames
+    addEmptyShotType(9);
     players[0].shots.push_back(flying(100, 765, 0, 10, 9));
     playerShotFlight(players[0], currentFieldBounds());
     EXPECT_TRUE(players[0].shots.empty());
-    alienShots.push_back(flying(512, 55, 0, -5, 9)); // inside the player's box
+    addEnemyShot(flying(512, 55, 0, -5, 9)); // inside the player's box
     players[0].invulnerabilityTime = 0;
     enemyShotPhase(currentFieldBounds());
     EXPECT_TRUE(alienShots.empty());
@@ -235,8 +235,8 @@ TEST_F(CombatTest, AShotWithoutFramesIsAPointThatLeavesTheField) {
 TEST_F(CombatTest, ShotsOfTheTwoSidesDestroyEachOther) {
     makeLevel(1, 1, "tank");
     loadFixtureShot(1);
-    alienShots.push_back(flying(600, 200, 0, -5, 1));
-    alienShots.push_back(flying(200, 312, 0, -5, 1));
+    addEnemyShot(flying(600, 200, 0, -5, 1));
+    addEnemyShot(flying(200, 312, 0, -5, 1));
     players[0].shots.push_back(flying(200, 300, 0, 10, 0));
     playerShotFlight(players[0], currentFieldBounds());
     EXPECT_TRUE(players[0].shots.empty());
@@ -248,7 +248,7 @@ TEST_F(CombatTest, ShotsOfTheTwoSidesDestroyEachOther) {
 TEST_F(CombatTest, ShotsInFlightCarryOverIntoTheNextLevel) {
     makeLevel(1, 1, "tank");
     loadFixtureShot(1);
-    alienShots.push_back(flying(900, 400, 0, -5, 1));
+    addEnemyShot(flying(900, 400, 0, -5, 1));
     players[0].shots.push_back(flying(100, 300, 0, 10, 0));
     makeLevel(1, 1, "tank"); // the next level laid out and running
     update();

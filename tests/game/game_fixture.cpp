@@ -134,8 +134,29 @@ void showBackground(TypeBMPPointer picture, const TypePoint& corner) {
     backgrounds.push_back(std::make_pair(picture, corner));
 }
 
-void onlyEnemyShot(const TypePoint& at, const TypePoint& velocity) {
-    alienShots.assign(1, FlyingShot(std::make_pair(at, velocity), 0));
+void onlyEnemyShot(const TypePoint& at, const TypePoint& velocity, int type) {
+    alienShots.assign(1, FlyingShot(std::make_pair(at, velocity), type));
+}
+
+void clearEnemyShots() {
+    alienShots.clear();
+}
+
+void addEnemyShot(const FlyingShot& shot) {
+    alienShots.push_back(shot);
+}
+
+void clearParticles() {
+    points.clear();
+}
+
+void addParticle(const FadingPoint& particle) {
+    points.push_back(particle);
+}
+
+void addEmptyShotType(int n) {
+    delete shots[n];
+    shots[n] = new Shot;
 }
 
 void setLevelMusic(const std::string& file) {

@@ -58,8 +58,16 @@ void hideStars();
 void placeStar(int index, const TypePoint& place);
 // A rising background picture with its top-left corner at corner.
 void showBackground(TypeBMPPointer picture, const TypePoint& corner);
-// The one enemy shot in flight: shot type 0 at at, moving by velocity.
-void onlyEnemyShot(const TypePoint& at, const TypePoint& velocity);
+// The one enemy shot in flight: shot type type at at, moving by velocity;
+// or none, or one more.
+void onlyEnemyShot(const TypePoint& at, const TypePoint& velocity, int type = 0);
+void clearEnemyShots();
+void addEnemyShot(const FlyingShot& shot);
+// No particles, or one more.
+void clearParticles();
+void addParticle(const FadingPoint& particle);
+// Shot type n as an animation file of no frames leaves it.
+void addEmptyShotType(int n);
 // The level's music from file (none for ""), the music it had closed.
 void setLevelMusic(const std::string& file);
 // The grid's top edge at y, or its left edge at x, its cells with it.
