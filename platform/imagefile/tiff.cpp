@@ -1,9 +1,9 @@
 // TIFF back end of the image-file reader, over libtiff.
 //
-// Reads the samples itself, scanline by scanline or tile by tile, from strip
-// and tiled files with contiguous or separate planes, so that alpha stays as
-// stored and rows stay top first (libtiff's RGBA helper premultiplies and
-// flips). The directories are walked in order; the first one holding RGB,
+// Reads the samples itself, strip by strip (or scanline by scanline) or tile
+// by tile, from strip and tiled files with contiguous or separate planes, so
+// that alpha stays as stored and rows stay top first (libtiff's RGBA helper
+// premultiplies and flips). The directories are walked in order; the first one holding RGB,
 // grey or palette pictures of 8-bit samples is the bitmap. RGB gives 3 samples
 // and grey 1, each with one more when the file carries an extra (alpha)
 // sample; further extra samples are dropped. Palette pictures are expanded to
@@ -95,6 +95,31 @@ void putPixels(const Layout& l, const unsigned char* in, int sample, uint32_t co
     }
 }
 
+// Contiguous strips of no more rows than a tile holds pixels are decoded a
+// strip at a time: libtiff then inflates each strip whole, with libdeflate
+// where it was built with it, at about twice the speed of zlib a scanline at
+// a time. The strip's buffer is bounded as the tiles' is.
+bool readWholeStrips(TIFF* tif, const Layout& l, std::size_t lineBytes,
+                     std::vector<unsigned char>& pixels) {
+    uint32_t perStrip = 0;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &perStrip);
+    perStrip = std::max<uint32_t>(1, std::min(perStrip, l.high));
+    std::vector<unsigned char> strip(lineBytes * perStrip);
+    const std::size_t rowBytes = std::size_t(l.wide) * l.outSamples;
+    for (uint32_t row = 0; row < l.high; row += perStrip) {
+        const uint32_t rows = std::min(perStrip, l.high - row);
+        const tmsize_t wanted = tmsize_t(lineBytes * rows);
+        if (TIFFReadEncodedStrip(tif, TIFFComputeStrip(tif, row, 0), strip.data(), wanted) !=
+            wanted)
+            return false;
+        pixels.resize((row + rows) * rowBytes);
+        for (uint32_t r = 0; r < rows; ++r)
+            putPixels(l, strip.data() + r * lineBytes, -1, l.wide,
+                      pixels.data() + (row + r) * rowBytes);
+    }
+    return true;
+}
+
 // Each row of output is added only once its data have decoded, so a lying
 // header cannot make the reader allocate more than the file really holds.
 bool readStrips(TIFF* tif, const Layout& l, std::vector<unsigned char>& pixels) {
@@ -102,6 +127,10 @@ bool readStrips(TIFF* tif, const Layout& l, std::vector<unsigned char>& pixels) 
     std::vector<unsigned char> line(TIFFScanlineSize(tif));
     if (line.size() < std::size_t(l.wide) * (l.separatePlanes ? 1 : l.storedSamples))
         return false;
+    uint32_t perStrip = 0;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &perStrip);
+    if (!l.separatePlanes && uint64_t(std::min(perStrip, l.high)) * l.wide <= maxTilePixels)
+        return readWholeStrips(tif, l, line.size(), pixels);
     const int planes = l.separatePlanes ? l.outSamples : 1;
     for (int plane = 0; plane < planes; ++plane) {
         for (uint32_t row = 0; row < l.high; ++row) {

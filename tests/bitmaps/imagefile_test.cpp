@@ -56,6 +56,8 @@ TEST_F(ImageFileTest, TiffLayoutsGiveTheStoredSamplesTopRowFirst) {
         {"rgba strips lzw", layout(10, 20, 4, PHOTOMETRIC_RGB, COMPRESSION_LZW, false, false), 32,
          4},
         {"rgb strips", layout(10, 20, 3, PHOTOMETRIC_RGB, COMPRESSION_NONE, false, false), 24, 3},
+        {"rgba strips deflate, a short last strip",
+         layout(10, 20, 4, PHOTOMETRIC_RGB, COMPRESSION_ADOBE_DEFLATE, false, false), 32, 4},
         {"rgba separate strips", layout(9, 7, 4, PHOTOMETRIC_RGB, COMPRESSION_LZW, false, true), 32,
          4},
         {"rgb tiles, partial edge tiles",
