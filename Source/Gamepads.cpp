@@ -14,9 +14,61 @@
 #include "Source/GameInternal.h"
 
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <type_traits>
+
+// SDL is loaded when the pads are opened, at the first tick, not with the
+// program: it brings some twenty libraries of its own (sound servers,
+// Wayland, D-Bus) that the start-up to the title's first frame need not
+// wait for. The calls the game makes, once loaded.
+static struct {
+    decltype(&SDL_GameControllerClose) gameControllerClose = nullptr;
+    decltype(&SDL_GameControllerGetAxis) gameControllerGetAxis = nullptr;
+    decltype(&SDL_GameControllerGetButton) gameControllerGetButton = nullptr;
+    decltype(&SDL_GameControllerGetJoystick) gameControllerGetJoystick = nullptr;
+    decltype(&SDL_GameControllerOpen) gameControllerOpen = nullptr;
+    decltype(&SDL_GetError) getError = nullptr;
+    decltype(&SDL_InitSubSystem) initSubSystem = nullptr;
+    decltype(&SDL_JoystickInstanceID) joystickInstanceID = nullptr;
+    decltype(&SDL_PollEvent) pollEvent = nullptr;
+    decltype(&SDL_Quit) quit = nullptr;
+    decltype(&SDL_SetHint) setHint = nullptr;
+} sdl;
+
+// False, after the message, when SDL or one of its calls is missing.
+static bool loadSdl() {
+    if (sdl.quit)
+        return true;
+    void* library = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+        fprintf(stderr, "No gamepads: %s.\n", dlerror());
+        return false;
+    }
+    bool found = true;
+    auto take = [&](auto& call, const char* name) {
+        call = reinterpret_cast<std::remove_reference_t<decltype(call)>>(dlsym(library, name));
+        found = found && call;
+    };
+    take(sdl.gameControllerClose, "SDL_GameControllerClose");
+    take(sdl.gameControllerGetAxis, "SDL_GameControllerGetAxis");
+    take(sdl.gameControllerGetButton, "SDL_GameControllerGetButton");
+    take(sdl.gameControllerGetJoystick, "SDL_GameControllerGetJoystick");
+    take(sdl.gameControllerOpen, "SDL_GameControllerOpen");
+    take(sdl.getError, "SDL_GetError");
+    take(sdl.initSubSystem, "SDL_InitSubSystem");
+    take(sdl.joystickInstanceID, "SDL_JoystickInstanceID");
+    take(sdl.pollEvent, "SDL_PollEvent");
+    take(sdl.setHint, "SDL_SetHint");
+    take(sdl.quit, "SDL_Quit");
+    if (!found) {
+        fprintf(stderr, "No gamepads: this SDL lacks a call the game makes.\n");
+        sdl = {};
+    }
+    return found;
+}
 
 // A gamepad in one of the two places; pad i steers player i.
 struct Gamepad {
@@ -45,9 +97,9 @@ void plugIn(int deviceIndex) {
     for (Gamepad& pad : pads) {
         if (pad.controller)
             continue;
-        pad.controller = SDL_GameControllerOpen(deviceIndex);
+        pad.controller = sdl.gameControllerOpen(deviceIndex);
         if (pad.controller)
-            pad.id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad.controller));
+            pad.id = sdl.joystickInstanceID(sdl.gameControllerGetJoystick(pad.controller));
         return;
     }
 }
@@ -57,7 +109,7 @@ void unplug(SDL_JoystickID id) {
         if (!pads[i].controller || pads[i].id != id)
             continue;
         releasePadControls(pads[i].controls, i);
-        SDL_GameControllerClose(pads[i].controller);
+        sdl.gameControllerClose(pads[i].controller);
         pads[i] = Gamepad();
     }
 }
@@ -94,9 +146,9 @@ PadButton buttonOf(Uint8 button) {
 void readHeld(Gamepad& pad, int player) {
     SDL_GameController* c = pad.controller;
     auto button = [c](SDL_GameControllerButton b) {
-        return SDL_GameControllerGetButton(c, b) != 0;
+        return sdl.gameControllerGetButton(c, b) != 0;
     };
-    auto axis = [c](SDL_GameControllerAxis a) { return SDL_GameControllerGetAxis(c, a) / 32767.0; };
+    auto axis = [c](SDL_GameControllerAxis a) { return sdl.gameControllerGetAxis(c, a) / 32767.0; };
     feedPadControls(pad.controls, player,
                     {button(SDL_CONTROLLER_BUTTON_DPAD_UP), button(SDL_CONTROLLER_BUTTON_DPAD_DOWN),
                      button(SDL_CONTROLLER_BUTTON_DPAD_LEFT),
@@ -109,12 +161,16 @@ void readHeld(Gamepad& pad, int player) {
 bool openGamepads() {
     if (gamepadSubsystem != GamepadSubsystem::Unopened)
         return gamepadSubsystem == GamepadSubsystem::Working;
+    if (!loadSdl()) {
+        gamepadSubsystem = GamepadSubsystem::Missing;
+        return false;
+    }
     // GLUT owns the signals and the window; SDL reads pads only, also while
     // it has no window of its own with the focus.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
-        fprintf(stderr, "No gamepads: %s.\n", SDL_GetError());
+    sdl.setHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    sdl.setHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    if (sdl.initSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        fprintf(stderr, "No gamepads: %s.\n", sdl.getError());
         gamepadSubsystem = GamepadSubsystem::Missing;
         return false;
     }
@@ -136,12 +192,12 @@ void closeGamepads() {
     }
     for (int i = 0; i < 2; i++)
         if (pads[i].controller) {
-            SDL_GameControllerClose(pads[i].controller);
+            sdl.gameControllerClose(pads[i].controller);
             pads[i] = Gamepad();
         }
     // The game is SDL's only user: all of it goes, with the D-Bus
     // connection it opened on the way.
-    SDL_Quit();
+    sdl.quit();
     gamepadSubsystem = GamepadSubsystem::Unopened;
 }
 
@@ -157,7 +213,7 @@ void gamepadStep() {
     if (gamepadSubsystem != GamepadSubsystem::Working)
         return;
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
+    while (sdl.pollEvent(&event)) {
         if (event.type == SDL_CONTROLLERDEVICEADDED) {
             plugIn(event.cdevice.which);
         } else if (event.type == SDL_CONTROLLERDEVICEREMOVED) {
