@@ -110,13 +110,43 @@ bool boxOf(const TypePolyList& list, const TypePoint& offset, const WindowTransf
 
 // The textures stamps are laid from, taken in turn, so that drawing the next
 // picture's need not wait for the renderer to finish laying the last: twice
-// as many as a call's phases. Null when the cache has no room.
-const wobrender::CachedTexture* textureFor(const Box& box) {
-    static int next = 0;
+// as many as a call's phases. Each remembers what it holds (`holding`, the
+// bytes of a key of the cache: empty for what cannot be told): a phase that
+// asks for what one holds is laid from it as it is, as a grid's rows ask
+// frame after frame between their animations' steps; drawing into a texture
+// costs the renderer far more than laying it. `ready` says whether it holds
+// that already; `slot` is its place, to note what it holds once drawn. Null
+// when the cache has no room.
+const int stampTextures = 16;
+std::string stampHolds[stampTextures];
+
+wobrender::CacheKey stampKey(int slot) {
     wobrender::CacheKey key("stamps");
-    key.add(next);
-    next = (next + 1) % 16;
+    key.add(slot);
+    return key;
+}
+
+const wobrender::CachedTexture* textureFor(const Box& box, const std::string& holding, bool& ready,
+                                           int& slot) {
+    static int next = 0;
     wobrender::TextureCache& cache = wobrender::textureCache();
+    for (slot = 0; slot < stampTextures && !holding.empty(); ++slot) {
+        if (stampHolds[slot] != holding)
+            continue;
+        wobrender::CacheKey key = stampKey(slot);
+        wobrender::CachedTexture* texture = cache.find(key);
+        if (texture && texture->width >= box.w && texture->height >= box.h &&
+            cache.allocate(*texture, box.w, box.h)) {
+            ready = true;
+            return texture;
+        }
+        stampHolds[slot].clear();
+    }
+    ready = false;
+    slot = next;
+    next = (next + 1) % stampTextures;
+    stampHolds[slot].clear(); // drawn anew, or not at all
+    wobrender::CacheKey key = stampKey(slot);
     wobrender::CachedTexture* texture = cache.find(key);
     if (!texture)
         texture = cache.add(key);
@@ -200,6 +230,9 @@ Phase* phaseFor(const TypePolyList& list, const TypePoint& centroid, const TypeP
     return &phaseGroups.back();
 }
 
+// Everything DisplayCopies draws a picture of straight polys from (below).
+bool contentOf(const TypePolyList& list, std::string& content);
+
 // Lays the copies from textures where it can (see DisplayStampedCopies)
 // and draws the others in their turn; false, having drawn nothing, when it
 // cannot lay two.
@@ -234,12 +267,34 @@ bool stampCopies(const TypePolyList& list, const TypePoint* centres, int count) 
     wobrender::TextureCache& cache = wobrender::textureCache();
     cache.hold(); // each phase keeps its texture
     glPushAttrib(GL_TEXTURE_BIT);
+    static std::string content; // kept from call to call
+    const bool told = contentOf(list, content);
     for (Phase& phase : phaseGroups) {
         if (phase.copies < 2)
             continue;
-        phase.texture = textureFor(phase.box);
-        if (phase.texture && !drawStamps(list, &centres[phase.first], nullptr, 1, map, phase.box,
-                                         phase.texture->texture))
+        // The drawing: the picture, where its copy lies in the box, the scale.
+        std::string holding;
+        if (told) {
+            wobrender::CacheKey key("stamp");
+            key.addBytes(content.data(), content.size());
+            const double place[6] = {phase.at.x - phase.box.x0,
+                                     phase.at.y - phase.box.y0,
+                                     map.ax(),
+                                     map.bx(),
+                                     map.ay(),
+                                     map.by()};
+            key.add(place).add(phase.box.w).add(phase.box.h);
+            holding = cache.bytesOf(key);
+        }
+        bool ready = false;
+        int slot = 0;
+        phase.texture = textureFor(phase.box, holding, ready, slot);
+        if (!phase.texture || ready)
+            continue;
+        if (drawStamps(list, &centres[phase.first], nullptr, 1, map, phase.box,
+                       phase.texture->texture))
+            stampHolds[slot] = holding;
+        else
             phase.texture = nullptr;
     }
     glPopAttrib();

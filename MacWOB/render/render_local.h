@@ -266,6 +266,12 @@ class TextureCache {
     bool allocate(CachedTexture& entry, int width, int height);
     // Drops the entry and its texture.
     void drop(CachedTexture& entry);
+    // The key's bytes with the cache's own part added: what a caller may keep
+    // to tell what one of its textures was drawn from.
+    const std::string& bytesOf(CacheKey& key) const {
+        finishKey(key);
+        return key.bytes();
+    }
     void hold() { heldFrom_ = clock_ + 1; }
     void release() { heldFrom_ = ~0ul; }
     size_t bytes() const { return bytes_; }

@@ -308,6 +308,51 @@ TEST_F(BatchedLook, SnappedCopiesMatchTheCopiesAtTheirSnappedCentres) {
         delete list;
 }
 
+// A row of stamped copies laid again, as a grid is frame after frame, is
+// laid from what it shows now: after a change of a fill colour, of the
+// outline colour, of a quarter pixel in its place, or none, it looks as the
+// copies drawn one by one.
+TEST_F(BatchedLook, StampsLaidAgainShowTheirPictureNow) {
+    DefineUserCoordinates(0, 0, size, size);
+    ASSERT_EQ(0, chdir(ZELVANE_ROOT "/Data/Graphics"));
+    TypePolyAnimation moth;
+    ASSERT_TRUE(moth.LoadFrom("Moth.pla"));
+    TypePolyList picture; // of straight polys, which the stamps tell apart
+    for (const PolyNode* n = moth.currentPoly()->start; n != nullptr; n = n->next) {
+        TypePoly poly = n->Poly;
+        poly.Smooth = false;
+        picture.AppendPoly(poly);
+    }
+    std::vector<TypePoint> row;
+    for (int k = 0; k < 6; ++k)
+        row.push_back(TypePoint(40.3 + 72 * k, 200.6));
+    PolyColor = WHITE;
+    for (const char* change : {"none", "a fill colour", "the outline colour", "the place"}) {
+        SCOPED_TRACE(testing::Message() << "changed: " << change);
+        if (change[0] == 'a')
+            for (PolyNode* n = picture.start; n != nullptr; n = n->next)
+                n->Poly.FillColour = 0x20FF40FF;
+        else if (change[4] == 'o')
+            PolyColor = 0xFF6000FF;
+        else if (change[4] == 'p')
+            for (TypePoint& centre : row)
+                centre += TypePoint(0.25, 0.25);
+        EraseGraphics(BLACK);
+        for (const TypePoint& centre : row) {
+            TypePolyList copy(picture);
+            copy.CentreOn(centre);
+            copy.Display();
+        }
+        const std::vector<unsigned char> old = readWindow();
+        EraseGraphics(BLACK);
+        const unsigned long before = stampedCopiesLaid();
+        picture.DisplayStampedCopies(row.data(), int(row.size()));
+        EXPECT_EQ(6u, stampedCopiesLaid() - before);
+        EXPECT_EQ(0, differingPixels(old, readWindow()));
+    }
+    PolyColor = BLACK;
+}
+
 // A row whose copies lie half a pixel off the whole pixels of the first
 // (a grid on a window of another size than the user rectangle's) is laid
 // from two textures, one for each phase, and looks as the copies drawn one
