@@ -64,14 +64,38 @@ static bool demoManoeuvre(Player& player, const FieldBounds& field) {
     return true;
 }
 
+// On a level with pick-ups the demo also sidesteps an enemy shot that will
+// reach its craft within a second, by two craft widths towards the side with
+// room. False when none threatens it.
+static bool demoDodge(Player& player, const FieldBounds& field) {
+    for (const FlyingShot& shot : alienShots) {
+        const TypePoint& at = shot.first.first;
+        const TypePoint& velocity = shot.first.second;
+        if (!(velocity.y < 0) || at.y < player.position.y)
+            continue;
+        const double ticks = (at.y - player.position.y) / -velocity.y;
+        const double x = at.x + velocity.x * ticks;
+        if (ticks > 25 || std::fabs(x - player.position.x) > 30)
+            continue;
+        double away = player.position.x < x ? -1 : 1;
+        if ((away < 0 && player.position.x - 80 < field.xmin) ||
+            (away > 0 && player.position.x + 80 > field.xmax))
+            away = -away;
+        player.destination = TypePoint(player.position.x + away * 80, player.position.y);
+        return true;
+    }
+    return false;
+}
+
 void demoSteering(Player& player, const FieldBounds& field) {
     if (demoMode && levelHasManoeuvres() && demoManoeuvre(player, field))
         return;
-    if (demoMode && demoSeeksPickUp(player))
+    const bool pickUps = currentLevel.bonusModified;
+    if (demoMode && pickUps && (demoDodge(player, field) || demoSeeksPickUp(player)))
         return;
     if (demoMode && player.destination == player.position) {
         player.destination.x = Random(field.xmin, field.xmax);
-        player.destination.y = Random(field.ymin, field.ymax * 0.5);
+        player.destination.y = Random(field.ymin, pickUps ? field.ymin + 100 : field.ymax * 0.5);
     }
 }
 

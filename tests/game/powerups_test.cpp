@@ -229,4 +229,32 @@ TEST_F(PowerUpsTest, TheDemoPlayerGoesForThePickUpsHeCanReach) {
     }
 }
 
+// On a level with pick-ups the demo's player sidesteps an enemy shot that
+// will reach him within a second, towards the side with room, before going
+// for a pick-up; one that will pass him by, or is far above, he leaves.
+TEST_F(PowerUpsTest, TheDemoPlayerSidestepsShotsAboutToHitHim) {
+    loadFixtureShot(1);
+    demoMode = true;
+    giveBonusModifier(100000, 0.5);
+    struct Case {
+        TypePoint shot, velocity;
+        double x; // where he heads, 0 for the pick-up at 700
+    } cases[] = {
+        {TypePoint(505, 150), TypePoint(0, -5), 420},  // 20 ticks away, on his right
+        {TypePoint(495, 150), TypePoint(0, -5), 580},  // on his left
+        {TypePoint(560, 150), TypePoint(0, -5), 0},    // passes him by
+        {TypePoint(500, 400), TypePoint(0, -5), 0},    // 70 ticks away
+        {TypePoint(565, 150), TypePoint(-3, -5), 420}, // slanting onto him
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shot.x);
+        clearPickUps();
+        dropPickUp(TypePoint(700, 500), PointsPickUp);
+        alienShots.assign(1, FlyingShot(std::make_pair(c.shot, c.velocity), 1));
+        players[0].destination = players[0].position;
+        demoSteering(players[0], field);
+        EXPECT_EQ(TypePoint(c.x ? c.x : 700, 50), players[0].destination);
+    }
+}
+
 } // namespace
