@@ -88,10 +88,13 @@ static bool demoDodge(Player& player, const FieldBounds& field) {
 }
 
 void demoSteering(Player& player, const FieldBounds& field) {
+    // A shot about to hit comes first, even under a boss.
+    const bool pickUps = currentLevel.bonusModified;
+    if (demoMode && pickUps && demoDodge(player, field))
+        return;
     if (demoMode && levelHasManoeuvres() && demoManoeuvre(player, field))
         return;
-    const bool pickUps = currentLevel.bonusModified;
-    if (demoMode && pickUps && (demoDodge(player, field) || demoSeeksPickUp(player)))
+    if (demoMode && pickUps && demoSeeksPickUp(player))
         return;
     if (demoMode && player.destination == player.position) {
         player.destination.x = Random(field.xmin, field.xmax);
