@@ -144,7 +144,7 @@ const Broken brokenJournals[] = {
      },
      2, "recorded with other data"},
     {"WithoutItsEnd", [](std::string t) { return t.substr(0, t.rfind("end ")); }, 2,
-     "is cut short at tick 2250 (no end line: the recording did not end); its 5 digests up to "
+     "is cut short at tick 2250 (no end line: the recording did not end); its 7 digests up to "
      "there match."},
     // A recording killed while it wrote its last line.
     {"CutInsideALine", [](std::string t) { return t.substr(0, t.rfind("end ") + 2); }, 2,
