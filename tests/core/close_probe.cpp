@@ -1,5 +1,7 @@
 // A small WOB program for the window-close test: it says "ready" once its
-// window (titled "close probe PID") has painted, and then what happens when
+// window (titled "close probe PID") is open and the event loop runs (a
+// timer's first firing: a window covered by another test's never paints
+// until it is uncovered), and then what happens when
 // the user closes it: whether the close function ran, whether RunGraphics
 // returned (exit status 3) and whether the exit handlers ran. With
 // "--close-function" it sets one.
@@ -15,8 +17,6 @@
 
 namespace {
 
-bool ready = false;
-
 void say(const char* line) {
     printf("%s\n", line);
     fflush(stdout);
@@ -24,10 +24,10 @@ void say(const char* line) {
 
 void paint() {
     EraseGraphics(BLACK);
-    if (!ready) {
-        ready = true;
-        say("ready");
-    }
+}
+
+void loopRuns(int) {
+    say("ready");
 }
 
 void closed() {
@@ -49,6 +49,7 @@ int main(int argc, char** argv) {
     wobtest::pinGLDriver();
     atexit(exitHandler);
     SetPaintFunction(paint);
+    SetOnceOffTimerFunction(loopRuns, 0.01, 1);
     if (withCloseFunction)
         SetCloseFunction(closed);
     RunGraphics();

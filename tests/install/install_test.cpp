@@ -491,8 +491,9 @@ TEST_F(Installed, LauncherFromAnotherDirectoryShowsTheTitleScreen) {
     EXPECT_TRUE(shown) << "at best " << best.matching << " of the title's " << best.bright
                        << " bright blocks were on the screen; the game's output:\n"
                        << readFile(errors);
-    // Opened at start-up (its lines are written as the buffer fills).
-    EXPECT_TRUE(fs::is_regular_file(elsewhere / "run.journal"))
+    // Opened at start-up, just after the title's first frame (its lines are
+    // written as the buffer fills).
+    EXPECT_TRUE(eventually([&] { return fs::is_regular_file(elsewhere / "run.journal"); }))
         << "the journal goes where the game was started; the game's output:\n"
         << readFile(errors);
     EXPECT_FALSE(fs::exists(staged / "share/games/zelvane/run.journal"));
