@@ -24,6 +24,13 @@
 
 namespace {
 
+// The sanitizer's options of a windowed game: the GL driver's own leaks at
+// exit are not the game's (the headless games keep the leak check).
+std::string windowedSanitizer() {
+    const char* options = getenv("ASAN_OPTIONS");
+    return std::string("ASAN_OPTIONS=") + (options ? options : "") + ":detect_leaks=0";
+}
+
 // A command of this test's own, quiet; its exit status.
 int run(const std::string& command) {
     return system(("{ " + command + "; } >/dev/null 2>&1").c_str());
@@ -153,16 +160,11 @@ class NetworkGame : public ::testing::TestWithParam<Line> {
     // window of the test run's display.
     pid_t game(const std::string& ns, const std::string& side, const std::string& seed, long ticks,
                bool headless = true) {
-        std::vector<std::string> args = {"ip",
-                                         "netns",
-                                         "exec",
-                                         ns,
-                                         "env",
-                                         "HOME=" + dir,
-                                         "LIBGL_ALWAYS_SOFTWARE=1",
-                                         ZELVANE_BINARY,
-                                         "--data",
-                                         SOURCE_ROOT};
+        std::vector<std::string> args = {
+            "ip", "netns", "exec", ns, "env", "HOME=" + dir, "LIBGL_ALWAYS_SOFTWARE=1"};
+        if (!headless)
+            args.push_back(windowedSanitizer());
+        args.insert(args.end(), {ZELVANE_BINARY, "--data", SOURCE_ROOT});
         if (side == "host")
             args.insert(args.end(), {"--host", "7447", "--difficulty", "2"});
         else
@@ -251,8 +253,8 @@ TEST_P(Cost, OfAFrameBesideALocalGame) {
     double networkCpu = 0, localCpu = 0;
     ASSERT_EQ(0, waitFor(join)) << fileText(dir + "/join.err");
     ASSERT_EQ(0, waitFor(host, &networkCpu)) << fileText(dir + "/host.err");
-    pid_t local = start({"env", "HOME=" + dir, "LIBGL_ALWAYS_SOFTWARE=1", ZELVANE_BINARY, "--data",
-                         SOURCE_ROOT, "--replay", dir + "/host.journal"},
+    pid_t local = start({"env", "HOME=" + dir, "LIBGL_ALWAYS_SOFTWARE=1", windowedSanitizer(),
+                         ZELVANE_BINARY, "--data", SOURCE_ROOT, "--replay", dir + "/host.journal"},
                         dir + "/local.out", dir + "/local.err");
     ASSERT_EQ(0, waitFor(local, &localCpu)) << fileText(dir + "/local.err");
     const std::string hostOut = fileText(dir + "/host.out");
