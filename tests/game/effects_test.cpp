@@ -28,7 +28,7 @@ TEST_F(EffectsTest, StarsAreLaidOutOnTheFirstTickThenRiseAtTheirSpeeds) {
     EXPECT_DOUBLE_EQ(first[100].y + 0.04, stars[100].y);
     EXPECT_DOUBLE_EQ(first[0].x, stars[0].x);
 
-    stars[5].y = 768; // exactly at the top still rises
+    placeStar(5, TypePoint(stars[5].x, 768)); // exactly at the top still rises
     starStep(1024, 768);
     EXPECT_DOUBLE_EQ(768 + 0.24, stars[5].y);
     starStep(1024, 768); // then wraps with its overshoot
@@ -37,9 +37,11 @@ TEST_F(EffectsTest, StarsAreLaidOutOnTheFirstTickThenRiseAtTheirSpeeds) {
 
 TEST_F(EffectsTest, BackgroundsStartBelowTheFieldRiseAndReturn) {
     // Handles of images that did not load: 0 x 0 pictures.
+    std::vector<TypeBMPPointer> twenty;
     for (TypeBMPPointer h = 1001; h <= 1020; h++)
-        freeBackgrounds.push_back(h);
-    backgroundClear = -1;
+        twenty.push_back(h);
+    setFreeBackgrounds(twenty);
+    setBackgroundClearance(-1);
     int ticks = 0;
     while (backgrounds.empty() && ticks < 1000) {
         backgroundStep(1024, 768);
@@ -55,8 +57,8 @@ TEST_F(EffectsTest, BackgroundsStartBelowTheFieldRiseAndReturn) {
 
     // It rises 0.05 a tick and leaves once its bottom edge is past the top.
     TypeBMPPointer image = backgrounds[0].first;
-    backgrounds[0].second.y = 768 - 0.01;
-    backgroundClear = 1e9; // no new image meanwhile
+    placeBackground(0, TypePoint(backgrounds[0].second.x, 768 - 0.01));
+    setBackgroundClearance(1e9); // no new image meanwhile
     backgroundStep(1024, 768);
     EXPECT_DOUBLE_EQ(768.04, backgrounds[0].second.y);
     backgroundStep(1024, 768);
@@ -64,8 +66,8 @@ TEST_F(EffectsTest, BackgroundsStartBelowTheFieldRiseAndReturn) {
     EXPECT_EQ(image, freeBackgrounds.back());
     EXPECT_EQ(20u, freeBackgrounds.size());
 
-    freeBackgrounds.clear(); // nothing to start: the clearance keeps falling
-    backgroundClear = 0;
+    setFreeBackgrounds({}); // nothing to start: the clearance keeps falling
+    setBackgroundClearance(0);
     backgroundStep(1024, 768);
     EXPECT_DOUBLE_EQ(-0.05, backgroundClear);
 }
@@ -73,13 +75,14 @@ TEST_F(EffectsTest, BackgroundsStartBelowTheFieldRiseAndReturn) {
 TEST_F(EffectsTest, AnImageRisesByItsHeightBeforeTheNextStartsAndLeavesPastTheTop) {
     imageSizes[2001] = std::make_pair(200, 300);
     imageSizes[2002] = std::make_pair(100, 100);
-    freeBackgrounds = {2001};
-    backgroundClear = -1;
+    setFreeBackgrounds({2001});
+    setBackgroundClearance(-1);
     while (backgrounds.empty())
         backgroundStep(1024, 768);
     EXPECT_DOUBLE_EQ(300, backgroundClear);
     EXPECT_GE(backgrounds[0].second.x, -200);
-    freeBackgrounds.push_back(2002);
+    ASSERT_TRUE(freeBackgrounds.empty());
+    setFreeBackgrounds({2002});
 
     int ticks = 0, secondStarted = 0;
     while (!backgrounds.empty() && backgrounds[0].first == 2001 && ticks < 30000) {
@@ -114,9 +117,9 @@ TEST_F(EffectsTest, TheDecorationsSeedLaysTheSameSkyAgain) {
         Sky sky;
         for (const TypePoint& star : stars)
             sky.stars.insert(sky.stars.end(), {star.x, star.y});
-        backgrounds.clear();
-        freeBackgrounds = {1001};
-        backgroundClear = -1;
+        clearBackgrounds();
+        setFreeBackgrounds({1001});
+        setBackgroundClearance(-1);
         for (int tick = 0; tick < 1000 && sky.firstPictureTick < 0; tick++) {
             backgroundStep(1024, 768);
             if (!backgrounds.empty()) {
@@ -162,7 +165,7 @@ TEST_F(EffectsTest, SpawnedParticlesHaveTheirSpeedLifeAndColour) {
     EXPECT_LT(upward, 140);
 
     // Slow particles are commoner: the mean speed is a third of the range.
-    points.clear();
+    clearParticles();
     spawnPoints(20000, TypePoint(0, 0), 0, 3, 0, 1, 1);
     double sum = 0;
     for (const FadingPoint& p : points)
@@ -188,7 +191,7 @@ TEST_F(EffectsTest, BurstsShareTheParticlesOutAmongThePolys) {
     }
     EXPECT_EQ((std::map<long, int>{{0x10, 63}, {0x20, 63}, {0x30, 63}, {0x40, 63}}), byColour);
 
-    points.clear();
+    clearParticles();
     TypePolyList none;
     spawnPointsForPolyList(none, 1000, 0, 3, 1, 5);
     EXPECT_TRUE(points.empty());
@@ -201,9 +204,9 @@ TEST_F(EffectsTest, BurstsShareTheParticlesOutAmongThePolys) {
 }
 
 TEST_F(EffectsTest, ParticlesAgeMoveRiseAndLeave) {
-    points.push_back(FadingPoint{TypePoint(100, 100), TypePoint(1, -1), 1.0, 1.0, 0});
-    points.push_back(FadingPoint{TypePoint(100, 100), TypePoint(0, 0), 1.0, 0.04, 0});
-    points.push_back(FadingPoint{TypePoint(1023.5, 100), TypePoint(1, 0), 1.0, 1.0, 0});
+    addParticle(FadingPoint{TypePoint(100, 100), TypePoint(1, -1), 1.0, 1.0, 0});
+    addParticle(FadingPoint{TypePoint(100, 100), TypePoint(0, 0), 1.0, 0.04, 0});
+    addParticle(FadingPoint{TypePoint(1023.5, 100), TypePoint(1, 0), 1.0, 1.0, 0});
     particleTickStep(currentFieldBounds());
     ASSERT_EQ(1u, points.size()); // one died of age, one left the field
     const FadingPoint& p = points.front();

@@ -134,6 +134,22 @@ void showBackground(TypeBMPPointer picture, const TypePoint& corner) {
     backgrounds.push_back(std::make_pair(picture, corner));
 }
 
+void placeBackground(size_t index, const TypePoint& corner) {
+    backgrounds[index].second = corner;
+}
+
+void clearBackgrounds() {
+    backgrounds.clear();
+}
+
+void setFreeBackgrounds(const std::vector<TypeBMPPointer>& pictures) {
+    freeBackgrounds = pictures;
+}
+
+void setBackgroundClearance(double units) {
+    backgroundClear = units;
+}
+
 void onlyEnemyShot(const TypePoint& at, const TypePoint& velocity, int type) {
     alienShots.assign(1, FlyingShot(std::make_pair(at, velocity), type));
 }

@@ -56,8 +56,15 @@ void setLevelNumber(int index);
 // Every star out of sight; one star (stars[index]) at a place.
 void hideStars();
 void placeStar(int index, const TypePoint& place);
-// A rising background picture with its top-left corner at corner.
+// A rising background picture with its top-left corner at corner; the
+// corner of the one on screen at index moved to corner; none on screen.
 void showBackground(TypeBMPPointer picture, const TypePoint& corner);
+void placeBackground(size_t index, const TypePoint& corner);
+void clearBackgrounds();
+// The pictures waiting to rise, in that order, and how far the newest on
+// screen has still to rise before the next may start.
+void setFreeBackgrounds(const std::vector<TypeBMPPointer>& pictures);
+void setBackgroundClearance(double units);
 // The one enemy shot in flight: shot type type at at, moving by velocity;
 // or none, or one more.
 void onlyEnemyShot(const TypePoint& at, const TypePoint& velocity, int type = 0);
