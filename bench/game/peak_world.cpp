@@ -153,3 +153,10 @@ void restorePeakWorld(size_t particleCount, bool playerDies) {
     gridMovingRight = true;
     gridMovingDown = false;
 }
+
+void restorePeakFrame(size_t particleCount, GameStateValue state) {
+    restorePeakWorld(particleCount, false);
+    for (int i = 0; i < 2; i++)
+        aimPlayer(i, players[i].position.x + 20, players[i].position.y + 20);
+    GameState = state;
+}

@@ -17,6 +17,8 @@
 #ifndef BENCH_GAME_PEAK_WORLD_H
 #define BENCH_GAME_PEAK_WORLD_H
 
+#include "Source/Zelvane.h"
+
 #include <cstddef>
 
 // The most particles restorePeakWorld can give.
@@ -38,5 +40,10 @@ void buildPeakScene(const char* root);
 // next tick when `playerDies`: every iteration of a benchmark starts from
 // the same world.
 void restorePeakWorld(size_t particleCount, bool playerDies);
+
+// The world restored for a frame (restorePeakWorld, nobody dying) in
+// `state`, each craft aimed 20 units up and right of where it is, so that
+// the markers of where the players fly to are drawn.
+void restorePeakFrame(size_t particleCount, GameStateValue state);
 
 #endif

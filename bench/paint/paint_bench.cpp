@@ -34,10 +34,7 @@ template <typename Frame>
 void timeFrames(benchmark::State& state, GameStateValue gameState, Frame frame) {
     for (auto _ : state) {
         state.PauseTiming();
-        restorePeakWorld(size_t(state.range(0)), false);
-        for (int i = 0; i < 2; i++) // the markers show
-            players[i].destination = players[i].position + TypePoint(20, 20);
-        GameState = gameState;
+        restorePeakFrame(size_t(state.range(0)), gameState);
         state.ResumeTiming();
         frame();
         glFinish();

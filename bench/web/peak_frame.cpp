@@ -35,10 +35,7 @@ double median(std::vector<double> values) {
 }
 
 void frame() {
-    restorePeakWorld(peakParticles, false);
-    for (int i = 0; i < 2; i++) // the markers show
-        players[i].destination = players[i].position + TypePoint(20, 20);
-    GameState = Running;
+    restorePeakFrame(peakParticles, Running);
     const double start = emscripten_get_now();
     paint();
     paintTimes.push_back(emscripten_get_now() - start);
