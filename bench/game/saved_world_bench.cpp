@@ -25,7 +25,6 @@ void atPeak(size_t particles) {
     if (!built) {
         buildPeakWorld(ZELVANE_ROOT);
         setupStars();
-        haveSetupStars = true;
         built = true;
     }
     restorePeakWorld(particles, false);
