@@ -15,14 +15,9 @@
 
 namespace {
 
-// A player's power-ups: ticks left of each timed one.
-struct Held {
-    int fastFire = 0, spreadShot = 0, shield = 0;
-};
-
 struct PowerUpState {
     std::vector<FallingPickUp> falling;
-    Held held[2];
+    ActivePowerUps held[2]; // each player's
     // Loaded for the first level with a bonus modifier, kept for the run.
     bool prepared = false;
     TypePolyAnimation pictures[PickUpKindCount];
@@ -44,8 +39,8 @@ int indexOf(const Player& player) {
     return int(&player - players);
 }
 
-const Held& heldBy(const Player& player) {
-    static const Held none;
+const ActivePowerUps& heldBy(const Player& player) {
+    static const ActivePowerUps none;
     int index = indexOf(player);
     return index < 0 ? none : state.held[index];
 }
@@ -54,23 +49,26 @@ bool kickedIn() {
     return currentLevel.bonusModified && levelClock() >= currentLevel.bonusModifierKickIn;
 }
 
-// A kind drawn by its weight; extra lives only before the kick-in.
+// A kind's share of the drops: extra lives only before the kick-in.
+int weightOf(int kind) {
+    return kind == ExtraLife && kickedIn() ? 0 : pickUpWeights[kind];
+}
+
 int drawKind() {
     int total = 0;
     for (int k = 0; k < PickUpKindCount; k++)
-        total += (k == ExtraLife && kickedIn()) ? 0 : pickUpWeights[k];
+        total += weightOf(k);
     double pick = Random(0.0, double(total));
     for (int k = 0; k < PickUpKindCount; k++) {
-        int weight = (k == ExtraLife && kickedIn()) ? 0 : pickUpWeights[k];
-        if (pick < weight)
+        if (pick < weightOf(k))
             return k;
-        pick -= weight;
+        pick -= weightOf(k);
     }
     return PointsPickUp;
 }
 
 void give(Player& player, int index, int kind) {
-    Held& held = state.held[index];
+    ActivePowerUps& held = state.held[index];
     switch (kind) {
     case FastFire:
         held.fastFire = fastFireTicks;
@@ -123,14 +121,14 @@ void resetPowerUps() {
 
 void clearPickUps() {
     state.falling.clear();
-    for (Held& held : state.held)
-        held = Held();
+    for (ActivePowerUps& held : state.held)
+        held = ActivePowerUps();
 }
 
 void endPowerUps(const Player& player) {
     int index = indexOf(player);
     if (index >= 0)
-        state.held[index] = Held();
+        state.held[index] = ActivePowerUps();
 }
 
 void preparePickUps() {
@@ -179,7 +177,7 @@ void pickUpPhase(const FieldBounds& field) {
             p++;
     }
     for (int i = 0; i < playerCount && i < 2; i++) {
-        Held& held = state.held[i];
+        ActivePowerUps& held = state.held[i];
         countDown(held.fastFire);
         countDown(held.spreadShot);
         countDown(held.shield);
@@ -225,12 +223,7 @@ bool vulnerable(const Player& player) {
 }
 
 ActivePowerUps activePowerUps(const Player& player) {
-    const Held& held = heldBy(player);
-    ActivePowerUps active;
-    active.fastFire = held.fastFire;
-    active.spreadShot = held.spreadShot;
-    active.shield = held.shield;
-    return active;
+    return heldBy(player);
 }
 
 // The pictures pulse on the level's clock: drawing moves nothing of play.
@@ -318,14 +311,14 @@ void restoreFallingPickUps(WorldReader& r) {
 }
 
 void savePlayerPowerUps(WorldWriter& w, int index) {
-    const Held& held = state.held[index];
+    const ActivePowerUps& held = state.held[index];
     w.put(int32_t(held.fastFire));
     w.put(int32_t(held.spreadShot));
     w.put(int32_t(held.shield));
 }
 
 void restorePlayerPowerUps(WorldReader& r, int index) {
-    Held& held = state.held[index];
+    ActivePowerUps& held = state.held[index];
     held.fastFire = r.get<int32_t>();
     held.spreadShot = r.get<int32_t>();
     held.shield = r.get<int32_t>();
