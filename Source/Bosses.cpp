@@ -41,7 +41,7 @@ int phaseFor(const Enemy& type, int hitPoints) {
     return int(std::min<long>(n - 1, lost * n / type.hitPoints));
 }
 
-// Half the widest frame of the boss, for keeping its sweep on the field.
+// Half the width of the boss's present frame, for keeping its sweep on the field.
 double halfWidth(const Enemy& type) {
     TypePoint UL, LR;
     type.graphic.boundingBoxAtPoint(TypePoint(0, 0), UL, LR);
