@@ -17,11 +17,6 @@ class CombatTest : public GameTest {
     FlyingShot flying(double x, double y, double vx, double vy, int type) {
         return FlyingShot(std::make_pair(TypePoint(x, y), TypePoint(vx, vy)), type);
     }
-    // Places the grid's only enemy at p.
-    void placeEnemy(const TypePoint& p) {
-        moveGridLeft(p.x - currentLevel.horizontalSpacing * 0.5);
-        moveGridTop(p.y + currentLevel.verticalSpacing * 0.5);
-    }
 };
 
 TEST_F(CombatTest, FiringRateIsShotsPerSecond) {
@@ -53,7 +48,7 @@ TEST_F(CombatTest, ShotsThatNeverLeaveTheFieldAreCapped) {
     players[0].invulnerabilityTime = 1000000;
     const FieldBounds field = {0, 0, 1024, 768};
     for (int t = 0; t < 1500; t++) {
-        placeEnemy(TypePoint(100 + t * 0.5, 600));
+        centreFirstCell(TypePoint(100 + t * 0.5, 600));
         enemyPhase();
         enemyShotPhase(field);
         ASSERT_LE(alienShots.size(), maxEnemyShotsInFlight) << t;
@@ -67,7 +62,7 @@ TEST_F(CombatTest, ShotsThatNeverLeaveTheFieldAreCapped) {
 TEST_F(CombatTest, EnemyShotsStartDownwardOrAimedAtTheNearestPlayer) {
     makeLevel(1, 1, "grunt");
     currentLevel.types[0].shotProbabilities[0] = 50.0;
-    placeEnemy(TypePoint(500, 600));
+    centreFirstCell(TypePoint(500, 600));
     players[0].invulnerabilityTime = 1000;
 
     struct Case {
@@ -94,7 +89,7 @@ TEST_F(CombatTest, EnemyShotsStartDownwardOrAimedAtTheNearestPlayer) {
 TEST_F(CombatTest, NewEnemyShotsMoveInTheTickTheyAreFired) {
     makeLevel(1, 1, "grunt");
     currentLevel.types[0].shotProbabilities[0] = 50.0;
-    placeEnemy(TypePoint(500, 600));
+    centreFirstCell(TypePoint(500, 600));
     update();
     ASSERT_EQ(1u, alienShots.size());
     EXPECT_DOUBLE_EQ(595, alienShots[0].first.first.y);
@@ -104,7 +99,7 @@ TEST_F(CombatTest, HitsDamageThenKillAndScoreForTheShooter) {
     makeLevel(1, 1, "tank"); // 3 hit points, worth 50, three polys
     Shot& bolt = loadFixtureShot(0);
     TypePoint q(500, 600);
-    placeEnemy(q);
+    centreFirstCell(q);
     players[0].shots.push_back(flying(q.x, q.y, 0, 10, 0));
     enemyPhase();
     EXPECT_EQ(2, enemies[0].hitPoints);
@@ -126,7 +121,7 @@ TEST_F(CombatTest, HitsDamageThenKillAndScoreForTheShooter) {
 
 TEST_F(CombatTest, BodyCollisionsKillBothUnlessThePlayerIsInvulnerable) {
     makeLevel(1, 1, "tank");
-    placeEnemy(TypePoint(300, 100));
+    centreFirstCell(TypePoint(300, 100));
     players[0].position = TypePoint(310, 95);
     players[0].invulnerabilityTime = 5;
     enemyPhase();

@@ -189,6 +189,11 @@ void moveGridLeft(double x) {
     gridTopLeft.x = x;
 }
 
+void centreFirstCell(const TypePoint& centre) {
+    moveGridLeft(centre.x - currentLevel.horizontalSpacing * 0.5);
+    moveGridTop(centre.y + currentLevel.verticalSpacing * 0.5);
+}
+
 void stepGridDown(double y, double until) {
     moveGridTop(y);
     gridMovingDown = true;

@@ -80,6 +80,8 @@ void setLevelMusic(const std::string& file);
 // The grid's top edge at y, or its left edge at x, its cells with it.
 void moveGridTop(double y);
 void moveGridLeft(double x);
+// The grid moved to have its first cell, (0, 0), centred at centre.
+void centreFirstCell(const TypePoint& centre);
 // The grid on a step down, its top edge at y, the step ending at until.
 void stepGridDown(double y, double until);
 
