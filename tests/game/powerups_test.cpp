@@ -32,8 +32,7 @@ class PowerUpsTest : public GameTest {
     }
     // The grid's only enemy at p, hit by a shot of player 1 there.
     void shootEnemyAt(const TypePoint& p) {
-        gridTopLeft = TypePoint(p.x - currentLevel.horizontalSpacing * 0.5,
-                                p.y + currentLevel.verticalSpacing * 0.5);
+        centreFirstCell(p);
         enemies[0].hitPoints = 1;
         players[0].shots.push_back(FlyingShot(std::make_pair(p, TypePoint(0, 10)), 0));
         enemyPhase();
@@ -174,9 +173,7 @@ TEST_F(PowerUpsTest, ShieldStopsEnemyShotsForItsTime) {
         bool shielded = t < shieldTicks - 1;
         if (t == 0 || t == shieldTicks - 2 || t == shieldTicks - 1) {
             SCOPED_TRACE(t);
-            alienShots.clear();
-            alienShots.push_back(FlyingShot(
-                std::make_pair(players[0].position + TypePoint(0, 5), TypePoint(0, -5)), 1));
+            onlyEnemyShot(players[0].position + TypePoint(0, 5), TypePoint(0, -5), 1);
             enemyShotPhase(field);
             EXPECT_TRUE(alienShots.empty()) << "the shot hit";
             EXPECT_EQ(shielded ? lives : lives - 1, players[0].lives);
@@ -234,7 +231,7 @@ TEST_F(PowerUpsTest, TheDemoPlayerGoesForThePickUpsHeCanReach) {
 // for a pick-up; one that will pass him by, or is far above, he leaves.
 TEST_F(PowerUpsTest, TheDemoPlayerSidestepsShotsAboutToHitHim) {
     loadFixtureShot(1);
-    demoMode = true;
+    setDemoMode(true);
     giveBonusModifier(100000, 0.5);
     struct Case {
         TypePoint shot, velocity;
@@ -250,7 +247,7 @@ TEST_F(PowerUpsTest, TheDemoPlayerSidestepsShotsAboutToHitHim) {
         SCOPED_TRACE(c.shot.x);
         clearPickUps();
         dropPickUp(TypePoint(700, 500), PointsPickUp);
-        alienShots.assign(1, FlyingShot(std::make_pair(c.shot, c.velocity), 1));
+        onlyEnemyShot(c.shot, c.velocity, 1);
         players[0].destination = players[0].position;
         demoSteering(players[0], field);
         EXPECT_EQ(TypePoint(c.x ? c.x : 700, 50), players[0].destination);
