@@ -248,7 +248,7 @@ TEST_F(TickTest, WhenTheTimeIsUpTheGridDropsARowAndSpeedsUp) {
         makeLevel(1, 1, "tank", 40, 30, 2);
         currentLevel.timeLimited = c.limited;
         currentLevel.timeLimit = c.limit;
-        gridTopLeft.x = 300;
+        moveGridLeft(300);
         players[0].position = players[0].destination = TypePoint(900, 50);
         const FieldBounds field = currentFieldBounds();
         const double top = gridTopLeft.y;
