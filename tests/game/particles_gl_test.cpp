@@ -1,21 +1,21 @@
 // The particles' frame step in a real window: each particle is drawn as one
 // pixel in its colour faded by its life, then aged and moved.
 
-#include "Source/GameInternal.h"
+#include "tests/game/game_fixture.h"
 #include "tests/support/gl_harness.h"
 
 namespace {
 
 class ParticleFrame : public wobtest::GLFixture {
   protected:
-    void TearDown() override { points.clear(); }
+    void TearDown() override { clearParticles(); }
 };
 
 TEST_F(ParticleFrame, DrawsEachParticleFadedThenMovesIt) {
     const long red = 0xFF0000FF, green = 0x00FF00FF;
-    points.push_back(FadingPoint{TypePoint(100.5, 100.5), TypePoint(3, -2), 1.0, 1.0, red});
-    points.push_back(FadingPoint{TypePoint(200.5, 100.5), TypePoint(0, 0), 2.0, 1.0, green});
-    points.push_back(FadingPoint{TypePoint(300.5, 100.5), TypePoint(0, 0), 1.0, 0.04, red});
+    addParticle(FadingPoint{TypePoint(100.5, 100.5), TypePoint(3, -2), 1.0, 1.0, red});
+    addParticle(FadingPoint{TypePoint(200.5, 100.5), TypePoint(0, 0), 2.0, 1.0, green});
+    addParticle(FadingPoint{TypePoint(300.5, 100.5), TypePoint(0, 0), 1.0, 0.04, red});
     drawAndAdvanceParticles();
 
     EXPECT_TRUE(wobtest::PixelIs(100.5, 100.5, red)); // full opacity at birth
