@@ -119,6 +119,8 @@ std::vector<uint8_t> encodePacket(const Packet& p) {
                 w.u16(p.inputs[i].y);
             }
         }
+        w.u32(p.ticksRun);
+        w.u8(uint8_t(p.lead));
         break;
     }
     case PacketKind::Digest:
@@ -190,6 +192,12 @@ bool decodePacket(const uint8_t* bytes, size_t size, Packet& p, std::string& err
         if (r.ok && uint64_t(p.firstTick) + p.count > uint64_t(UINT32_MAX)) {
             error = "an inputs packet past the last tick";
             return false;
+        }
+        r.u32(p.ticksRun);
+        {
+            uint8_t lead = 0;
+            r.u8(lead);
+            p.lead = int8_t(lead);
         }
         break;
     case uint8_t(PacketKind::Digest):

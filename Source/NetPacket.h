@@ -9,7 +9,10 @@
 //               partner's ticks confirmed u32, then count inputs: the
 //               PlayerControl bits u8, and with AimAt the point aimed at,
 //               x u16 (0-1024) and y u16 (0-768). The last inputs not yet
-//               confirmed, so one lost packet costs nothing
+//               confirmed, so one lost packet costs nothing. Then the
+//               sender's clock: its ticks run u32 and its lead s8 (its
+//               ticks run less the partner's last ticks run it has heard
+//               of), which the two compare to keep time
 //   'D' digest: tick u32, the world's digest u64 after that tick
 //   'E' end:    tick u32, why u8 (an EndReason)
 //
@@ -29,7 +32,7 @@
 #include <string>
 #include <vector>
 
-const uint8_t netProtocolVersion = 2; // 2: inputs carry the mouse's aim
+const uint8_t netProtocolVersion = 3; // 2: inputs carry the mouse's aim; 3: and the clock
 const size_t maxPacketBytes = 128;
 const int packetInputTicks = 16; // inputs a packet carries at most
 const size_t maxPacketText = 32; // bytes of a text in a hello
@@ -62,6 +65,8 @@ struct Packet {
     uint32_t firstTick = 0;
     uint8_t count = 0;
     uint32_t confirmed = 0;
+    uint32_t ticksRun = 0;
+    int8_t lead = 0;
     PlayerInput inputs[packetInputTicks];
     // Digest.
     uint32_t tick = 0; // also the end's

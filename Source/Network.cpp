@@ -89,8 +89,10 @@ struct NetworkGame {
     std::vector<TickInputs> journal; // the final inputs, tick by tick
     std::map<long, uint64_t> partnerDigests, ourDigests;
     long digestsCompared = 0;
-    long framesAhead = 0; // frames run ahead of the partner's inputs
-    long endAt = -1;      // the partner ended the game after this many ticks
+    long framesAhead = 0;   // frames run ahead of the partner
+    long partnerTicks = -1; // the partner's ticks run, as last heard
+    int partnerLead = 0;    // his ticks run less ours as he last heard of them
+    long endAt = -1;        // the partner ended the game after this many ticks
     bool over = false;
     int status = 0;
     std::string notice;     // said on screen while waiting
@@ -262,6 +264,10 @@ void receive(const ENetPacket* received) {
             net->session.setRemoteInput(long(packet.firstTick) + i, packet.inputs[i]);
         if (long(packet.confirmed) > net->partnerConfirmed)
             net->partnerConfirmed = packet.confirmed;
+        if (long(packet.ticksRun) > net->partnerTicks) {
+            net->partnerTicks = long(packet.ticksRun);
+            net->partnerLead = packet.lead;
+        }
         break;
     case PacketKind::Digest:
         // A bounded number waits for ours.
@@ -313,6 +319,14 @@ void serviceNetwork(enet_uint32 waitMilliseconds) {
     }
 }
 
+// This side's ticks run less the partner's, as last heard of (0 before).
+int localLead() {
+    if (net->partnerTicks < 0)
+        return 0;
+    const long lead = net->session.ticksRun() - net->partnerTicks;
+    return int(lead < -127 ? -127 : lead > 127 ? 127 : lead);
+}
+
 void sendInputs() {
     long last = net->session.ticksRun() + net->options.inputDelay; // the newest local input
     while (last >= 0 && !net->session.hasLocalInput(last))
@@ -332,6 +346,8 @@ void sendInputs() {
     inputs.firstTick = uint32_t(first);
     inputs.count = uint8_t(last - first + 1);
     inputs.confirmed = uint32_t(net->session.confirmedTicks());
+    inputs.ticksRun = uint32_t(net->session.ticksRun());
+    inputs.lead = int8_t(localLead());
     for (long t = first; t <= last; t++)
         inputs.inputs[t - first] = net->session.localInput(t);
     sendPacket(inputs, inputChannel, false);
@@ -376,7 +392,10 @@ bool networkFrame() {
             net->session.setLocalInput(inputTick, localControls());
         // The side that runs ahead of the partner's inputs waits a tick now
         // and then, so that the two agree on time.
-        const bool ahead = next - net->session.confirmedTicks() > 2 && ++net->framesAhead % 10 == 0;
+        // Each side's lead counts the line's delay once; half their
+        // difference is how far this side runs ahead of the other.
+        const bool ahead = !net->session.alone() && localLead() - net->partnerLead >= 3 &&
+                           ++net->framesAhead % 10 == 0;
         if (net->session.canRun() && !ahead) {
             const double before = nowSeconds();
             if (net->session.runNext() > 0 && nowSeconds() - before > net->longestRollbackTime)
