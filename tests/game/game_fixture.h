@@ -75,7 +75,8 @@ void clearParticles();
 void addParticle(const FadingPoint& particle);
 // Shot type n as an animation file of no frames leaves it.
 void addEmptyShotType(int n);
-// The level's music from file (none for ""), the music it had closed.
+// The level's music from file, or none for "", in place of (and closing)
+// the music it had.
 void setLevelMusic(const std::string& file);
 // The grid's top edge at y, or its left edge at x, its cells with it.
 void moveGridTop(double y);
