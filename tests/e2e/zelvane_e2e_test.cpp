@@ -97,10 +97,11 @@ bool warm(const RGB& c) {
 
 using wobtest::eventually;
 
-// "(Press Any Key)" once every player has been asked: the name prompt's
-// line is gone and the line where "Enter your name, player 1:" stood shows
-// the new text. That line alone is shown by the prompt too, which still
-// takes keys until the tick after its Return.
+// "(Press Any Key)" once every player has been asked: the name's line is
+// gone and the new text stands where "Enter your name, player 1:" stood.
+// That place alone is inked by the prompt too, and a key sent while the
+// prompt shows is not "any key": that screen comes with the tick after the
+// name's Return.
 bool everyPlayerAsked(const Screen& s) {
     return s.count(0, 320, 1024, 336, whiteInk) == 0 && // the name and its cursor are gone
            s.count(400, 350, 624, 368, whiteInk) > 30;  // "(Press Any Key)"
