@@ -115,10 +115,12 @@ bool boxOf(const TypePolyList& list, const TypePoint& offset, const WindowTransf
 // asks for what one holds is laid from it as it is, as a grid's rows ask
 // frame after frame between their animations' steps; drawing into a texture
 // costs the renderer far more than laying it. `ready` says whether it holds
-// that already; `slot` is its place, to note what it holds once drawn. Null
-// when the cache has no room.
+// that already; `slot` is its place, to note what it holds once drawn. A
+// texture a phase of the call lays from is not drawn into for another
+// (`call` counts the calls). Null when the cache has no room.
 const int stampTextures = 16;
 std::string stampHolds[stampTextures];
+unsigned long stampLaidIn[stampTextures]; // the call that last took it
 
 wobrender::CacheKey stampKey(int slot) {
     wobrender::CacheKey key("stamps");
@@ -126,8 +128,8 @@ wobrender::CacheKey stampKey(int slot) {
     return key;
 }
 
-const wobrender::CachedTexture* textureFor(const Box& box, const std::string& holding, bool& ready,
-                                           int& slot) {
+const wobrender::CachedTexture* textureFor(const Box& box, const std::string& holding,
+                                           unsigned long call, bool& ready, int& slot) {
     static int next = 0;
     wobrender::TextureCache& cache = wobrender::textureCache();
     for (slot = 0; slot < stampTextures && !holding.empty(); ++slot) {
@@ -138,13 +140,17 @@ const wobrender::CachedTexture* textureFor(const Box& box, const std::string& ho
         if (texture && texture->width >= box.w && texture->height >= box.h &&
             cache.allocate(*texture, box.w, box.h)) {
             ready = true;
+            stampLaidIn[slot] = call;
             return texture;
         }
         stampHolds[slot].clear();
     }
     ready = false;
+    while (stampLaidIn[next] == call) // fewer phases a call than textures
+        next = (next + 1) % stampTextures;
     slot = next;
     next = (next + 1) % stampTextures;
+    stampLaidIn[slot] = call;
     stampHolds[slot].clear(); // drawn anew, or not at all
     wobrender::CacheKey key = stampKey(slot);
     wobrender::CachedTexture* texture = cache.find(key);
@@ -269,6 +275,8 @@ bool stampCopies(const TypePolyList& list, const TypePoint* centres, int count) 
     glPushAttrib(GL_TEXTURE_BIT);
     static std::string content; // kept from call to call
     const bool told = contentOf(list, content);
+    static unsigned long calls = 0;
+    const unsigned long call = ++calls;
     for (Phase& phase : phaseGroups) {
         if (phase.copies < 2)
             continue;
@@ -288,7 +296,7 @@ bool stampCopies(const TypePolyList& list, const TypePoint* centres, int count) 
         }
         bool ready = false;
         int slot = 0;
-        phase.texture = textureFor(phase.box, holding, ready, slot);
+        phase.texture = textureFor(phase.box, holding, call, ready, slot);
         if (!phase.texture || ready)
             continue;
         if (drawStamps(list, &centres[phase.first], nullptr, 1, map, phase.box,

@@ -353,6 +353,50 @@ TEST_F(BatchedLook, StampsLaidAgainShowTheirPictureNow) {
     PolyColor = BLACK;
 }
 
+// A texture that one phase of a row lays from is not drawn into for another
+// phase of the same row: a row of two phases whose first phase holds what a
+// row laid sixteen drawings before did (its texture taken again in turn)
+// still looks as its copies drawn one by one.
+TEST_F(BatchedLook, StampsOfARowKeepTheirTextures) {
+    DefineUserCoordinates(0, 0, size, size);
+    ASSERT_EQ(0, chdir(ZELVANE_ROOT "/Data/Graphics"));
+    TypePolyAnimation moth;
+    ASSERT_TRUE(moth.LoadFrom("Moth.pla"));
+    TypePolyList picture;
+    for (const PolyNode* n = moth.currentPoly()->start; n != nullptr; n = n->next) {
+        TypePoly poly = n->Poly;
+        poly.Smooth = false;
+        picture.AppendPoly(poly);
+    }
+    PolyColor = WHITE;
+    auto row = [](double x, double apart, int copies) {
+        std::vector<TypePoint> centres;
+        for (int k = 0; k < copies; ++k)
+            centres.push_back(TypePoint(x + apart * k, 333.7));
+        return centres;
+    };
+    std::vector<TypePoint> first = row(40.3, 111, 3);
+    picture.DisplayStampedCopies(first.data(), 3);
+    for (int i = 1; i <= 15; ++i) {
+        std::vector<TypePoint> other = row(40.3 + 0.01 * i, 111, 2);
+        picture.DisplayStampedCopies(other.data(), 2);
+    }
+    std::vector<TypePoint> twoPhases = row(40.3, 55.5, 6);
+    EraseGraphics(BLACK);
+    for (const TypePoint& centre : twoPhases) {
+        TypePolyList copy(picture);
+        copy.CentreOn(centre);
+        copy.Display();
+    }
+    const std::vector<unsigned char> old = readWindow();
+    EraseGraphics(BLACK);
+    const unsigned long before = stampedCopiesLaid();
+    picture.DisplayStampedCopies(twoPhases.data(), 6);
+    EXPECT_EQ(6u, stampedCopiesLaid() - before);
+    EXPECT_EQ(0, differingPixels(old, readWindow()));
+    PolyColor = BLACK;
+}
+
 // A row whose copies lie half a pixel off the whole pixels of the first
 // (a grid on a window of another size than the user rectangle's) is laid
 // from two textures, one for each phase, and looks as the copies drawn one
