@@ -38,8 +38,9 @@ const moments = [
   { tick: 50, name: "level intro" },
   { tick: 150, name: "in play" },
   // The first picture of the seed's rotation (a planet) has risen into the
-  // field's lower middle; the craft of player one is to its left.
-  { tick: 3000, name: "in play with a risen background", picture: { x0: 240, y0: 408, x1: 328, y1: 448 } },
+  // field's lower middle, player one's craft over it (by tick 3000 the game
+  // is over and the title's own planet is on the screen).
+  { tick: 2600, name: "in play with a risen background", picture: { x0: 256, y0: 416, x1: 320, y1: 448 } },
 ];
 const tolerance = 0.02;
 
